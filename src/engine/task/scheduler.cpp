@@ -1,0 +1,38 @@
+#include "engine/task/scheduler.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Scheduler& Scheduler::Main() {
+    static Scheduler s;
+    return s;
+}
+
+void Scheduler::PostNextFrame(std::coroutine_handle<> handle) { _pending.push_back({handle, -1.0, _frame}); }
+
+void Scheduler::PostAt(double sceneTime, std::coroutine_handle<> handle) {
+    _pending.push_back({handle, sceneTime, _frame});
+}
+
+void Scheduler::RunDue(double sceneTime) {
+    if (_running) return;
+    _running = true;
+    uint64_t frame = ++_frame;
+    // Take the due entries out first: a resumed coroutine may post new ones, which
+    // carry this frame's number and so wait for the next frame.
+    _due.clear();
+    auto keep = std::stable_partition(_pending.begin(), _pending.end(), [&](const Entry& e) {
+        return !(e.postedFrame < frame && e.dueTime <= sceneTime);
+    });
+    _due.assign(std::make_move_iterator(keep), std::make_move_iterator(_pending.end()));
+    _pending.erase(keep, _pending.end());
+    // Earlier deadlines first; next-frame entries (due -1) keep their posting order.
+    std::stable_sort(_due.begin(), _due.end(), [](const Entry& a, const Entry& b) { return a.dueTime < b.dueTime; });
+    std::vector<Entry> due;
+    due.swap(_due);
+    for (auto& e : due) e.handle.resume();
+    _running = false;
+}
+
+}  // namespace engine

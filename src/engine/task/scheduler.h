@@ -1,0 +1,38 @@
+#pragma once
+// Main-thread scheduler for suspended coroutines. The scene calls RunDue once per
+// frame; nothing is ever resumed outside it, and nothing posted during a frame is
+// resumed in that same frame.
+#include <coroutine>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class Scheduler {
+public:
+    static Scheduler& Main();
+
+    // Resume in the next frame.
+    void PostNextFrame(std::coroutine_handle<> handle);
+    // Resume in the first later frame whose scene time is at least sceneTime.
+    void PostAt(double sceneTime, std::coroutine_handle<> handle);
+    // Starts a new frame and resumes everything that is due in it.
+    void RunDue(double sceneTime);
+    size_t PendingCount() const { return _pending.size(); }
+    // Forgets every waiting coroutine without resuming it (tests only; the frames leak).
+    void Clear() { _pending.clear(); }
+
+private:
+    struct Entry {
+        std::coroutine_handle<> handle;
+        double dueTime;
+        uint64_t postedFrame;
+    };
+    std::vector<Entry> _pending;
+    std::vector<Entry> _due;
+    uint64_t _frame = 0;
+    bool _running = false;
+};
+
+}  // namespace engine

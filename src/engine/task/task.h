@@ -1,0 +1,150 @@
+#pragma once
+// Task<T>: the coroutine type of asynchronous operations (loads, waits).
+//
+//  - A task starts running as soon as it is called and runs until its first
+//    suspension; a task nobody awaits still runs to its end.
+//  - co_await on a finished task goes on at once with its result.
+//  - co_await on an unfinished task suspends; when the task finishes, the awaiter is
+//    resumed in a later frame, on the main thread, by the scheduler.
+//  - An exception thrown inside a task is stored and rethrown to its awaiter (or by
+//    Result()).
+//  - Awaiters: NextFrame(), Seconds(s) of scene time, Until(predicate) polled per frame.
+#include <coroutine>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+
+#include "engine/platform/clock.h"
+#include "engine/task/scheduler.h"
+
+namespace engine {
+
+namespace detail {
+
+struct PromiseBase {
+    std::exception_ptr error;
+    std::coroutine_handle<> awaiter;
+    bool done = false;
+    bool detached = false;  // the Task object is gone; the frame frees itself at the end
+
+    std::suspend_never initial_suspend() noexcept { return {}; }
+    void unhandled_exception() noexcept { error = std::current_exception(); }
+
+    struct FinalAwaiter {
+        bool await_ready() const noexcept { return false; }
+        template <class P>
+        void await_suspend(std::coroutine_handle<P> h) noexcept {
+            PromiseBase& p = h.promise();
+            p.done = true;
+            if (p.awaiter) Scheduler::Main().PostNextFrame(p.awaiter);
+            if (p.detached) h.destroy();
+        }
+        void await_resume() const noexcept {}
+    };
+    FinalAwaiter final_suspend() noexcept { return {}; }
+};
+
+template <class T>
+struct Promise;
+
+}  // namespace detail
+
+template <class T = void>
+class [[nodiscard]] Task {
+public:
+    using promise_type = detail::Promise<T>;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Task() = default;
+    explicit Task(Handle h) : _h(h) {}
+    Task(Task&& o) noexcept : _h(std::exchange(o._h, {})) {}
+    Task& operator=(Task&& o) noexcept {
+        if (this != &o) { Release(); _h = std::exchange(o._h, {}); }
+        return *this;
+    }
+    ~Task() { Release(); }
+
+    bool Valid() const { return static_cast<bool>(_h); }
+    bool IsDone() const { return _h && _h.promise().done; }
+    bool IsFaulted() const { return IsDone() && _h.promise().error; }
+    // The result of a finished task; rethrows its exception. Throws logic_error when
+    // the task has not finished.
+    decltype(auto) Result() const {
+        if (!IsDone()) throw std::logic_error("task has not finished");
+        return _h.promise().Get();
+    }
+
+    bool await_ready() const noexcept { return !_h || _h.promise().done; }
+    void await_suspend(std::coroutine_handle<> awaiter) noexcept { _h.promise().awaiter = awaiter; }
+    decltype(auto) await_resume() {
+        if (!_h) throw std::logic_error("awaited an empty task");
+        return _h.promise().Get();
+    }
+
+private:
+    void Release() {
+        if (!_h) return;
+        if (_h.promise().done) _h.destroy();
+        else _h.promise().detached = true;
+        _h = {};
+    }
+    Handle _h;
+};
+
+namespace detail {
+
+template <class T>
+struct Promise : PromiseBase {
+    std::optional<T> value;
+    Task<T> get_return_object() { return Task<T>(std::coroutine_handle<Promise>::from_promise(*this)); }
+    template <class U>
+    void return_value(U&& v) { value.emplace(std::forward<U>(v)); }
+    T& Get() {
+        if (error) std::rethrow_exception(error);
+        return *value;
+    }
+};
+
+template <>
+struct Promise<void> : PromiseBase {
+    Task<void> get_return_object() { return Task<void>(std::coroutine_handle<Promise>::from_promise(*this)); }
+    void return_void() {}
+    void Get() {
+        if (error) std::rethrow_exception(error);
+    }
+};
+
+}  // namespace detail
+
+// A finished task with a value, for operations that have nothing to wait for.
+template <class T>
+Task<T> FromResult(T value) { co_return value; }
+inline Task<void> Completed() { co_return; }
+
+// co_await NextFrame(): resumes in the next frame.
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> h) const { Scheduler::Main().PostNextFrame(h); }
+    void await_resume() const noexcept {}
+};
+
+// co_await Seconds(s): resumes in the first later frame at least s seconds of scene
+// time from now (a zero or negative wait still takes one frame).
+struct Seconds {
+    double seconds;
+    explicit Seconds(double s) : seconds(s) {}
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> h) const {
+        Scheduler::Main().PostAt(Clock::Main().Time() + seconds, h);
+    }
+    void await_resume() const noexcept {}
+};
+
+// co_await Until(pred): goes on at once if pred() holds, else checks once per frame.
+inline Task<void> Until(std::function<bool()> predicate) {
+    while (!predicate()) co_await NextFrame{};
+}
+
+}  // namespace engine
