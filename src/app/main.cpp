@@ -1,6 +1,15 @@
-#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
 
-int main() {
-    std::printf("quibbo %s\n", QUIBBO_VERSION);
-    return 0;
+#include "app/app.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    app::ParseResult parsed = app::ParseOptions(args);
+    if (!parsed.error.empty()) {
+        std::cerr << "quibbo: " << parsed.error << std::endl;
+        return 2;
+    }
+    return app::Run(parsed.options, app::MakeGameHooks(), std::cout, std::cerr);
 }

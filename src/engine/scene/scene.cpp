@@ -6,7 +6,7 @@
 #include "engine/platform/log.h"
 #include "engine/scene/component.h"
 #include "engine/task/scheduler.h"
-#include "engine/tween/tween.h"
+#include "engine/tween/tween_manager.h"
 
 namespace engine {
 

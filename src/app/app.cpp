@@ -1,0 +1,227 @@
+#include "app/app.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <ostream>
+
+#include "app/sample_scene.h"
+#include "app/script.h"
+#include "engine/audio/audio.h"
+#include "engine/backend/sdl/sdl_backend.h"
+#include "engine/io/atomic_file.h"
+#include "engine/io/data_dir.h"
+#include "engine/platform/clock.h"
+#include "engine/platform/log.h"
+#include "engine/platform/random.h"
+#include "engine/ui/input.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+std::string ExecutableDir() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string(".") : exe.parent_path().string();
+}
+
+std::string FindAssets(const Options& o) {
+    if (!o.assetsDir.empty()) return o.assetsDir;
+    for (const std::string& dir : {ExecutableDir() + "/assets", std::string("assets")})
+        if (FileExists(dir + "/fonts")) return dir;
+    return "assets";
+}
+
+std::string DefaultDataDir() {
+    char* pref = SDL_GetPrefPath("quibbo", "quibbo");
+    std::string dir = pref ? pref : ".quibbo";
+    SDL_free(pref);
+    return dir;
+}
+
+// Executes script commands between frames.
+class ScriptRunner {
+public:
+    ScriptRunner(std::vector<ScriptCommand> commands, Scene& scene, SdlBackend& backend, const GameHooks& hooks,
+                 std::ostream& out, std::ostream& err)
+        : _cmds(std::move(commands)), _scene(scene), _backend(backend), _hooks(hooks), _out(out), _err(err) {}
+
+    // Runs commands until one has to wait for frames. False once the script is over.
+    bool Advance(float dt) {
+        if (_waitLeft > 0) {
+            _waitLeft -= dt;
+            if (_waitLeft > 1e-6) return true;
+        }
+        while (_next < _cmds.size()) {
+            const ScriptCommand& c = _cmds[_next++];
+            switch (c.kind) {
+                case ScriptCommand::Wait:
+                    _waitLeft = c.seconds;
+                    if (_waitLeft > 1e-6) return true;
+                    break;
+                case ScriptCommand::Tap: {
+                    Node* n = _scene.Find(c.arg);
+                    if (!n || !n->ActiveInHierarchy()) {
+                        return Fail(c, n ? "node is not active: " + c.arg : "no node " + c.arg);
+                    }
+                    Input::Tap(_scene, n->WorldRect().Center());
+                    break;
+                }
+                case ScriptCommand::Key: Input::KeyDown(c.arg); break;
+                case ScriptCommand::Type:
+                    for (const auto& ch : SplitUtf8(c.arg)) Input::TextInput(ch);
+                    break;
+                case ScriptCommand::Screenshot:
+                    if (!_backend.SaveScreenshot(_scene, c.arg)) return Fail(c, "cannot write " + c.arg);
+                    break;
+                case ScriptCommand::Dump:
+                    _out << (_hooks.dump ? _hooks.dump() : std::string("{}")) << std::endl;
+                    break;
+                case ScriptCommand::Quit: _next = _cmds.size(); return false;
+            }
+        }
+        return false;
+    }
+    int ExitCode() const { return _exit; }
+
+private:
+    static std::vector<std::string> SplitUtf8(const std::string& s) {
+        std::vector<std::string> out;
+        for (size_t i = 0; i < s.size();) {
+            unsigned char c = static_cast<unsigned char>(s[i]);
+            size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
+            out.push_back(s.substr(i, len));
+            i += len;
+        }
+        return out;
+    }
+    bool Fail(const ScriptCommand& c, const std::string& why) {
+        _err << "quibbo: script line " << c.line << ": " << why << std::endl;
+        _exit = 1;
+        _next = _cmds.size();
+        return false;
+    }
+
+    std::vector<ScriptCommand> _cmds;
+    size_t _next = 0;
+    double _waitLeft = 0;
+    int _exit = 0;
+    Scene& _scene;
+    SdlBackend& _backend;
+    const GameHooks& _hooks;
+    std::ostream& _out;
+    std::ostream& _err;
+};
+
+}  // namespace
+
+int Run(const Options& o, const GameHooks& hooks, std::ostream& out, std::ostream& err) {
+    if (o.help) {
+        out << HelpText();
+        return 0;
+    }
+    if (o.version) {
+        out << "quibbo " << QUIBBO_VERSION << std::endl;
+        return 0;
+    }
+
+    std::vector<ScriptCommand> script;
+    if (!o.scriptFile.empty()) {
+        auto text = ReadFile(o.scriptFile);
+        if (!text) {
+            err << "quibbo: cannot read script " << o.scriptFile << std::endl;
+            return 2;
+        }
+        ScriptParse parsed = ParseScript(*text);
+        if (!parsed.error.empty()) {
+            err << "quibbo: " << parsed.error << std::endl;
+            return 2;
+        }
+        script = std::move(parsed.commands);
+    }
+
+    std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+    if (!SetDataDir(dataDir)) {
+        err << "quibbo: cannot create data directory " << dataDir << std::endl;
+        return 1;
+    }
+    Log::OpenFile(DataPath("debug.log"));
+
+    Clock::Main().Reset();
+    if (o.now) Clock::Main().SetNow(*o.now);
+    Random::Main().Seed(o.seed ? *o.seed
+                               : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+
+    std::string assets = FindAssets(o);
+    SdlBackend backend;
+    BackendOptions bo;
+    bo.headless = o.headless;
+    bo.assetsDir = assets;
+    if (!backend.Init(bo)) {
+        err << "quibbo: " << backend.Error() << std::endl;
+        return 1;
+    }
+    Audio::Init(!o.headless, assets);
+
+    int status = 0;
+    {
+        Scene scene;
+        if (o.sample || !hooks.build) BuildSampleScene(scene);
+        else hooks.build(scene);
+
+        ScriptRunner runner(std::move(script), scene, backend, hooks, out, err);
+        bool scripted = !o.scriptFile.empty();
+        std::optional<std::string> summary;
+        auto frameDone = [&]() -> bool {
+            if (o.autoplay && hooks.autoplay) {
+                summary = hooks.autoplay(scene, *o.autoplay);
+                return !summary;
+            }
+            if (scripted) return runner.Advance(o.headless ? kFrame : static_cast<float>(Clock::Main().UnscaledDeltaTime()));
+            return true;
+        };
+
+        if (o.headless) {
+            if (!scripted && !o.autoplay) {
+                // Nothing to drive the game: run one second of frames and stop.
+                for (int i = 0; i < 60; ++i) scene.Step(kFrame);
+            } else {
+                // A scripted run advances the clock frame by frame; autoplay is capped
+                // at a generous number of simulated hours so a stuck bot still ends.
+                const uint64_t maxFrames = 60ull * 60 * 60 * 4;
+                if (scripted && !runner.Advance(0)) {
+                } else {
+                    for (uint64_t f = 0; f < maxFrames; ++f) {
+                        scene.Step(kFrame);
+                        if (!frameDone()) break;
+                    }
+                }
+            }
+        } else {
+            if (scripted) runner.Advance(0);
+            backend.RunWindow(scene, frameDone);
+        }
+        if (o.autoplay) {
+            if (summary) out << *summary << std::endl;
+            else {
+                err << "quibbo: autoplay did not finish" << std::endl;
+                status = 1;
+            }
+        }
+        if (status == 0) status = runner.ExitCode();
+        Input::Reset();
+    }
+    Audio::Shutdown();
+    Log::OpenFile("");
+    return status;
+}
+
+}  // namespace app

@@ -1,0 +1,32 @@
+#pragma once
+// Scripts drive the game the way a player would, one command a line:
+//   wait SECONDS        run frames for that long (1/60 s each)
+//   tap NODE-PATH       press and release at the centre of that node, through hit-testing
+//   key NAME            a key press ("Escape" is the back key)
+//   type TEXT           text input, one character at a time
+//   screenshot FILE.png draw a frame off-screen and save it
+//   dump                print the game state as one JSON line
+//   quit                stop, exit status 0
+// Blank lines and lines starting with # are ignored. Node paths are names joined by
+// "/" from the top-level screens, with [i] for the i-th child of that name.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct ScriptCommand {
+    enum Kind { Wait, Tap, Key, Type, Screenshot, Dump, Quit } kind;
+    std::string arg;
+    double seconds = 0;
+    int line = 0;
+};
+
+struct ScriptParse {
+    std::vector<ScriptCommand> commands;
+    std::string error;  // "script line N: ..." on the first bad line
+};
+
+ScriptParse ParseScript(const std::string& text);
+
+}  // namespace app

@@ -1,0 +1,190 @@
+#include "engine/backend/sdl/sdl_backend.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include "engine/platform/log.h"
+#include "engine/tween/tween_manager.h"
+#include "engine/ui/input.h"
+#include "engine/ui/scene_drawer.h"
+
+namespace engine {
+
+struct SdlBackend::Offscreen {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<SdlCanvas> canvas;
+    ~Offscreen() {
+        canvas.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+    }
+};
+
+SdlBackend::SdlBackend() = default;
+
+SdlBackend::~SdlBackend() {
+    _offscreen.reset();
+    _canvas.reset();
+    if (_renderer) SDL_DestroyRenderer(_renderer);
+    if (_window) SDL_DestroyWindow(_window);
+    if (_sdlInited) {
+        IMG_Quit();
+        if (TTF_WasInit()) TTF_Quit();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+}
+
+bool SdlBackend::Init(const BackendOptions& options) {
+    _options = options;
+    if (options.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        _error = std::string("cannot start SDL video: ") + SDL_GetError();
+        return false;
+    }
+    _sdlInited = true;
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_WEBP);
+    if (TTF_Init() != 0) {
+        _error = std::string("cannot start SDL_ttf: ") + TTF_GetError();
+        return false;
+    }
+    if (options.headless) {
+        _offscreen = std::make_unique<Offscreen>();
+        _offscreen->surface = SDL_CreateRGBSurfaceWithFormat(0, 800, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
+        _offscreen->renderer = _offscreen->surface ? SDL_CreateSoftwareRenderer(_offscreen->surface) : nullptr;
+        if (!_offscreen->renderer) {
+            _error = std::string("cannot create the software renderer: ") + SDL_GetError();
+            return false;
+        }
+        _offscreen->canvas = std::make_unique<SdlCanvas>(_offscreen->renderer, options.assetsDir);
+        Canvas::SetCurrent(_offscreen->canvas.get());
+        return true;
+    }
+    _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               options.windowWidth, options.windowHeight,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!_window) {
+        _error = std::string("cannot open the window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(_window, 240, 384);
+    _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+    if (!_renderer) {
+        _error = std::string("cannot create a renderer: ") + SDL_GetError();
+        return false;
+    }
+    _canvas = std::make_unique<SdlCanvas>(_renderer, options.assetsDir);
+    UpdateOutputSize();
+    Canvas::SetCurrent(_canvas.get());
+    SDL_StartTextInput();
+    return true;
+}
+
+void SdlBackend::UpdateOutputSize() {
+    int w = 0, h = 0;
+    if (_renderer && SDL_GetRendererOutputSize(_renderer, &w, &h) == 0) _canvas->SetOutputSize(w, h);
+}
+
+void SdlBackend::Draw(Scene& scene) {
+    if (_canvas) {
+        _canvas->Clear(_options.background);
+        DrawScene(scene, *_canvas);
+        SDL_RenderPresent(_renderer);
+        ++_drawn;
+        Canvas::SetCurrent(_canvas.get());
+    } else if (_offscreen) {
+        _offscreen->canvas->Clear(_options.background);
+        DrawScene(scene, *_offscreen->canvas);
+        SDL_RenderPresent(_offscreen->renderer);
+    }
+}
+
+bool SdlBackend::SaveScreenshot(Scene& scene, const std::string& path) {
+    if (!_offscreen) {
+        // Window mode: a private software canvas, drawn by the same code.
+        _offscreen = std::make_unique<Offscreen>();
+        _offscreen->surface = SDL_CreateRGBSurfaceWithFormat(0, 800, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
+        _offscreen->renderer = _offscreen->surface ? SDL_CreateSoftwareRenderer(_offscreen->surface) : nullptr;
+        if (!_offscreen->renderer) {
+            Log::Error(std::string("cannot create the screenshot renderer: ") + SDL_GetError());
+            _offscreen.reset();
+            return false;
+        }
+        _offscreen->canvas = std::make_unique<SdlCanvas>(_offscreen->renderer, _options.assetsDir);
+    }
+    Canvas* current = Canvas::Current();
+    _offscreen->canvas->Clear(_options.background);
+    DrawScene(scene, *_offscreen->canvas);
+    SDL_RenderPresent(_offscreen->renderer);
+    Canvas::SetCurrent(current);
+    if (IMG_SavePNG(_offscreen->surface, path.c_str()) != 0) {
+        Log::Error("cannot write screenshot " + path + ": " + IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+static std::string KeyName(SDL_Keycode key) {
+    if (key == SDLK_AC_BACK) return "Escape";
+    return SDL_GetKeyName(key);
+}
+
+void SdlBackend::HandleEvent(Scene& scene, const SDL_Event& e) {
+    auto toReference = [&](int x, int y) {
+        int ww = 1, wh = 1, pw = 1, ph = 1;
+        SDL_GetWindowSize(_window, &ww, &wh);
+        SDL_GetRendererOutputSize(_renderer, &pw, &ph);
+        return _canvas->ToReference(x * static_cast<float>(pw) / ww, y * static_cast<float>(ph) / wh);
+    };
+    switch (e.type) {
+        case SDL_QUIT: _quit = true; break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                UpdateOutputSize();
+                Node::VisualsChanged() = true;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT) Input::PointerDown(scene, toReference(e.button.x, e.button.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT) Input::PointerUp(scene, toReference(e.button.x, e.button.y));
+            break;
+        case SDL_KEYDOWN: Input::KeyDown(KeyName(e.key.keysym.sym)); break;
+        case SDL_TEXTINPUT: Input::TextInput(e.text.text); break;
+        default: break;
+    }
+}
+
+void SdlBackend::RunWindow(Scene& scene, const std::function<bool()>& frame) {
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    const double target = 1.0 / 60.0;
+    Uint64 last = SDL_GetPerformanceCounter();
+    while (!_quit) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            try {
+                HandleEvent(scene, e);
+            } catch (const std::exception& ex) {
+                Log::Exception(ex, "input");
+            }
+        }
+        Uint64 now = SDL_GetPerformanceCounter();
+        double dt = static_cast<double>(now - last) / freq;
+        last = now;
+        if (dt > 0.1) dt = 0.1;  // after a stall, do not leap
+        scene.Step(static_cast<float>(dt));
+        if (!frame()) break;
+        if (Node::VisualsChanged() || TweenManager::Main().HasActive()) {
+            Node::VisualsChanged() = false;
+            Draw(scene);
+        }
+        // Pace to 60 frames per second; an idle screen sleeps most of the time.
+        double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+        if (spent < target) SDL_WaitEventTimeout(nullptr, static_cast<int>((target - spent) * 1000));
+    }
+}
+
+}  // namespace engine

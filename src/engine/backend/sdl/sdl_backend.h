@@ -1,0 +1,64 @@
+#pragma once
+// Runs a scene on SDL2: in a resizable, high-DPI aware portrait window, or headless
+// (no window, no audio device) where the caller steps the clock and frames are drawn
+// into an 800 x 1280 software surface only when a screenshot is asked for. Both draw
+// through the same SdlCanvas code.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/backend/sdl/sdl_canvas.h"
+#include "engine/math/vector.h"
+#include "engine/scene/scene.h"
+
+namespace engine {
+
+struct BackendOptions {
+    bool headless = false;
+    std::string assetsDir = "assets";
+    std::string title = "quibbo";
+    int windowWidth = 450, windowHeight = 720;  // window points; the game is portrait
+    Color background = Color::Rgb255(38, 50, 92);
+};
+
+class SdlBackend {
+public:
+    SdlBackend();
+    ~SdlBackend();
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    // False (with Error()) when SDL, the window or the renderer cannot be set up.
+    bool Init(const BackendOptions& options);
+    const std::string& Error() const { return _error; }
+    bool Headless() const { return _options.headless; }
+
+    // Draws one frame of the scene into the window (headless: into the surface).
+    void Draw(Scene& scene);
+    // Draws the scene off-screen at 800 x 1280 and writes a PNG.
+    bool SaveScreenshot(Scene& scene, const std::string& path);
+
+    // Window mode: runs frames at up to 60 per second until `frame` returns false or
+    // the window closes. Input is delivered before each step; `frame` runs after the
+    // step, and a frame is redrawn only when something visible changed.
+    void RunWindow(Scene& scene, const std::function<bool()>& frame);
+    // Frames drawn so far (window mode), for the idle check.
+    uint64_t DrawnFrames() const { return _drawn; }
+
+private:
+    struct Offscreen;
+    void HandleEvent(Scene& scene, const SDL_Event& e);
+    void UpdateOutputSize();
+
+    BackendOptions _options;
+    std::string _error;
+    SDL_Window* _window = nullptr;
+    SDL_Renderer* _renderer = nullptr;
+    std::unique_ptr<SdlCanvas> _canvas;
+    std::unique_ptr<Offscreen> _offscreen;
+    uint64_t _drawn = 0;
+    bool _quit = false;
+    bool _sdlInited = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,261 @@
+#include "engine/backend/sdl/sdl_canvas.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/platform/log.h"
+#include "engine/text/utf8.h"
+
+namespace engine {
+
+class Texture {
+public:
+    Texture(SDL_Texture* t, std::shared_ptr<bool> rendererAlive) : tex(t), alive(std::move(rendererAlive)) {
+        SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+    }
+    ~Texture() {
+        if (*alive) SDL_DestroyTexture(tex);
+    }
+    SDL_Texture* tex;
+    std::shared_ptr<bool> alive;
+    int w = 0, h = 0;
+};
+
+namespace {
+constexpr int kEmojiPointSize = 109;  // the colour font's bitmap strike
+constexpr float kRefW = 800, kRefH = 1280;
+
+bool IsJoiner(char32_t c) {
+    return c == 0x200D || c == 0xFE0F || c == 0xFE0E || (c >= 0x1F3FB && c <= 0x1F3FF) || c == 0x20E3 ||
+           (c >= 0xE0020 && c <= 0xE007F);
+}
+}  // namespace
+
+SdlCanvas::SdlCanvas(SDL_Renderer* renderer, std::string assetsDir) : _renderer(renderer), _assets(std::move(assetsDir)) {
+    if (!TTF_WasInit() && TTF_Init() != 0) Log::Error(std::string("TTF_Init failed: ") + TTF_GetError());
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    int w = 800, h = 1280;
+    if (SDL_GetRendererOutputSize(_renderer, &w, &h) == 0) SetOutputSize(w, h);
+}
+
+SdlCanvas::~SdlCanvas() {
+    if (Canvas::Current() == this) Canvas::SetCurrent(nullptr);
+    _textures.clear();
+    _rounded.clear();
+    *_alive = false;  // textures still held elsewhere must not touch the renderer any more
+    for (auto& [key, font] : _fonts) TTF_CloseFont(font);
+    if (_emoji) TTF_CloseFont(_emoji);
+}
+
+void SdlCanvas::SetOutputSize(int width, int height) {
+    _outW = std::max(1, width);
+    _outH = std::max(1, height);
+    _scale = std::min(_outW / kRefW, _outH / kRefH);
+    _offsetX = (_outW - kRefW * _scale) / 2;
+    _offsetY = (_outH - kRefH * _scale) / 2;
+}
+
+Vector2 SdlCanvas::ToReference(float px, float py) const {
+    return {(px - _offsetX) / _scale, kRefH - (py - _offsetY) / _scale};
+}
+
+void SdlCanvas::Clear(Color bg) {
+    // Letterbox bars in a darker shade of the background.
+    SDL_SetRenderDrawColor(_renderer, static_cast<Uint8>(bg.r * 140), static_cast<Uint8>(bg.g * 140),
+                           static_cast<Uint8>(bg.b * 140), 255);
+    SDL_RenderClear(_renderer);
+    SDL_Rect area{static_cast<int>(std::lround(_offsetX)), static_cast<int>(std::lround(_offsetY)),
+                  static_cast<int>(std::lround(kRefW * _scale)), static_cast<int>(std::lround(kRefH * _scale))};
+    SDL_SetRenderDrawColor(_renderer, static_cast<Uint8>(bg.r * 255), static_cast<Uint8>(bg.g * 255),
+                           static_cast<Uint8>(bg.b * 255), 255);
+    SDL_RenderFillRect(_renderer, &area);
+}
+
+TexturePtr SdlCanvas::Wrap(SDL_Texture* tex) {
+    if (!tex) return nullptr;
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    return std::make_shared<Texture>(tex, _alive);
+}
+
+TexturePtr SdlCanvas::LoadTexture(const std::string& path) {
+    if (auto it = _textures.find(path); it != _textures.end()) return it->second;
+    if (_missing.count(path)) return nullptr;
+    std::string full = (!path.empty() && path[0] == '/') ? path : _assets + "/" + path;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    TexturePtr t = Wrap(IMG_LoadTexture(_renderer, full.c_str()));
+    if (!t) {
+        Log::Error("cannot load picture " + path + ": " + IMG_GetError());
+        _missing.insert(path);
+        return nullptr;
+    }
+    _textures.emplace(path, t);
+    return t;
+}
+
+TexturePtr SdlCanvas::RoundedTexture(int radius) {
+    radius = std::clamp(radius, 1, 256);
+    if (auto it = _rounded.find(radius); it != _rounded.end()) return it->second;
+    int size = radius * 2 + 2;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    auto* px = static_cast<Uint32*>(s->pixels);
+    float c = size / 2.0f;
+    float inner = c - radius;  // straight part half-length
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            // Distance outside the rounded square, with 4x4 supersampling for a smooth edge.
+            int covered = 0;
+            for (int sy = 0; sy < 4; ++sy)
+                for (int sx = 0; sx < 4; ++sx) {
+                    float fx = std::abs(x + (sx + 0.5f) / 4 - c) - inner;
+                    float fy = std::abs(y + (sy + 0.5f) / 4 - c) - inner;
+                    float dx = std::max(fx, 0.0f), dy = std::max(fy, 0.0f);
+                    if (dx * dx + dy * dy <= float(radius) * radius) ++covered;
+                }
+            Uint8 a = static_cast<Uint8>(covered * 255 / 16);
+            px[y * (s->pitch / 4) + x] = SDL_MapRGBA(s->format, 255, 255, 255, a);
+        }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    TexturePtr t = Wrap(SDL_CreateTextureFromSurface(_renderer, s));
+    SDL_FreeSurface(s);
+    _rounded[radius] = t;
+    return t;
+}
+
+Vector2 SdlCanvas::TextureSize(const Texture& t) { return {static_cast<float>(t.w), static_cast<float>(t.h)}; }
+
+TTF_Font* SdlCanvas::Font(FontStyle style, int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 4, 400);
+    auto key = std::make_pair(static_cast<int>(style), pixelSize);
+    if (auto it = _fonts.find(key); it != _fonts.end()) return it->second;
+    std::string file = _assets + (style == FontStyle::Bold ? "/fonts/NotoSans-Bold.ttf" : "/fonts/NotoSans-Regular.ttf");
+    TTF_Font* f = TTF_OpenFont(file.c_str(), pixelSize);
+    if (!f) Log::Error("cannot open font " + file + ": " + TTF_GetError());
+    _fonts[key] = f;
+    return f;
+}
+
+TTF_Font* SdlCanvas::EmojiFont() {
+    if (!_emojiTried) {
+        _emojiTried = true;
+        std::string file = _assets + "/fonts/NotoColorEmoji.ttf";
+        _emoji = TTF_OpenFont(file.c_str(), kEmojiPointSize);
+        if (!_emoji) Log::Error("cannot open emoji font " + file + ": " + TTF_GetError());
+    }
+    return _emoji;
+}
+
+std::vector<SdlCanvas::Segment> SdlCanvas::Split(const std::string& utf8) {
+    std::vector<Segment> out;
+    TTF_Font* text = Font(FontStyle::Regular, 32);
+    TTF_Font* emoji = nullptr;
+    bool needEmoji = false;
+    for (unsigned char ch : utf8)
+        if (ch >= 0xE2) { needEmoji = true; break; }  // only code points from U+2000 up can be emoji
+    if (needEmoji) emoji = EmojiFont();
+    for (char32_t cp : DecodeUtf8(utf8)) {
+        bool isEmoji = false;
+        if (emoji) {
+            if (IsJoiner(cp) && !out.empty() && out.back().emoji) isEmoji = true;
+            else if (cp >= 0x2000 && TTF_GlyphIsProvided32(emoji, cp) && (!text || !TTF_GlyphIsProvided32(text, cp) || cp >= 0x1F000))
+                isEmoji = true;
+        }
+        if (out.empty() || out.back().emoji != isEmoji) out.push_back({"", isEmoji});
+        out.back().text += EncodeUtf8(cp);
+    }
+    return out;
+}
+
+float SdlCanvas::LineHeight(FontStyle style, float size) {
+    TTF_Font* f = Font(style, static_cast<int>(std::lround(size)));
+    return f ? static_cast<float>(TTF_FontHeight(f)) : size * 1.35f;
+}
+
+Vector2 SdlCanvas::MeasureText(FontStyle style, float size, const std::string& utf8) {
+    int px = static_cast<int>(std::lround(size));
+    TTF_Font* f = Font(style, px);
+    float lineH = LineHeight(style, size);
+    float w = 0;
+    for (auto& seg : Split(utf8)) {
+        if (seg.emoji) {
+            TTF_Font* e = EmojiFont();
+            int ew = 0, eh = 1;
+            if (e && TTF_SizeUTF8(e, seg.text.c_str(), &ew, &eh) == 0 && eh > 0) w += ew * (size * 1.1f) / eh;
+        } else if (f) {
+            int tw = 0, th = 0;
+            if (TTF_SizeUTF8(f, seg.text.c_str(), &tw, &th) == 0) w += static_cast<float>(tw);
+        }
+    }
+    return {w, lineH};
+}
+
+TexturePtr SdlCanvas::RenderText(FontStyle style, float size, Color color, const std::string& utf8) {
+    if (utf8.empty()) return nullptr;
+    float pxSize = size * _scale;
+    int px = static_cast<int>(std::lround(pxSize));
+    TTF_Font* f = Font(style, px);
+    if (!f) return nullptr;
+    int lineH = TTF_FontHeight(f);
+    SDL_Color fg{static_cast<Uint8>(color.r * 255), static_cast<Uint8>(color.g * 255), static_cast<Uint8>(color.b * 255), 255};
+    std::vector<SDL_Surface*> parts;
+    int totalW = 0;
+    for (auto& seg : Split(utf8)) {
+        SDL_Surface* s = nullptr;
+        if (seg.emoji) {
+            TTF_Font* e = EmojiFont();
+            SDL_Surface* raw = e ? TTF_RenderUTF8_Blended(e, seg.text.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
+            if (raw) {
+                // Scale the 128-pixel strike to the emoji's place in the line.
+                int h = static_cast<int>(std::lround(pxSize * 1.1f));
+                int w = std::max(1, raw->w * h / std::max(1, raw->h));
+                s = SDL_CreateRGBSurfaceWithFormat(0, w, lineH, 32, SDL_PIXELFORMAT_RGBA32);
+                if (s) {
+                    SDL_SetSurfaceBlendMode(raw, SDL_BLENDMODE_NONE);
+                    SDL_Rect dst{0, (lineH - h) / 2, w, h};
+                    SDL_BlitScaled(raw, nullptr, s, &dst);
+                }
+                SDL_FreeSurface(raw);
+            }
+        } else {
+            s = TTF_RenderUTF8_Blended(f, seg.text.c_str(), fg);
+        }
+        if (s) {
+            parts.push_back(s);
+            totalW += s->w;
+        }
+    }
+    if (parts.empty() || totalW == 0) {
+        for (auto* s : parts) SDL_FreeSurface(s);
+        return nullptr;
+    }
+    SDL_Surface* line = SDL_CreateRGBSurfaceWithFormat(0, totalW, lineH, 32, SDL_PIXELFORMAT_RGBA32);
+    int x = 0;
+    for (auto* s : parts) {
+        SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+        SDL_Rect dst{x, 0, s->w, std::min(s->h, lineH)};
+        if (line) SDL_BlitSurface(s, nullptr, line, &dst);
+        x += s->w;
+        SDL_FreeSurface(s);
+    }
+    if (!line) return nullptr;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    TexturePtr t = Wrap(SDL_CreateTextureFromSurface(_renderer, line));
+    SDL_FreeSurface(line);
+    return t;
+}
+
+void SdlCanvas::DrawTriangles(const Texture* texture, const Vertex* v, int count, const int* indices, int indexCount) {
+    _vertexScratch.resize(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const Vertex& s = v[i];
+        auto ch = [](float f) { return static_cast<Uint8>(std::clamp(f, 0.0f, 1.0f) * 255 + 0.5f); };
+        _vertexScratch[i] = {{_offsetX + s.position.x * _scale, _offsetY + (kRefH - s.position.y) * _scale},
+                             {ch(s.color.r), ch(s.color.g), ch(s.color.b), ch(s.color.a)},
+                             {s.uv.x, s.uv.y}};
+    }
+    SDL_RenderGeometry(_renderer, texture ? texture->tex : nullptr, _vertexScratch.data(), count, indices, indexCount);
+}
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#pragma once
+// The Canvas over an SDL_Renderer: a window's or a software renderer on a surface.
+// Reference space (800 x 1280, y up) is mapped into the output with a uniform scale and
+// centred (letterbox). Textures are loaded once per path; text goes through SDL2_ttf,
+// with emoji (and any letter the text font lacks) taken from the colour emoji font.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/ui/canvas.h"
+
+namespace engine {
+
+class SdlCanvas : public Canvas {
+public:
+    // fontsDir holds NotoSans-Regular.ttf, NotoSans-Bold.ttf, NotoColorEmoji.ttf; relative
+    // texture paths are looked up under assetsDir.
+    SdlCanvas(SDL_Renderer* renderer, std::string assetsDir);
+    ~SdlCanvas() override;
+
+    // Maps the reference canvas into an output of this many pixels.
+    void SetOutputSize(int width, int height);
+    float PixelScale() const { return _scale; }
+    // Window pixels -> reference space.
+    Vector2 ToReference(float px, float py) const;
+
+    void Clear(Color background);
+
+    TexturePtr LoadTexture(const std::string& path) override;
+    TexturePtr RoundedTexture(int radius) override;
+    Vector2 TextureSize(const Texture& texture) override;
+    TexturePtr RenderText(FontStyle style, float size, Color color, const std::string& utf8) override;
+    void DrawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                       int indexCount) override;
+    Vector2 MeasureText(FontStyle style, float size, const std::string& utf8) override;
+    float LineHeight(FontStyle style, float size) override;
+
+    size_t CachedTextureCount() const { return _textures.size(); }
+
+private:
+    struct Segment {
+        std::string text;
+        bool emoji;
+    };
+    TTF_Font* Font(FontStyle style, int pixelSize);
+    TTF_Font* EmojiFont();
+    std::vector<Segment> Split(const std::string& utf8);
+    TexturePtr Wrap(SDL_Texture* tex);
+
+    SDL_Renderer* _renderer;
+    std::string _assets;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    std::unordered_map<std::string, TexturePtr> _textures;
+    std::unordered_set<std::string> _missing;
+    std::map<int, TexturePtr> _rounded;
+    std::map<std::pair<int, int>, TTF_Font*> _fonts;
+    TTF_Font* _emoji = nullptr;
+    bool _emojiTried = false;
+    float _scale = 1, _offsetX = 0, _offsetY = 0;
+    int _outW = 800, _outH = 1280;
+    std::vector<SDL_Vertex> _vertexScratch;
+};
+
+}  // namespace engine

@@ -1,0 +1,147 @@
+#include "engine/ui/image.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace engine {
+
+void Image::SetSprite(const std::string& path) {
+    if (path == _sprite && _loaded) return;
+    _sprite = path;
+    _texture.reset();
+    _loaded = false;
+    Node::VisualsChanged() = true;
+}
+
+void Image::SetTexture(TexturePtr texture) {
+    _texture = std::move(texture);
+    _sprite.clear();
+    _loaded = true;
+    Node::VisualsChanged() = true;
+}
+
+void Image::SetFillAmount(float amount) {
+    amount = std::clamp(amount, 0.0f, 1.0f);
+    if (amount == _fillAmount) return;
+    _fillAmount = amount;
+    Node::VisualsChanged() = true;
+}
+
+TexturePtr Image::Resolve(Canvas& canvas) {
+    if (!_loaded) {
+        _loaded = true;
+        if (!_sprite.empty()) _texture = canvas.LoadTexture(_sprite);
+    }
+    return _texture;
+}
+
+namespace {
+
+// Nine-slice: borders of `border` units in the rect map to `uvBorder` of the texture.
+void DrawNineSlice(Canvas& canvas, const Texture* tex, const Affine& m, Rect r, float border, Vector2 uvBorder,
+                   Color c) {
+    border = std::min({border, r.width / 2, r.height / 2});
+    float xs[4] = {r.x, r.x + border, r.x + r.width - border, r.x + r.width};
+    float ys[4] = {r.y, r.y + border, r.y + r.height - border, r.y + r.height};
+    float us[4] = {0, uvBorder.x, 1 - uvBorder.x, 1};
+    float vs[4] = {1, 1 - uvBorder.y, uvBorder.y, 0};  // v runs down, y up
+    Vertex v[16];
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i) v[j * 4 + i] = {m.Apply({xs[i], ys[j]}), c, {us[i], vs[j]}};
+    int idx[54];
+    int n = 0;
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            int a = j * 4 + i, b = a + 1, d = a + 4, e = d + 1;
+            int q[6] = {a, b, e, a, e, d};
+            for (int k : q) idx[n++] = k;
+        }
+    canvas.DrawTriangles(tex, v, 16, idx, n);
+}
+
+void DrawRadial(Canvas& canvas, const Texture* tex, const Affine& m, Rect r, float amount, bool counter, Color c) {
+    // A fan from the centre, clockwise from 12 o'clock, clipped to the rectangle.
+    const int steps = std::max(2, static_cast<int>(std::ceil(64 * amount)));
+    Vector2 centre = r.Center();
+    std::vector<Vertex> v;
+    std::vector<int> idx;
+    auto uvOf = [&](Vector2 p) { return Vector2{(p.x - r.x) / r.width, 1 - (p.y - r.y) / r.height}; };
+    v.push_back({m.Apply(centre), c, uvOf(centre)});
+    for (int i = 0; i <= steps; ++i) {
+        float t = amount * static_cast<float>(i) / steps;
+        float ang = std::numbers::pi_v<float> / 2 + (counter ? 1 : -1) * t * 2 * std::numbers::pi_v<float>;
+        Vector2 dir{std::cos(ang), std::sin(ang)};
+        // Project the ray onto the rectangle's border.
+        float sx = dir.x != 0 ? (r.width / 2) / std::abs(dir.x) : 1e9f;
+        float sy = dir.y != 0 ? (r.height / 2) / std::abs(dir.y) : 1e9f;
+        Vector2 p = centre + dir * std::min(sx, sy);
+        v.push_back({m.Apply(p), c, uvOf(p)});
+        if (i > 0) {
+            idx.push_back(0);
+            idx.push_back(i);
+            idx.push_back(i + 1);
+        }
+    }
+    canvas.DrawTriangles(tex, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+}
+
+}  // namespace
+
+void Image::Draw(Canvas& canvas, const Affine& world, float alpha) {
+    Color c = DrawColor(alpha);
+    if (c.a <= 0.001f || _fillAmount <= 0) return;
+    Rect r = GetNode()->LocalRect();
+    TexturePtr tex = Resolve(canvas);
+    if (!tex && !_sprite.empty()) {
+        // Missing picture: a soft neutral placeholder instead of nothing.
+        c = Color::Rgb255(220, 220, 228, static_cast<int>(255 * c.a));
+    }
+
+    if (tex && preserveAspect) {
+        Vector2 ts = canvas.TextureSize(*tex);
+        if (ts.x > 0 && ts.y > 0) {
+            float s = std::min(r.width / ts.x, r.height / ts.y);
+            Vector2 size = ts * s;
+            r = {r.x + (r.width - size.x) / 2, r.y + (r.height - size.y) / 2, size.x, size.y};
+        }
+    }
+
+    if (fillMethod == FillMethod::Radial360 && _fillAmount < 1) {
+        DrawRadial(canvas, tex.get(), world, r, _fillAmount, fillFromEnd, c);
+        return;
+    }
+    Vector2 uvMin{0, 0}, uvMax{1, 1};
+    if (fillMethod == FillMethod::Horizontal && _fillAmount < 1) {
+        float w = r.width * _fillAmount;
+        if (fillFromEnd) { r.x += r.width - w; uvMin.x = 1 - _fillAmount; }
+        else uvMax.x = _fillAmount;
+        r.width = w;
+    } else if (fillMethod == FillMethod::Vertical && _fillAmount < 1) {
+        float h = r.height * _fillAmount;
+        if (fillFromEnd) { r.y += r.height - h; uvMax.y = _fillAmount; }
+        else uvMin.y = 1 - _fillAmount;
+        r.height = h;
+    }
+
+    if (!tex && cornerRadius > 0) {
+        int px = std::clamp(static_cast<int>(std::ceil(cornerRadius * 2)), 2, 128);
+        TexturePtr rounded = canvas.RoundedTexture(px);
+        if (rounded) {
+            Vector2 ts = canvas.TextureSize(*rounded);
+            DrawNineSlice(canvas, rounded.get(), world, r, cornerRadius, {px / ts.x, px / ts.y}, c);
+            return;
+        }
+    }
+    if (tex && sliceBorder > 0) {
+        Vector2 ts = canvas.TextureSize(*tex);
+        DrawNineSlice(canvas, tex.get(), world, r, sliceBorder, {sliceBorder / ts.x, sliceBorder / ts.y}, c);
+        return;
+    }
+    Vector2 corners[4] = {world.Apply(r.Min()), world.Apply({r.x + r.width, r.y}), world.Apply(r.Max()),
+                          world.Apply({r.x, r.y + r.height})};
+    canvas.DrawQuad(tex.get(), corners, c, uvMin, uvMax);
+}
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+// A coloured or textured rectangle filling its node's rect.
+//  - sprite: texture path (loaded once per path); none draws flat colour
+//  - cornerRadius > 0: rounded corners (drawn nine-sliced from a generated texture)
+//  - sliceBorder > 0 with a sprite: nine-slice that keeps the sprite's borders unscaled
+//  - filled: only a part is drawn, horizontally/vertically from one side or as a
+//    clockwise ring sector from the top (bars, countdown rings)
+//  - preserveAspect: the sprite keeps its aspect ratio, centred in the rect
+#include <string>
+
+#include "engine/ui/graphic.h"
+
+namespace engine {
+
+enum class FillMethod { None, Horizontal, Vertical, Radial360 };
+
+class Image : public Graphic {
+public:
+    Image() = default;
+    explicit Image(Color c) { _color = c; }
+
+    const std::string& sprite() const { return _sprite; }
+    void SetSprite(const std::string& path);
+    void SetTexture(TexturePtr texture);  // a texture made elsewhere (e.g. rendered)
+    bool HasTexture() const { return static_cast<bool>(_texture) || !_sprite.empty(); }
+
+    float cornerRadius = 0;  // reference units
+    float sliceBorder = 0;   // reference units, for sprites
+    bool preserveAspect = false;
+    FillMethod fillMethod = FillMethod::None;
+    bool fillFromEnd = false;  // right/top for bars, counter-clockwise for rings
+    float fillAmount() const { return _fillAmount; }
+    void SetFillAmount(float amount);
+
+    void Draw(Canvas& canvas, const Affine& world, float alpha) override;
+
+private:
+    TexturePtr Resolve(Canvas& canvas);
+    std::string _sprite;
+    TexturePtr _texture;
+    bool _loaded = false;
+    float _fillAmount = 1;
+};
+
+}  // namespace engine

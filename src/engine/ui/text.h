@@ -1,0 +1,68 @@
+#pragma once
+// A text label: UTF-8, font style, size, colour, alignment, wrapping, auto-size, and
+// the rich-text subset of rich_text.h. Each run of the laid-out text is rendered into a
+// texture once and reused until the text, font or size changes; a colour change only
+// re-tints.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/ui/graphic.h"
+#include "engine/ui/rich_text.h"
+
+namespace engine {
+
+class Text : public Graphic {
+public:
+    Text() { raycastTarget = false; }
+    Text(std::string text, float size, Color c = Color::Black()) : Text() {
+        _text = std::move(text);
+        _options.fontSize = size;
+        _color = c;
+    }
+
+    const std::string& text() const { return _text; }
+    void SetText(const std::string& text);
+    float fontSize() const { return _options.fontSize; }
+    void SetFontSize(float size);
+    FontStyle fontStyle() const { return _options.style; }
+    void SetFontStyle(FontStyle style);
+    void SetAlignment(TextAnchor a);
+    void SetWrap(bool wrap);
+    // Shrinks the size (down to minSize) until the text fits the rect.
+    void SetAutoSize(bool on, float minSize = 10);
+    void SetRich(bool rich);
+    // Textures for <sprite=N>, by index.
+    void SetSpriteSet(std::vector<std::string> paths);
+
+    // The link under a world point, or nothing.
+    std::optional<std::string> GetLinkAt(Vector2 world);
+    // The layout as it will be drawn (uses the current canvas's metrics).
+    const TextLayout& Layout();
+
+    void Draw(Canvas& canvas, const Affine& world, float alpha) override;
+
+private:
+    void Invalidate();
+    std::string _text;
+    TextLayoutOptions _options;
+    bool _rich = true;
+    std::vector<std::string> _spriteSet;
+
+    TextLayout _layout;
+    bool _layoutValid = false;
+    Vector2 _layoutRectSize;
+    FontMetrics* _layoutMetrics = nullptr;
+    struct RunKey {
+        std::string text;
+        bool bold;
+        uint32_t rgb;
+        auto operator<=>(const RunKey&) const = default;
+    };
+    std::map<RunKey, TexturePtr> _runTextures;  // at the laid-out size
+    float _texturesSize = 0;
+};
+
+}  // namespace engine
