@@ -1,0 +1,174 @@
+// The quibbo command line, run as a real process.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/options.h"
+#include "app/script.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int status;
+    std::string out;
+};
+
+// Runs quibbo with the arguments; stderr is folded into the output.
+RunResult Quibbo(const std::string& args) {
+    std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + QUIBBO_EXE + "' " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string out;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+    int st = pclose(p);
+    return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
+}
+
+class CliTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("quibbo-cli-" + std::to_string(getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string Script(const std::string& text) {
+        std::string path = (dir / "s.txt").string();
+        std::ofstream(path) << text;
+        return path;
+    }
+    std::string Common() { return "--headless --data-dir '" + (dir / "data").string() + "' "; }
+    fs::path dir;
+};
+
+SDL_Color PixelAt(SDL_Surface* s, int x, int y) {
+    SDL_Color c{};
+    Uint32 px = 0;
+    auto* row = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
+    std::memcpy(&px, row, s->format->BytesPerPixel);
+    SDL_GetRGBA(px, s->format, &c.r, &c.g, &c.b, &c.a);
+    return c;
+}
+
+void ExpectColour(SDL_Surface* s, int x, int y, int r, int g, int b) {
+    SDL_Color c = PixelAt(s, x, y);
+    EXPECT_NEAR(c.r, r, 6) << "at " << x << "," << y;
+    EXPECT_NEAR(c.g, g, 6) << "at " << x << "," << y;
+    EXPECT_NEAR(c.b, b, 6) << "at " << x << "," << y;
+}
+
+}  // namespace
+
+TEST_F(CliTest, ScreenshotShowsTheSampleScene) {
+    std::string png = (dir / "shot.png").string();
+    std::string png2 = (dir / "shot2.png").string();
+    auto r = Quibbo(Common() + "--sample --script '" +
+                    Script("wait 0.2\nscreenshot " + png + "\ntap Sample/SampleButton\nwait 1\nscreenshot " + png2 + "\nquit\n") + "'");
+    ASSERT_EQ(r.status, 0) << r.out;
+    SDL_Surface* s = IMG_Load(png.c_str());
+    ASSERT_NE(s, nullptr) << IMG_GetError();
+    EXPECT_EQ(s->w, 800);
+    EXPECT_EQ(s->h, 1280);
+    // Reference y is up, image rows go down: row = 1280 - y.
+    ExpectColour(s, 200 - 50, 1280 - 900 - 50, 230, 57, 70);   // red tile, away from its letter
+    ExpectColour(s, 400 - 50, 1280 - 900 - 50, 42, 157, 143);  // green
+    ExpectColour(s, 600 - 50, 1280 - 900 - 50, 38, 84, 180);   // blue
+    ExpectColour(s, 20, 20, 244, 241, 234);                    // background
+    ExpectColour(s, 200 - 69, 1280 - 900 - 69, 244, 241, 234); // rounded corner stays background
+    ExpectColour(s, 255, 1280 - 300, 249, 203, 3);            // button face
+    // The tile's letter is white, drawn over the tile's centre region.
+    bool white = false;
+    for (int y = 1280 - 940; y < 1280 - 860 && !white; ++y)
+        for (int x = 170; x < 230; ++x) {
+            SDL_Color c = PixelAt(s, x, y);
+            if (c.r > 240 && c.g > 240 && c.b > 240) { white = true; break; }
+        }
+    EXPECT_TRUE(white);
+    SDL_FreeSurface(s);
+
+    // After the tap the counter label reads "Taps: 1": its pixels changed.
+    SDL_Surface* s2 = IMG_Load(png2.c_str());
+    ASSERT_NE(s2, nullptr);
+    s = IMG_Load(png.c_str());
+    int changed = 0;
+    for (int y = 1280 - 200; y < 1280 - 140; ++y)
+        for (int x = 300; x < 500; ++x) {
+            SDL_Color a = PixelAt(s, x, y), b = PixelAt(s2, x, y);
+            changed += a.r != b.r || a.g != b.g || a.b != b.b;
+        }
+    EXPECT_GT(changed, 20);
+    SDL_FreeSurface(s);
+    SDL_FreeSurface(s2);
+}
+
+TEST_F(CliTest, BadArgumentsAndScriptLinesEndWithOneLineAndNonZero) {
+    struct Case { std::string args; std::string mentions; };
+    const Case cases[] = {
+        {"--frobnicate", "--frobnicate"},
+        {"--seed", "--seed"},
+        {"--seed abc", "abc"},
+        {"--now \"22/12/2026\"", "22/12/2026"},
+        {"--autoplay -3", "-3"},
+    };
+    for (const auto& c : cases) {
+        auto r = Quibbo(Common() + c.args);
+        EXPECT_NE(r.status, 0) << c.args;
+        EXPECT_NE(r.out.find(c.mentions), std::string::npos) << r.out;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+    }
+    auto r = Quibbo(Common() + "--sample --script '" + Script("wait 0.1\n\n# note\nfly away\n") + "'");
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.out.find("script line 4"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("fly away"), std::string::npos) << r.out;
+
+    r = Quibbo(Common() + "--sample --script '" + Script("tap Sample/Nowhere\n") + "'");
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.out.find("Sample/Nowhere"), std::string::npos) << r.out;
+
+    r = Quibbo("--help");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("--autoplay"), std::string::npos);
+}
+
+TEST(Script, ParsesEveryCommandAndRejectsBadLines) {
+    auto ok = app::ParseScript("wait 1.5\r\n  tap A/B[2]/C\nkey Escape\ntype ÄPFEL\nscreenshot x.png\ndump\nquit\n");
+    ASSERT_TRUE(ok.error.empty()) << ok.error;
+    ASSERT_EQ(ok.commands.size(), 7u);
+    EXPECT_DOUBLE_EQ(ok.commands[0].seconds, 1.5);
+    EXPECT_EQ(ok.commands[1].arg, "A/B[2]/C");
+    EXPECT_EQ(ok.commands[3].arg, "ÄPFEL");
+    EXPECT_EQ(ok.commands[6].kind, app::ScriptCommand::Quit);
+
+    for (const char* bad : {"wait", "wait soon", "wait -1", "wait nan", "tap", "dump now", "jump 3"}) {
+        auto r = app::ParseScript(std::string("wait 1\n") + bad + "\n");
+        EXPECT_NE(r.error.find("script line 2"), std::string::npos) << bad << ": " << r.error;
+        EXPECT_TRUE(r.commands.empty());
+    }
+}
+
+TEST(Options, ParsesValues) {
+    auto r = app::ParseOptions({"--headless", "--data-dir", "d", "--seed", "7", "--now", "2026-12-22 19:05:09",
+                                "--autoplay", "12", "--script", "s.txt", "--assets", "a", "--config", "c.json"});
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(r.options.dataDir, "d");
+    EXPECT_EQ(r.options.seed, 7u);
+    EXPECT_TRUE(r.options.now.has_value());
+    EXPECT_EQ(r.options.autoplay, 12);
+    EXPECT_EQ(r.options.scriptFile, "s.txt");
+    EXPECT_EQ(r.options.assetsDir, "a");
+    EXPECT_EQ(r.options.configFile, "c.json");
+}
