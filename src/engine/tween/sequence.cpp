@@ -143,11 +143,12 @@ void Sequence::Render(int loop, float loopTime) {
     const float target = forwardPass ? loopTime : _duration - loopTime;
     const bool movingForward = target > _playhead || (target == _playhead && forwardPass);
 
-    // Stop at every item boundary strictly between the playhead and the target, so that
-    // a long step is played in time order.
+    // Stop at every item boundary from the playhead up to (not including) the target, so
+    // that a long step is played in time order. Items remember how far they got, so
+    // revisiting the playhead's own time runs nothing twice.
     std::vector<float> stops;
     auto consider = [&](float t) {
-        if (movingForward ? (t > _playhead && t < target) : (t < _playhead && t > target)) stops.push_back(t);
+        if (movingForward ? (t >= _playhead && t < target) : (t <= _playhead && t > target)) stops.push_back(t);
     };
     for (const auto& item : _items) {
         consider(item.at);

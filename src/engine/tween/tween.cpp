@@ -86,18 +86,19 @@ float Tween::Elapsed() const {
 float Tween::SlotLength() const { return _delay + LoopDuration() * static_cast<float>(std::max(_loops, 1)); }
 
 void Tween::Kill(bool complete) {
-    if (!IsActive()) return;
+    if (!IsActive() || _ending) return;
     TweenPtr keepAlive = weak_from_this().lock();  // a callback may drop the last owner
     if (!complete || LinkExpired()) {
         MarkDead(State::Killed);
         return;
     }
-    if (!_started) {
-        StartPlaying();
-        if (!IsActive()) return;
+    _ending = true;
+    if (!_started) StartPlaying();
+    if (IsActive()) {
+        if (Endless()) _forceLastLoop = true;
+        PlayToEnd();
     }
-    if (Endless()) _forceLastLoop = true;
-    PlayToEnd();
+    _ending = false;
 }
 
 void Tween::MarkDead(State state) {

@@ -150,6 +150,7 @@ private:
     State _state = State::Alive;
     bool _started = false;
     bool _forceLastLoop = false;  // set by Kill(true) on endless tweens
+    bool _ending = false;         // inside Kill(true): a callback killing again is a no-op
     bool _reachedEnd = false;     // inside a sequence: end reached in the current pass
     bool _managed = false;        // handed to a TweenManager
     float _delayElapsed = 0;

@@ -30,9 +30,10 @@ void Image::SetFillAmount(float amount) {
 }
 
 TexturePtr Image::Resolve(Canvas& canvas) {
-    if (!_loaded) {
+    if (!_sprite.empty() && (!_loaded || _loadedFor != &canvas)) {
         _loaded = true;
-        if (!_sprite.empty()) _texture = canvas.LoadTexture(_sprite);
+        _loadedFor = &canvas;
+        _texture = canvas.LoadTexture(_sprite);
     }
     return _texture;
 }

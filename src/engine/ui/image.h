@@ -39,6 +39,7 @@ private:
     std::string _sprite;
     TexturePtr _texture;
     bool _loaded = false;
+    const Canvas* _loadedFor = nullptr;  // a sprite's texture belongs to one renderer
     float _fillAmount = 1;
 };
 

@@ -41,9 +41,10 @@ std::optional<std::string> Text::GetLinkAt(Vector2 world) {
 
 void Text::Draw(Canvas& canvas, const Affine& world, float alpha) {
     const TextLayout& layout = Layout();
-    if (layout.fontSize != _texturesSize) {
+    if (layout.fontSize != _texturesSize || _texturesCanvas != &canvas) {
         _runTextures.clear();
         _texturesSize = layout.fontSize;
+        _texturesCanvas = &canvas;
     }
     for (const auto& run : layout.runs) {
         Color c = run.span.color.value_or(_color) * _tint;

@@ -63,6 +63,7 @@ private:
     };
     std::map<RunKey, TexturePtr> _runTextures;  // at the laid-out size
     float _texturesSize = 0;
+    const Canvas* _texturesCanvas = nullptr;  // textures belong to one renderer
 };
 
 }  // namespace engine
