@@ -26,6 +26,9 @@
 // callbacks fire when passed on the way back). Incremental is not supported for
 // sequences and runs as Restart. A sequence runs linearly; SetEase does nothing on it.
 //
+// Kill(false) kills the children with it. Kill(true) plays the rest of the timeline at
+// once, like one huge step: every child ends, every remaining callback fires, in order.
+//
 // The layout can only change before the sequence starts playing and while it isn't
 // inside another sequence; later edits log an error and are ignored.
 #include <functional>

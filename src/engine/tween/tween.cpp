@@ -93,10 +93,15 @@ void Tween::Kill(bool complete) {
         return;
     }
     _ending = true;
-    if (!_started) StartPlaying();
-    if (IsActive()) {
-        if (Endless()) _forceLastLoop = true;
-        PlayToEnd();
+    try {
+        if (!_started) StartPlaying();
+        if (IsActive()) {
+            if (Endless()) _forceLastLoop = true;
+            PlayToEnd();
+        }
+    } catch (...) {
+        _ending = false;
+        throw;
     }
     _ending = false;
 }
@@ -182,7 +187,7 @@ void Tween::PlayFor(float dt) {
         _loopTime = 0;
         RestartLoop();
         if (!IsActive()) return;
-        if (d <= 0) return;  // endless and zero-length: one loop per frame
+        if (d <= 0 && Endless()) return;  // endless and zero-length: one loop per frame
         if (restarts >= kMaxLoopsPerStep) {
             Log::Error("tween: too many loops in one step, dropping " + std::to_string(dt) + "s");
             dt = std::fmod(dt, d);

@@ -43,7 +43,8 @@ public:
 
     // ---- configuration (chainable) ------------------------------------------------
     TweenPtr SetEase(Ease ease);
-    // Seconds to wait before starting. Negative is clamped to 0.
+    // Seconds to wait before starting. Negative logs and counts as 0. Delay and loops
+    // are fixed once the tween has started or sits in a sequence (later calls log).
     TweenPtr SetDelay(float seconds);
     // loops = -1 plays forever; 0 or anything below -1 logs and plays once.
     TweenPtr SetLoops(int loops, LoopType type = LoopType::Restart);

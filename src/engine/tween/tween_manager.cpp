@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <string>
 
 #include "engine/platform/log.h"
@@ -38,13 +39,27 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
     deltaTime = CheckedDelta(deltaTime, "deltaTime");
     unscaledDeltaTime = CheckedDelta(unscaledDeltaTime, "unscaledDeltaTime");
     _updating = true;
-    // _tweens doesn't grow while updating (new ones go to _added); the copy keeps a
-    // tween alive even if a callback drops every other owner.
-    for (size_t i = 0; i < _tweens.size(); ++i) {
-        TweenPtr tween = _tweens[i];
-        if (tween->_parent || !tween->IsActive()) continue;
-        tween->Step(tween->_unscaled ? unscaledDeltaTime : deltaTime);
+    try {
+        // _tweens doesn't grow while updating (new ones go to _added); the copy keeps a
+        // tween alive even if a callback drops every other owner.
+        for (size_t i = 0; i < _tweens.size(); ++i) {
+            TweenPtr tween = _tweens[i];
+            if (tween->_parent || !tween->IsActive()) continue;
+            try {
+                tween->Step(tween->_unscaled ? unscaledDeltaTime : deltaTime);
+            } catch (const std::exception& e) {
+                Log::Exception(e, "tween callback (tween killed)");
+                tween->Kill(false);
+            }
+        }
+    } catch (...) {
+        FinishUpdate();
+        throw;
     }
+    FinishUpdate();
+}
+
+void TweenManager::FinishUpdate() {
     _updating = false;
     _tweens.insert(_tweens.end(), std::make_move_iterator(_added.begin()), std::make_move_iterator(_added.end()));
     _added.clear();

@@ -4,8 +4,10 @@
 //
 // Tweens created during Update (from callbacks) start advancing on the next Update.
 // Killing or completing any tween from inside a callback is safe; dead tweens are
-// dropped at the end of Update. Tweens inside a sequence are played by the sequence and
-// don't count here.
+// dropped at the end of Update. A callback (or getter/setter) throwing std::exception
+// gets its tween (or the sequence it sits in) killed with a log line, and the other
+// tweens carry on. Tweens inside a
+// sequence are played by the sequence and don't count here.
 #include <cstddef>
 #include <vector>
 
@@ -37,6 +39,7 @@ public:
 
 private:
     static float CheckedDelta(float dt, const char* what);
+    void FinishUpdate();
     void Sweep();
 
     std::vector<TweenPtr> _tweens;

@@ -123,7 +123,7 @@ TweenPtr Play(std::shared_ptr<Made> tween) {
 float PunchCurve(float s, int vibrato, float elasticity) {
     if (!(s > 0) || s >= 1) return 0;
     float wave = std::sin(2 * std::numbers::pi_v<float> * static_cast<float>(std::max(vibrato, 1)) * s);
-
+    if (wave < 0) wave *= elasticity;
     return (1 - s) * wave;
 }
 
