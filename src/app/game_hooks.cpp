@@ -1,8 +1,14 @@
 #include "app/app.h"
+#include "game/boot/dump.h"
+#include "game/game_assembly.h"
 
 namespace app {
 
-// The game is assembled here once it exists; until then the sample scene runs.
-GameHooks MakeGameHooks() { return {}; }
+GameHooks MakeGameHooks() {
+    GameHooks hooks;
+    hooks.build = [](engine::Scene& scene) { game::BuildGame(scene); };
+    hooks.dump = [] { return game::DumpGameState(); };
+    return hooks;
+}
 
 }  // namespace app

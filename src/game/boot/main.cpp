@@ -1,0 +1,194 @@
+#include "game/boot/main.h"
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "engine/platform/clock.h"
+#include "engine/platform/log.h"
+#include "game/boot/preload_scene.h"
+#include "game/boot/welcome_scene.h"
+#include "game/services/advert_manager.h"
+#include "game/services/analytics_manager.h"
+#include "game/services/app_services_manager.h"
+#include "game/services/attribution_manager.h"
+#include "game/state/config.h"
+#include "game/state/json_manager.h"
+#include "game/state/storage_manager.h"
+#include "game/state/sync_manager.h"
+#include "game/state/time_text.h"
+#include "game/ui/localization_manager.h"
+
+namespace game {
+
+namespace {
+
+int g_targetFrameRate = 0;
+
+constexpr int64_t kSecondsPerDay = 24 * 60 * 60;
+
+template <class T>
+T& Need(T* instance, const char* what) {
+    if (!instance) throw std::runtime_error(std::string("no ") + what + " in the scene");
+    return *instance;
+}
+
+NativeData& Prefs() {
+    auto& native = Config::Instance().NativeData;
+    if (!native) throw std::runtime_error("the game state is not loaded");
+    return *native;
+}
+
+// One awaited stage. A throw while starting it or while it runs is logged with the
+// stage's name; the chain then goes on.
+engine::Task<> AwaitStage(std::string name, std::function<engine::Task<>()> start) {
+    engine::Log::Message("start-up: " + name);
+    try {
+        engine::Task<> task = start();
+        co_await task;
+    } catch (const std::exception& e) {
+        engine::Log::Exception(e, "start-up stage \"" + name + "\"");
+    } catch (...) {
+        engine::Log::Error("start-up stage \"" + name + "\" failed");
+    }
+}
+
+// One stage that runs at once, guarded the same way.
+void RunStage(const std::string& name, const std::function<void()>& step) {
+    engine::Log::Message("start-up: " + name);
+    try {
+        step();
+    } catch (const std::exception& e) {
+        engine::Log::Exception(e, "start-up stage \"" + name + "\"");
+    } catch (...) {
+        engine::Log::Error("start-up stage \"" + name + "\" failed");
+    }
+}
+
+void FirstLaunch() {
+    Config& config = Config::Instance();
+    NativeData& prefs = Prefs();
+    if (!prefs.GetKey(PrefKeys::FIRST_LAUNCH, true)) return;
+    // A fetched starting amount wins over the default of 100.
+    config.LocalData->CoinCount = config.RemoteData->StartingCoinAmount;
+    prefs.SetKey(PrefKeys::FIRST_LAUNCH, false);
+    config.RetriveForAndroid();
+    Need(StorageManager::Instance, "StorageManager").SaveLocalData();
+    if (AttributionManager::Instance) AttributionManager::Instance->NewPlayerEvent();
+    else engine::Log::Error("no AttributionManager; the new-player event is not sent");
+    AnalyticsManager::LogEvent("new_player");
+}
+
+void LegacyCoins() {
+    NativeData& prefs = Prefs();
+    if (prefs.GetKey(PrefKeys::ORVEL_COIN_RETRIEVE, false)) return;
+    Config::Instance().RetrieveCoinForAndroid();
+    prefs.SetKey(PrefKeys::ORVEL_COIN_RETRIEVE, true);
+}
+
+// Logs "day_three_returned" when the previous start lies three whole days back or more.
+// A stored time that does not parse skips the test for this start.
+void ReturnTest() {
+    NativeData& prefs = Prefs();
+    if (!prefs.HasKey(PrefKeys::GAME_STARTED_TIME)) return;
+    std::string text = prefs.GetKey<std::string>(PrefKeys::GAME_STARTED_TIME);
+    auto previous = ParseTimeText(text);
+    if (!previous) {
+        engine::Log::Error("the previous start time \"" + text + "\" is not a time; the return test is skipped");
+        return;
+    }
+    int64_t elapsed = engine::Clock::Main().NowSeconds() - *previous;
+    if (elapsed / kSecondsPerDay >= 3) AnalyticsManager::LogEvent("day_three_returned");
+}
+
+}  // namespace
+
+int Main::TargetFrameRate() { return g_targetFrameRate; }
+
+void Main::Awake() {
+    Config::Instance().Load();
+    StorageManager* storage = StorageManager::Instance;
+    if (!storage) {
+        engine::Log::Error("no StorageManager in the scene; the game starts with default records");
+        return;
+    }
+    storage->SweepTemporaries();
+    storage->LoadLocalData();
+    storage->LoadRemoteData();
+}
+
+void Main::Start() {
+    g_targetFrameRate = kTargetFrameRate;
+    PreloadScene::OnConsentComplete.Add(this, &Main::OnConsentComplete);
+    if (PreloadScene* preload = PreloadScene::Instance) {
+        preload->Show();
+        preload->CheckConsent();
+    } else {
+        engine::Log::Error("no preload screen in the scene; going on without the consent gate");
+        OnConsentComplete();
+    }
+    AnalyticsManager::LogEvent("session_start");
+}
+
+void Main::OnDestroy() { PreloadScene::OnConsentComplete.Remove(this, &Main::OnConsentComplete); }
+
+void Main::OnConsentComplete() {
+    if (_chain.Valid()) {
+        engine::Log::Error("consent was reported settled twice; the start-up chain runs once");
+        return;
+    }
+    _chain = StartupChain();
+}
+
+engine::Task<> Main::StartupChain() {
+    // The chain may outlive this component (a scene torn down mid-start in tests);
+    // it stops quietly once the node is gone.
+    std::weak_ptr<void> life = GetNode()->LifeToken();
+    Main* self = this;
+
+    co_await AwaitStage("attribution", [] { return Need(AttributionManager::Instance, "AttributionManager").Load(); });
+    if (life.expired()) co_return;
+    co_await AwaitStage("app services", [] { return Need(AppServicesManager::Instance, "AppServicesManager").Load(); });
+    if (life.expired()) co_return;
+    co_await AwaitStage("adverts", [] { return Need(AdvertManager::Instance, "AdvertManager").Load(); });
+    if (life.expired()) co_return;
+    co_await AwaitStage("level packs", [] { return Need(JsonManager::Instance, "JsonManager").Load(); });
+    if (life.expired()) co_return;
+
+    RunStage("interface texts", [] {
+        LocalizationManager& texts = Need(LocalizationManager::Instance, "LocalizationManager");
+        texts.Load();
+        texts.UpdateLang();
+    });
+    RunStage("first launch", FirstLaunch);
+    RunStage("legacy coins", LegacyCoins);
+    RunStage("game started event", [] { AnalyticsManager::LogEvent("game_started"); });
+    RunStage("return test", ReturnTest);
+    RunStage("start time", [] {
+        Prefs().SetKey(PrefKeys::GAME_STARTED_TIME, TimeText(engine::Clock::Main().NowSeconds()));
+    });
+    RunStage("idle time", [] {
+        NativeData& prefs = Prefs();
+        if (!prefs.HasKey(PrefKeys::IDLE_TIME))
+            prefs.SetKey(PrefKeys::IDLE_TIME, TimeText(engine::Clock::Main().NowSeconds()));
+    });
+    RunStage("remote record", [] {
+        AppServicesManager* services = AppServicesManager::Instance;
+        if (services && services->RemoteConfigFetchSuccess)
+            Need(StorageManager::Instance, "StorageManager").SaveRemoteData();
+    });
+
+    co_await AwaitStage("cloud read", [] { return Need(SyncManager::Instance, "SyncManager").Read(); });
+    if (life.expired()) co_return;
+
+    engine::Log::Message("~~~~> All task done");
+    PreloadScene::OnConsentComplete.Remove(self, &Main::OnConsentComplete);
+    RunStage("welcome screen", [] {
+        if (PreloadScene::Instance) PreloadScene::Instance->Hide();
+        Need(WelcomeScene::Instance, "WelcomeScene").Show();
+    });
+}
+
+}  // namespace game

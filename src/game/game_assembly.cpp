@@ -1,0 +1,64 @@
+#include "game/game_assembly.h"
+
+#include "game/boot/consent_form_manager.h"
+#include "game/boot/consent_manager.h"
+#include "game/boot/main.h"
+#include "game/boot/preload_scene.h"
+#include "game/boot/welcome_scene.h"
+#include "game/puzzle/game_scene.h"
+#include "game/services/advert_manager.h"
+#include "game/services/app_services_manager.h"
+#include "game/services/attribution_manager.h"
+#include "game/services/services_init_manager.h"
+#include "game/state/json_manager.h"
+#include "game/state/storage_manager.h"
+#include "game/state/sync_manager.h"
+#include "game/ui/audio_manager.h"
+#include "game/ui/localization_manager.h"
+#include "game/ui/transition_manager.h"
+
+namespace game {
+
+namespace {
+template <class T>
+T* AddManager(engine::Node* managers, const char* name) {
+    return managers->AddChild(name)->AddComponent<T>();
+}
+}  // namespace
+
+void BuildGame(engine::Scene& scene) {
+    engine::Node* root = scene.Root();
+
+    engine::Node* managers = root->AddChild("Managers");
+    AddManager<StorageManager>(managers, "StorageManager");
+    AddManager<TransitionManager>(managers, "TransitionManager");
+    AddManager<AudioManager>(managers, "AudioManager");
+    AddManager<ConsentManager>(managers, "ConsentManager");
+    AddManager<ConsentFormManager>(managers, "ConsentFormManager");
+    AddManager<ServicesInitManager>(managers, "ServicesInitManager");
+    AddManager<AttributionManager>(managers, "AttributionManager");
+    AddManager<AppServicesManager>(managers, "AppServicesManager");
+    AddManager<AdvertManager>(managers, "AdvertManager");
+    AddManager<JsonManager>(managers, "JsonManager");
+    AddManager<LocalizationManager>(managers, "LocalizationManager");
+    AddManager<SyncManager>(managers, "SyncManager");
+
+    // Screens are created active so that each registers its Instance now.
+    engine::Node* puzzleNode = root->AddChild("GameScene");
+    auto* puzzle = puzzleNode->AddComponent<GameScene>();
+    BuildGameSceneLayout(puzzleNode, *puzzle);
+    puzzleNode->SetAnchoredPosition({puzzleNode->Size().x, 0});
+
+    engine::Node* welcomeNode = root->AddChild("WelcomeScene");
+    auto* welcome = welcomeNode->AddComponent<WelcomeScene>();
+    BuildWelcomeLayout(welcomeNode, *welcome);
+    welcomeNode->SetActive(false);
+
+    engine::Node* preloadNode = root->AddChild("PreloadScene");
+    auto* preload = preloadNode->AddComponent<PreloadScene>();
+    BuildPreloadLayout(preloadNode, *preload);
+
+    root->AddChild("Main")->AddComponent<Main>();
+}
+
+}  // namespace game

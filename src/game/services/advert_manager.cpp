@@ -1,0 +1,22 @@
+#include "game/services/advert_manager.h"
+
+#include "engine/platform/log.h"
+#include "game/instance.h"
+
+namespace game {
+
+void AdvertManager::Awake() { RegisterInstance(Instance, this, InstanceRule::LAST_WINS); }
+void AdvertManager::OnDestroy() { UnregisterInstance(Instance, this); }
+
+engine::Task<> AdvertManager::Load() {
+    // Stand-in until the ad service is started here (later piece of work).
+    return engine::Completed();
+}
+
+void AdvertManager::ToggleBannerAd(bool show) {
+    // Stand-in until the house banner is drawn (later piece of work): only the wish is kept.
+    _bannerShown = show;
+    engine::Log::Message(show ? "adverts: banner on" : "adverts: banner off");
+}
+
+}  // namespace game

@@ -1,0 +1,88 @@
+#pragma once
+// The saved records of the game state. Each is stored whole as one file in the data
+// directory, named by its FileName (see storage_manager.h and record_codec.h).
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/state/level_type.h"
+
+namespace game {
+
+// Every record that is stored as a file.
+class IDataReadWrite {
+public:
+    virtual ~IDataReadWrite() = default;
+    // The file's name inside the data directory.
+    virtual std::string FileName() const = 0;
+    // The interface holds no state; records compare by their own fields.
+    bool operator==(const IDataReadWrite&) const = default;
+
+protected:
+    IDataReadWrite() = default;
+    IDataReadWrite(const IDataReadWrite&) = default;
+    IDataReadWrite& operator=(const IDataReadWrite&) = default;
+};
+
+// One tray tile. The zero value (no letter, false, false, 0) is what a fresh tray holds.
+struct LetterNode {
+    std::string Letter;
+    bool Visible = false;
+    bool Original = false;
+    int32_t HolderIndex = 0;  // answer slot holding the tile, -1 in the tray
+    bool operator==(const LetterNode&) const = default;
+};
+
+inline constexpr int kTileCount = 20;
+using TileArray = std::array<LetterNode, kTileCount>;
+
+// Progress in one pack.
+class GameData : public IDataReadWrite {
+public:
+    explicit GameData(game::LevelType levelType) : LevelType(levelType) {}
+    // "vyk_x3_data_" + the pack's member name, no extension.
+    std::string FileName() const override { return "vyk_x3_data_" + LevelTypeName(LevelType); }
+    bool operator==(const GameData&) const = default;
+
+    int32_t GameIndex = 0;    // current puzzle, = puzzles solved in the pack
+    TileArray TileList{};     // the tray's tiles while a puzzle is in progress
+    game::LevelType LevelType;
+    bool Updated = false;     // TileList holds a saved in-progress state
+};
+
+// The player's own record.
+class LocalData : public IDataReadWrite {
+public:
+    static constexpr const char* kFileName = "vyk_local_data_5.dat";
+    std::string FileName() const override { return kFileName; }
+    bool operator==(const LocalData&) const = default;
+
+    std::string UserId;        // account at the sign-in provider; empty when signed out
+    std::string AuthPlatform;  // name of the sign-in provider
+    int32_t CoinCount = 100;
+    LangType Language = LangType::EN;
+    int32_t StopAd = 0;        // 1 once ad removal is owned
+};
+
+// Tuning values that remote configuration can change.
+class RemoteData : public IDataReadWrite {
+public:
+    static constexpr const char* kFileName = "vyk_fire_remote_data_3.dat";
+    std::string FileName() const override { return kFileName; }
+    bool operator==(const RemoteData&) const = default;
+
+    int32_t StartingCoinAmount = 100;
+    int32_t ExposeALetterCost = 25;
+    int32_t RemoveLettersCost = 35;
+    int32_t QuickSolveCost = 45;
+    int32_t HiddenCoinsInterval = 10;
+    std::vector<int32_t> RollForCoinsAmount{5, 10, 15, 20};
+    int32_t CriticalUpdate = 0;
+    int32_t KeyInterval = 5;
+    int32_t ChestInterval = 10;
+    int32_t IdleCoinCap = 50;
+    int64_t SaleScreen = 0;  // end of the store's sale, Unix seconds
+};
+
+}  // namespace game

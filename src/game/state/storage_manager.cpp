@@ -1,0 +1,126 @@
+#include "game/state/storage_manager.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/io/atomic_file.h"
+#include "engine/io/data_dir.h"
+#include "engine/platform/log.h"
+#include "game/instance.h"
+#include "game/services/analytics_manager.h"
+#include "game/state/config.h"
+#include "game/state/record_codec.h"
+
+namespace game {
+
+void StorageManager::Awake() { RegisterInstance(Instance, this, InstanceRule::FIRST_WINS); }
+void StorageManager::OnDestroy() { UnregisterInstance(Instance, this); }
+
+template <class T>
+void StorageManager::Write(const T& data) {
+    std::string path = engine::DataPath(data.FileName());
+    if (!engine::WriteFileAtomic(path, EncodeRecord(data)))
+        engine::Log::Error("could not save " + path + "; the game goes on with the record in memory");
+}
+
+template <class T>
+std::optional<T> StorageManager::Read(const T& data) {
+    std::string path = engine::DataPath(data.FileName());
+    engine::Log::Message("reading " + path);
+    if (!engine::FileExists(path)) return std::nullopt;
+    auto bytes = engine::ReadFile(path);
+    std::string why = "the file cannot be read";
+    if (bytes) {
+        if (auto record = DecodeRecord(*bytes, data, &why)) return record;
+    }
+    std::string moved = engine::MoveAside(path, "corrupt");
+    engine::Log::Error("record " + path + " is unreadable (" + why + "); " +
+                       (moved.empty() ? std::string("it stays in place") : "moved aside to " + moved) +
+                       "; using the defaults");
+    return std::nullopt;
+}
+
+GameData StorageManager::ReadGameData(LevelType levelType) {
+    GameData fresh(levelType);
+    if (auto stored = Read(fresh)) return std::move(*stored);
+    return fresh;
+}
+
+void StorageManager::WriteGameData(const GameData& gameData) { Write(gameData); }
+
+void StorageManager::SaveGameData(bool complete) {
+    auto& progress = Config::Instance().GameData;
+    if (!progress) {
+        engine::Log::Error("SaveGameData called before any progress record was loaded; nothing saved");
+        return;
+    }
+    if (complete) {
+        progress->TileList = TileArray{};
+        progress->Updated = false;
+    } else {
+        progress->Updated = true;
+    }
+    Write(*progress);
+}
+
+void StorageManager::SaveGameDataForOrvelUpdate(int index, LevelType type) {
+    GameData data(type);
+    data.GameIndex = index;
+    Write(data);
+}
+
+void StorageManager::LoadGameData() {
+    Config& config = Config::Instance();
+    config.GameData = std::make_unique<GameData>(config.CurrentLevelType);
+    if (auto stored = Read(*config.GameData)) config.GameData = std::make_unique<GameData>(std::move(*stored));
+}
+
+void StorageManager::SaveLocalData() {
+    Config& config = Config::Instance();
+    if (!config.LocalData || !config.NativeData) {
+        engine::Log::Error("SaveLocalData called before the game state was loaded; nothing saved");
+        return;
+    }
+    if (config.LocalData->CoinCount >= 2000 && !config.NativeData->GetKey(PrefKeys::COIN_HORDER_2000, false)) {
+        AnalyticsManager::LogEvent("coin_hoarder");
+        config.NativeData->SetKey(PrefKeys::COIN_HORDER_2000, true);
+    }
+    Write(*config.LocalData);
+}
+
+void StorageManager::LoadLocalData() {
+    Config& config = Config::Instance();
+    if (auto stored = Read(game::LocalData{})) config.LocalData = std::make_unique<game::LocalData>(std::move(*stored));
+}
+
+void StorageManager::SaveRemoteData() {
+    Config& config = Config::Instance();
+    if (!config.RemoteData) {
+        engine::Log::Error("SaveRemoteData called before the game state was loaded; nothing saved");
+        return;
+    }
+    Write(*config.RemoteData);
+}
+
+void StorageManager::LoadRemoteData() {
+    Config& config = Config::Instance();
+    if (auto stored = Read(game::RemoteData{}))
+        config.RemoteData = std::make_unique<game::RemoteData>(std::move(*stored));
+}
+
+void StorageManager::SweepTemporaries() {
+    // engine::WriteFileAtomic writes "<name>.tmp.<pid>"; ours are only the record files.
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const std::string own = ".tmp." + std::to_string(::getpid());
+    for (const auto& entry : fs::directory_iterator(engine::DataDir(), ec)) {
+        std::string name = entry.path().filename().string();
+        if (name.rfind("vyk_", 0) != 0 || name.find(".tmp.") == std::string::npos) continue;
+        if (name.size() >= own.size() && name.compare(name.size() - own.size(), own.size(), own) == 0) continue;
+        std::error_code rmError;
+        if (fs::remove(entry.path(), rmError)) engine::Log::Message("removed the leftover " + name);
+    }
+}
+
+}  // namespace game

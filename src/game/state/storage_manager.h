@@ -1,0 +1,53 @@
+#pragma once
+// Reads and writes the saved records as files in the data directory (engine::DataDir()),
+// one file per record and one GameData file per pack, in the format of record_codec.h.
+//
+// Crash safety: every write replaces the file whole through engine::WriteFileAtomic
+// (temporary file, fsync, rename), so a crash leaves the old or the new record. A file
+// that exists but does not read back (short, another kind, bad checksum, ...) is
+// logged, moved aside as "<name>.corrupt[.N]" and treated as absent, so the caller gets
+// the defaults. A failed write is logged and the record in memory stays as it is.
+#include <optional>
+
+#include "engine/scene/component.h"
+#include "game/state/records.h"
+
+namespace game {
+
+class StorageManager : public engine::Component {
+public:
+    static inline StorageManager* Instance = nullptr;  // the first one wins
+
+    // The stored record of that pack, or a fresh one (GameIndex 0). Writes nothing and
+    // leaves Config alone.
+    GameData ReadGameData(LevelType levelType);
+    void WriteGameData(const GameData& gameData);
+    // Saves Config.GameData. complete: a puzzle was just solved, so the tray is cleared
+    // (20 zero nodes, Updated false); otherwise the tray's state is kept (Updated true).
+    void SaveGameData(bool complete);
+    // Writes a fresh record of pack `type` at position `index` over any stored one.
+    void SaveGameDataForOrvelUpdate(int index, LevelType type);
+    // Config.GameData := the stored record of Config.CurrentLevelType, or a fresh one.
+    void LoadGameData();
+
+    // Coin-hoarder check, then writes Config.LocalData.
+    void SaveLocalData();
+    void LoadLocalData();
+    void SaveRemoteData();
+    void LoadRemoteData();
+
+    // Removes temporary files that a write cut short by a crash left behind.
+    void SweepTemporaries();
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    template <class T>
+    void Write(const T& data);
+    template <class T>
+    std::optional<T> Read(const T& data);
+};
+
+}  // namespace game

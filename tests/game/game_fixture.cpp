@@ -1,0 +1,110 @@
+#include "game_fixture.h"
+
+#include <stdlib.h>
+
+#include <algorithm>
+
+#include "engine/io/data_dir.h"
+#include "engine/io/pref_store.h"
+#include "engine/platform/clock.h"
+#include "engine/platform/log.h"
+#include "engine/task/scheduler.h"
+#include "engine/tween/tween_manager.h"
+#include "game/boot/preload_scene.h"
+#include "game/boot/welcome_scene.h"
+#include "game/game_assembly.h"
+#include "game/services/analytics_manager.h"
+#include "game/state/config.h"
+#include "game/ui/localization_manager.h"
+
+namespace game_test {
+
+namespace fs = std::filesystem;
+
+int64_t LocalSeconds(int year, int month, int day, int hour, int minute, int second) {
+    return *engine::FromLocal({year, month, day, hour, minute, second});
+}
+
+void ResetProcessState() {
+    engine::Scheduler::Main().Clear();
+    engine::TweenManager::Main().Clear();
+    engine::PrefStore::CloseMain();
+    game::Config::ResetInstance();
+    game::AnalyticsManager::ClearLoggedEvents();
+    game::PreloadScene::OnConsentComplete.Clear();
+    game::LocalizationManager::OnLangChange.Clear();
+}
+
+TempDataDir::TempDataDir() {
+    std::string pattern = (fs::temp_directory_path() / "quibbo-test-XXXXXX").string();
+    char* made = mkdtemp(pattern.data());
+    if (!made) throw std::runtime_error("cannot make a temporary folder");
+    _path = made;
+}
+
+TempDataDir::~TempDataDir() {
+    std::error_code ec;
+    fs::remove_all(_path, ec);
+}
+
+std::vector<std::string> TempDataDir::Files() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(_path)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void GameFixture::SetUp() {
+    ResetProcessState();
+    dataDir = std::make_unique<TempDataDir>();
+    ASSERT_TRUE(engine::SetDataDir(dataDir->Path()));
+    engine::Clock::Main().Reset();
+    now = LocalSeconds(2026, 6, 15, 12, 0, 0);
+    engine::Clock::Main().SetNow(now);
+    engine::Log::SetQuiet(true);
+    engine::Log::SetSink([this](const std::string& line) { log.push_back(line); });
+}
+
+void GameFixture::TearDown() {
+    StopGame();
+    engine::Log::SetSink(nullptr);
+    engine::Log::SetQuiet(false);
+    engine::Clock::Main().Reset();
+    dataDir.reset();
+}
+
+void GameFixture::BuildScene() {
+    scene = std::make_unique<engine::Scene>();
+    game::BuildGame(*scene);
+}
+
+bool GameFixture::StartGame(int maxFrames) {
+    BuildScene();
+    for (int i = 0; i < maxFrames && !WelcomeShown(); ++i) Frames(1);
+    return WelcomeShown();
+}
+
+void GameFixture::StopGame() {
+    scene.reset();
+    ResetProcessState();
+}
+
+void GameFixture::Frames(int n, float dt) {
+    for (int i = 0; i < n; ++i) scene->Step(dt);
+}
+
+bool GameFixture::WelcomeShown() const {
+    auto* welcome = game::WelcomeScene::Instance;
+    auto* preload = game::PreloadScene::Instance;
+    return welcome && welcome->GetNode()->ActiveInHierarchy() && preload && !preload->GetNode()->ActiveInHierarchy();
+}
+
+bool GameFixture::LogContains(const std::string& part) const { return LogIndex(part) >= 0; }
+
+int GameFixture::LogIndex(const std::string& part) const {
+    for (size_t i = 0; i < log.size(); ++i)
+        if (log[i].find(part) != std::string::npos) return static_cast<int>(i);
+    return -1;
+}
+
+}  // namespace game_test

@@ -1,0 +1,64 @@
+#pragma once
+// A fresh game for each test: a temporary data directory, a fixed local clock, cleared
+// process-wide state (tasks, tweens, Config, preference store, analytics list), the
+// debug log captured, and helpers to start the game the way the app does.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/scene.h"
+#include "game/state/native_data.h"
+
+namespace game_test {
+
+// Epoch seconds of a local time.
+int64_t LocalSeconds(int year, int month, int day, int hour, int minute, int second);
+
+// Process-wide state back to a fresh start (a new process, as far as the game sees).
+void ResetProcessState();
+
+class TempDataDir {
+public:
+    TempDataDir();
+    ~TempDataDir();
+    const std::string& Path() const { return _path; }
+    std::string File(const std::string& name) const { return _path + "/" + name; }
+    // Names of the files in the folder, sorted.
+    std::vector<std::string> Files() const;
+
+private:
+    std::string _path;
+};
+
+class GameFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Builds the game's scene (Main's creation step runs here).
+    void BuildScene();
+    // Builds the scene and steps frames until the welcome screen shows (at most
+    // maxFrames); true when it did.
+    bool StartGame(int maxFrames = 60);
+    // Ends the run: the scene goes away and the process-wide state is reset; the data
+    // directory stays, as after the game was closed.
+    void StopGame();
+    void Frames(int n, float dt = 1.0f / 60);
+    bool WelcomeShown() const;
+
+    // Preferences and records as the running game sees them.
+    game::NativeData Prefs() const { return game::NativeData(); }
+    bool LogContains(const std::string& part) const;
+    // Index of the first captured log line containing `part`, or -1.
+    int LogIndex(const std::string& part) const;
+
+    std::unique_ptr<TempDataDir> dataDir;
+    std::unique_ptr<engine::Scene> scene;
+    std::vector<std::string> log;
+    int64_t now = 0;
+};
+
+}  // namespace game_test
