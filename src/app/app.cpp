@@ -16,6 +16,7 @@
 #include "engine/platform/clock.h"
 #include "engine/platform/log.h"
 #include "engine/platform/random.h"
+#include "engine/text/utf8.h"
 #include "engine/ui/input.h"
 
 namespace app {
@@ -77,7 +78,7 @@ public:
                 }
                 case ScriptCommand::Key: Input::KeyDown(c.arg); break;
                 case ScriptCommand::Type:
-                    for (const auto& ch : SplitUtf8(c.arg)) Input::TextInput(ch);
+                    for (const auto& ch : SplitCodePoints(c.arg)) Input::TextInput(ch);
                     break;
                 case ScriptCommand::Screenshot:
                     if (!_backend.SaveScreenshot(_scene, c.arg)) return Fail(c, "cannot write " + c.arg);
@@ -93,16 +94,6 @@ public:
     int ExitCode() const { return _exit; }
 
 private:
-    static std::vector<std::string> SplitUtf8(const std::string& s) {
-        std::vector<std::string> out;
-        for (size_t i = 0; i < s.size();) {
-            unsigned char c = static_cast<unsigned char>(s[i]);
-            size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
-            out.push_back(s.substr(i, len));
-            i += len;
-        }
-        return out;
-    }
     bool Fail(const ScriptCommand& c, const std::string& why) {
         _err << "quibbo: script line " << c.line << ": " << why << std::endl;
         _exit = 1;
