@@ -1,0 +1,31 @@
+#pragma once
+// Deployment settings: SDK keys, addresses, identifiers. They come from a JSON object
+// file (--config) and can be overridden by environment variables named QUIBBO_ plus
+// the key in upper case ("cloud_url" -> QUIBBO_CLOUD_URL). Nothing is built into the
+// code. Values are never written to the log; only key names are.
+#include <map>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+class Settings {
+public:
+    static Settings& Main();
+
+    // Reads a JSON object of strings, numbers and booleans. A missing or broken file is
+    // logged and leaves the settings empty (environment overrides still apply).
+    bool LoadFile(const std::string& path);
+    void Clear() { _values.clear(); }
+    void Set(const std::string& key, const std::string& value) { _values[key] = value; }
+
+    std::optional<std::string> Get(const std::string& key) const;
+    std::string GetString(const std::string& key, const std::string& fallback = "") const;
+    int GetInt(const std::string& key, int fallback) const;
+    bool GetBool(const std::string& key, bool fallback) const;
+
+private:
+    std::map<std::string, std::string> _values;
+};
+
+}  // namespace engine

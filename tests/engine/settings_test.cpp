@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/platform/log.h"
+#include "engine/platform/settings.h"
+
+using engine::Settings;
+
+TEST(Settings, FileValuesEnvironmentOverridesAndBadInput) {
+    auto path = std::filesystem::temp_directory_path() / ("quibbo-settings-" + std::to_string(getpid()) + ".json");
+    std::ofstream(path) << R"({"cloud_url": "http://127.0.0.1:9/", "fill_rate": 80, "test_mode": true, "bad": [1]})";
+    engine::Log::SetQuiet(true);
+    Settings s;
+    ASSERT_TRUE(s.LoadFile(path.string()));
+    EXPECT_EQ(s.GetString("cloud_url"), "http://127.0.0.1:9/");
+    EXPECT_EQ(s.GetInt("fill_rate", 0), 80);
+    EXPECT_TRUE(s.GetBool("test_mode", false));
+    EXPECT_FALSE(s.Get("bad"));
+    EXPECT_EQ(s.GetInt("cloud_url", 7), 7);  // not a number: default
+    EXPECT_EQ(s.GetString("missing", "x"), "x");
+
+    setenv("QUIBBO_FILL_RATE", "25", 1);
+    EXPECT_EQ(s.GetInt("fill_rate", 0), 25);
+    unsetenv("QUIBBO_FILL_RATE");
+
+    std::ofstream(path) << "[not an object";
+    Settings broken;
+    EXPECT_FALSE(broken.LoadFile(path.string()));
+    EXPECT_FALSE(broken.LoadFile(path.string() + ".missing"));
+    engine::Log::SetQuiet(false);
+    std::filesystem::remove(path);
+}
