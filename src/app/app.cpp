@@ -11,11 +11,13 @@
 #include "app/script.h"
 #include "engine/audio/audio.h"
 #include "engine/backend/sdl/sdl_backend.h"
+#include "engine/io/assets_dir.h"
 #include "engine/io/atomic_file.h"
 #include "engine/io/data_dir.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/log.h"
 #include "engine/platform/random.h"
+#include "engine/platform/settings.h"
 #include "engine/text/utf8.h"
 #include "engine/ui/input.h"
 
@@ -146,12 +148,19 @@ int Run(const Options& o, const GameHooks& hooks, std::ostream& out, std::ostrea
     }
     Log::OpenFile(DataPath("debug.log"));
 
+    Settings::Main().Clear();
+    if (!o.configFile.empty() && !Settings::Main().LoadFile(o.configFile)) {
+        err << "quibbo: cannot use configuration " << o.configFile << " (see the log)" << std::endl;
+        return 1;
+    }
+
     Clock::Main().Reset();
     if (o.now) Clock::Main().SetNow(*o.now);
     Random::Main().Seed(o.seed ? *o.seed
                                : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
 
     std::string assets = FindAssets(o);
+    SetAssetsDir(assets);
     SdlBackend backend;
     BackendOptions bo;
     bo.headless = o.headless;

@@ -1,5 +1,6 @@
 #include "game/game_assembly.h"
 
+#include "engine/io/assets_dir.h"
 #include "game/boot/consent_form_manager.h"
 #include "game/boot/consent_manager.h"
 #include "game/boot/main.h"
@@ -14,6 +15,7 @@
 #include "game/state/storage_manager.h"
 #include "game/state/sync_manager.h"
 #include "game/ui/audio_manager.h"
+#include "game/ui/haptic_manager.h"
 #include "game/ui/localization_manager.h"
 #include "game/ui/transition_manager.h"
 
@@ -24,6 +26,29 @@ template <class T>
 T* AddManager(engine::Node* managers, const char* name) {
     return managers->AddChild(name)->AddComponent<T>();
 }
+
+// The sixteen effects, assets/sounds/<Name>.wav. The manager's node wakes only once
+// they are listed, since the manager makes its players when it wakes.
+AudioManager* AddAudioManager(engine::Node* managers) {
+    engine::Node* node = managers->AddChild("AudioManager");
+    node->SetActive(false);
+    auto* audio = node->AddComponent<AudioManager>();
+    for (int i = 0; i < AudioManager::kNameCount; ++i) {
+        auto name = static_cast<AudioManager::Names>(i);
+        std::string file = std::string("sounds/") + AudioManager::NameOf(name) + ".wav";
+        audio->Sounds.push_back({name, engine::Audio::Load(engine::AssetPath(file)), nullptr});
+    }
+    node->SetActive(true);
+    return audio;
+}
+
+// One asset per pack, assets/levels/<LevelType member>.json.
+std::vector<JSONFile> LevelPackFiles() {
+    std::vector<JSONFile> files;
+    for (LevelType type : kAllLevelTypes)
+        files.push_back({static_cast<int32_t>(type), {engine::AssetPath("levels/" + LevelTypeName(type) + ".json")}});
+    return files;
+}
 }  // namespace
 
 void BuildGame(engine::Scene& scene) {
@@ -32,14 +57,15 @@ void BuildGame(engine::Scene& scene) {
     engine::Node* managers = root->AddChild("Managers");
     AddManager<StorageManager>(managers, "StorageManager");
     AddManager<TransitionManager>(managers, "TransitionManager");
-    AddManager<AudioManager>(managers, "AudioManager");
+    AddAudioManager(managers);
+    AddManager<HapticManager>(managers, "HapticManager");
     AddManager<ConsentManager>(managers, "ConsentManager");
     AddManager<ConsentFormManager>(managers, "ConsentFormManager");
     AddManager<ServicesInitManager>(managers, "ServicesInitManager");
     AddManager<AttributionManager>(managers, "AttributionManager");
     AddManager<AppServicesManager>(managers, "AppServicesManager");
     AddManager<AdvertManager>(managers, "AdvertManager");
-    AddManager<JsonManager>(managers, "JsonManager");
+    AddManager<JsonManager>(managers, "JsonManager")->JSONFiles = LevelPackFiles();
     AddManager<LocalizationManager>(managers, "LocalizationManager");
     AddManager<SyncManager>(managers, "SyncManager");
 

@@ -1,21 +1,271 @@
 #include "game/puzzle/game_scene.h"
 
+#include <climits>
+#include <cmath>
+
+#include "engine/platform/clock.h"
 #include "engine/platform/log.h"
+#include "engine/platform/random.h"
+#include "engine/text/utf8.h"
+#include "engine/ui/input.h"
+#include "game/boot/welcome_scene.h"
 #include "game/instance.h"
+#include "game/puzzle/answer_panel.h"
+#include "game/puzzle/letter_case.h"
+#include "game/puzzle/letter_tile.h"
+#include "game/puzzle/play_panel.h"
+#include "game/puzzle/tray_panel.h"
+#include "game/puzzle/tutorial_panel.h"
+#include "game/rewards/top_panel.h"
+#include "game/services/advert_manager.h"
+#include "game/services/analytics_manager.h"
+#include "game/services/attribution_manager.h"
+#include "game/services/gcach_ids.h"
+#include "game/services/social_manager.h"
+#include "game/state/config.h"
 #include "game/state/storage_manager.h"
+#include "game/state/sync_manager.h"
+#include "game/state/time_text.h"
+#include "game/ui/dialog.h"
+#include "game/ui/dialog_manager.h"
+#include "game/ui/transition_manager.h"
+#include "game/ui/youtube_dialog.h"
 
 namespace game {
+
+namespace {
+
+constexpr int64_t kSecondsPerDay = 24 * 60 * 60;
+
+void SetOverlay(TopPanel* top, bool active) {
+    if (top && top->Overlay) top->Overlay->SetActive(active);
+}
+
+bool AnyDialogOpen(const engine::Node* node) {
+    for (size_t i = 0; i < node->ChildCount(); ++i) {
+        const engine::Node* child = node->Child(i);
+        if (!child->ActiveInHierarchy()) continue;
+        if (child->GetComponent<Dialog>() || AnyDialogOpen(child)) return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 void GameScene::Awake() { RegisterInstance(Instance, this, InstanceRule::FIRST_WINS); }
 void GameScene::OnDestroy() { UnregisterInstance(Instance, this); }
 
+void GameScene::OnEnable() {
+    LetterTile::OnClick.Add(this, &GameScene::OnTileClick);
+    LetterTile::OnMoveHolderIndex.Add(this, &GameScene::OnMoveHolderIndex);
+    engine::Input::OnTextInput().Add(this, [this](const std::string& text) { OnTextTyped(text); });
+    engine::Input::OnKeyDown().Add(this, [this](const std::string& name) { OnKeyPressed(name); });
+    engine::Input::OnBack().Add(this, [this] { OnBackKey(); });
+}
+
+void GameScene::OnDisable() {
+    LetterTile::OnClick.RemoveAll(this);
+    LetterTile::OnMoveHolderIndex.RemoveAll(this);
+    engine::Input::OnTextInput().RemoveAll(this);
+    engine::Input::OnKeyDown().RemoveAll(this);
+    engine::Input::OnBack().RemoveAll(this);
+}
+
+// ---- loading --------------------------------------------------------------------------
+
 void GameScene::LoadLevel() {
-    // Stand-in until the puzzle controller is built (later piece of work): only the progress record is loaded.
+    _solved = false;
     if (!StorageManager::Instance) {
-        engine::Log::Error("LoadLevel: no StorageManager");
+        engine::Log::Error("LoadLevel: no StorageManager; nothing is loaded");
         return;
     }
     StorageManager::Instance->LoadGameData();
+    Config& config = Config::Instance();
+    const int g = config.GameData->GameIndex;
+
+    if (!config.IsCurrentLevelValid()) {
+        SetOverlay(TopPanel, false);
+        if (EndLevelPanel) EndLevelPanel->SetActive(true);
+        AnalyticsManager::LogEvent("game_completed");
+        UnlockAchievement(GCACHIds::achievement_game_completed);
+        return;
+    }
+    if (EndLevelPanel) EndLevelPanel->SetActive(false);
+
+    ScheduleMarkers(g);
+    ResetDailyReward();
+    if (TopPanel) TopPanel->Load();
+    if (PlayPanel) PlayPanel->Load();
+    if (TutorialPanel) TutorialPanel->Show(0);
+    SetOverlay(TopPanel, false);
+}
+
+void GameScene::ScheduleMarkers(int g) {
+    if (g < kFirstMarkerLevel) return;
+    Config& config = Config::Instance();
+    const RemoteData defaults;
+    const RemoteData& remote = config.RemoteData ? *config.RemoteData : defaults;
+    NativeData prefs;
+    auto schedule = [&](int interval, PrefKeys key) {
+        // 0 would divide by zero and a negative interval names no level range: neither
+        // schedules anything.
+        if (interval <= 0 || g % interval != 0) return;
+        int end = g > INT_MAX - interval ? INT_MAX : g + interval;
+        prefs.SetKey(key, engine::Random::Main().IntExclusive(g, end));
+    };
+    schedule(remote.KeyInterval, PrefKeys::NEXT_KEY);
+    schedule(remote.ChestInterval, PrefKeys::NEXT_CHEST);
+}
+
+void GameScene::ResetDailyReward() {
+    NativeData prefs;
+    if (!prefs.HasKey(PrefKeys::NEXT_DAILY)) {
+        prefs.SetKey(PrefKeys::DAILY_CONSUME_COUNTER, 1);
+        prefs.SetKey(PrefKeys::DAILY_CONSUMED, false);
+        return;
+    }
+    std::string text = prefs.GetKey<std::string>(PrefKeys::NEXT_DAILY);
+    auto taken = ParseTimeText(text);
+    if (!taken) {
+        // Without a readable time the reward is offered again; taking it writes a new one.
+        engine::Log::Error("NEXT_DAILY \"" + text + "\" is not a time; the daily reward is offered again");
+        prefs.SetKey(PrefKeys::DAILY_CONSUMED, false);
+        return;
+    }
+    if ((engine::Clock::Main().NowSeconds() - *taken) / kSecondsPerDay >= 1) prefs.SetKey(PrefKeys::DAILY_CONSUMED, false);
+}
+
+void GameScene::LoadNextLevel() {
+    const auto& progress = Config::Instance().GameData;
+    if (progress && progress->GameIndex > 2 && AdvertManager::Instance)
+        AdvertManager::Instance->ShowInterstitialAd("PUZZLE_COMPLETE", nullptr);
+    LoadLevel();
+}
+
+// ---- taps -----------------------------------------------------------------------------
+
+void GameScene::OnTileClick(LetterTile* lTile) {
+    if (!PlayPanel || !PlayPanel->AnswerPanel || !PlayPanel->TrayPanel || !lTile) return;
+    HolderTile* slot = PlayPanel->AnswerPanel->GetEmptyHolderTile();
+    // Every slot is filled: a tile from the tray has nowhere to go.
+    if (!lTile->Moved() && !slot) return;
+    PlayPanel->TrayPanel->MoveTileToHolder(lTile, slot, false, [this] { OnTileLanded(); });
+    PlayPanel->TrayPanel->UpdateLetterTileGameData();
+}
+
+void GameScene::OnMoveHolderIndex(LetterTile* lTile, int index) {
+    if (!PlayPanel || !PlayPanel->AnswerPanel || !PlayPanel->TrayPanel || !lTile) return;
+    HolderTile* slot = PlayPanel->AnswerPanel->GetHolderTileByIndex(index);
+    if (!slot) return;  // logged; the tile stays where it is
+    if (slot->Filled() && slot->GetLetterTile() != lTile) {
+        engine::Log::Error("slot " + std::to_string(index) + " already holds a tile; tile " +
+                           std::to_string(lTile->Index()) + " stays in the tray");
+        return;
+    }
+    PlayPanel->TrayPanel->MoveTileToHolder(lTile, slot, true, [this] { OnTileLanded(); });
+}
+
+void GameScene::OnTileLanded() {
+    if (PlayPanel && PlayPanel->AnswerPanel && PlayPanel->AnswerPanel->IsComplete()) PuzzleSolved();
+}
+
+// ---- solving ----------------------------------------------------------------------------
+
+void GameScene::UnlockAchievement(const char* id) {
+    if (SocialManager::Instance) SocialManager::Instance->UnlockAchievement(id);
+}
+
+void GameScene::PuzzleSolved() {
+    if (_solved) return;
+    _solved = true;
+    Config& config = Config::Instance();
+    if (!config.GameData) {
+        engine::Log::Error("PuzzleSolved without a progress record; nothing is recorded");
+        return;
+    }
+    SetOverlay(TopPanel, true);
+    if (PlayPanel) PlayPanel->ShowAsSolved();
+
+    config.GameData->GameIndex += 1;
+    const int index = config.GameData->GameIndex;
+    if (StorageManager::Instance) StorageManager::Instance->SaveGameData(true);
+    if (SyncManager::Instance) SyncManager::Instance->Write();
+
+    NativeData prefs;
+    const int streak = prefs.GetKey(PrefKeys::SOLVE_STREAK_NO_HINT, 0);
+    prefs.SetKey(PrefKeys::SOLVE_STREAK_NO_HINT, streak + 1);
+    if (streak == 14) UnlockAchievement(GCACHIds::achievement_emoji_guru);
+    else if (streak == 9) UnlockAchievement(GCACHIds::achievement_emoji_connoisseur);
+    else if (streak == 4) UnlockAchievement(GCACHIds::achievement_loves_emojis);
+
+    if (index == 50) UnlockAchievement(GCACHIds::achievement_dedicated);
+    else if (index == 10) UnlockAchievement(GCACHIds::achievement_newbie);
+
+    if (AttributionManager::Instance) {
+        AttributionManager::Instance->PuzzleCompleteEvent();
+        AttributionManager::Instance->PuzzleCompleteLevelTypeEvent();
+    }
+    AnalyticsManager::LogEvent("question_completed");
+    if (DialogManager::Instance && DialogManager::Instance->YoutubeDialog)
+        DialogManager::Instance->YoutubeDialog->ShowIfConditionMeets();
+}
+
+// ---- leaving ----------------------------------------------------------------------------
+
+void GameScene::ShowWelcomeScene(bool showInterstitial) {
+    TransitionManager* transitions = TransitionManager::Instance;
+    WelcomeScene* welcome = WelcomeScene::Instance;
+    if (!transitions || !welcome) {
+        engine::Log::Error("ShowWelcomeScene: the transition manager or the welcome screen is missing");
+        return;
+    }
+    transitions->Transition(this, TransitionType::CENTER_TO_RIGHT, kSlideSeconds);
+    transitions->Transition(welcome, TransitionType::LEFT_TO_CENTER, kSlideSeconds, {}, [showInterstitial] {
+        if (!AdvertManager::Instance) return;
+        AdvertManager::Instance->ToggleBannerAd(false);
+        if (showInterstitial) AdvertManager::Instance->ShowInterstitialAd("PUZZLE_EXIT", nullptr);
+    });
+}
+
+// ---- keys -------------------------------------------------------------------------------
+
+bool GameScene::InView() const {
+    const engine::Node* node = GetNode();
+    return node->ActiveInHierarchy() && std::fabs(node->AnchoredPosition().x) < 0.5f && !AnyDialogOpen(node);
+}
+
+bool GameScene::TakesLetters() const {
+    return InView() && !_solved && !(EndLevelPanel && EndLevelPanel->ActiveInHierarchy()) && PlayPanel &&
+           PlayPanel->AnswerPanel && PlayPanel->TrayPanel;
+}
+
+void GameScene::OnTextTyped(const std::string& text) {
+    for (const std::string& typed : engine::SplitCodePoints(text)) {
+        if (!TakesLetters()) return;
+        for (LetterTile* tile : PlayPanel->TrayPanel->Tiles()) {
+            if (!tile->Moved() && tile->Visible() && SameLetter(tile->Letter(), typed)) {
+                tile->OnButtonClick();
+                break;
+            }
+        }
+    }
+}
+
+void GameScene::OnKeyPressed(const std::string& name) {
+    if (name != "Backspace" || !TakesLetters()) return;
+    const auto& slots = PlayPanel->AnswerPanel->HolderList();
+    for (auto it = slots.rbegin(); it != slots.rend(); ++it) {
+        if ((*it)->Filled()) {
+            (*it)->GetLetterTile()->OnButtonClick();
+            return;
+        }
+    }
+}
+
+void GameScene::OnBackKey() {
+    // Like the top bar's back button, which does not react during the solved view.
+    if (!InView() || (TopPanel && TopPanel->Overlay && TopPanel->Overlay->ActiveInHierarchy())) return;
+    ShowWelcomeScene(true);
 }
 
 }  // namespace game

@@ -1,24 +1,90 @@
 #pragma once
-// The puzzle screen and the controller of play.
+// The puzzle screen and the controller of play: loads the current level of the chosen
+// pack (or the end-of-pack panel), schedules the levels that carry a key or a hidden
+// chest, resets the daily-reward flag, reacts to taps on letter tiles, records a solve
+// and moves on to the next level, and slides back to the welcome screen.
+//
+// Desktop keys, through the same tap path as the pointer while the screen is in view:
+// typing a letter taps the first tile in the tray with that letter (any case),
+// Backspace taps the tile of the last filled slot, and the back key (Escape) goes back
+// to the welcome screen like the back button.
+#include <string>
+
+#include "engine/scene/component.h"
 #include "game/ui/transitionable.h"
 
 namespace game {
 
+class TopPanel;
+class PlayPanel;
+class TutorialPanel;
+class LetterTile;
+// Built by later work; their fields stay empty until then.
+class SlidePanel;
+class StorePanel;
+class EarnCoinAnimPanel;
+class LevelUpPanel;
+class RollCoinPanel;
+class ChestRoomPanel;
+class HintDialog;
+class FlyingTo;
+
 class GameScene : public Transitionable {
 public:
     static inline GameScene* Instance = nullptr;  // the first one wins
+    static constexpr float kSlideSeconds = 0.25f;
+    // Key and chest levels are drawn from this level index on.
+    static constexpr int kFirstMarkerLevel = 30;
 
-    // Loads the chosen pack's progress record and its current puzzle into the screen.
+    game::TopPanel* TopPanel = nullptr;
+    game::PlayPanel* PlayPanel = nullptr;
+    game::SlidePanel* SlidePanel = nullptr;
+    game::StorePanel* StorePanel = nullptr;
+    game::EarnCoinAnimPanel* EarnCoinAnimPanel = nullptr;
+    game::LevelUpPanel* LevelUpPanel = nullptr;
+    game::RollCoinPanel* RollCoinPanel = nullptr;
+    game::ChestRoomPanel* ChestRoomPanel = nullptr;
+    game::TutorialPanel* TutorialPanel = nullptr;
+    game::HintDialog* HintDialog = nullptr;
+    game::FlyingTo* FlyKey = nullptr;
+    engine::Node* EndLevelPanel = nullptr;  // shown instead of a puzzle once the pack is played out
+
+    // Loads the current level of Config.CurrentLevelType from its saved record.
     void LoadLevel();
+    // Asks for the "PUZZLE_COMPLETE" interstitial from the third solve on, then loads
+    // the next level at once.
+    void LoadNextLevel();
+    // Records a solve; once per loaded level.
+    void PuzzleSolved();
+    // Slides back to the welcome screen; the puzzle in progress stays saved as it is.
+    void ShowWelcomeScene(bool showInterstitial);
+    bool IsPuzzleSolved() const { return _solved; }
 
 protected:
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
+
+private:
+    void OnTileClick(LetterTile* lTile);
+    void OnMoveHolderIndex(LetterTile* lTile, int index);
+    void OnTileLanded();
+    void ScheduleMarkers(int gameIndex);
+    void ResetDailyReward();
+    void UnlockAchievement(const char* id);
+
+    // Keys reach the screen only while it is in view, settled and not covered.
+    bool InView() const;
+    bool TakesLetters() const;
+    void OnTextTyped(const std::string& text);
+    void OnKeyPressed(const std::string& name);
+    void OnBackKey();
+
+    bool _solved = false;
 };
 
-}  // namespace game
-
-namespace game {
-// Builds the puzzle screen's nodes under `screen`.
+// Builds the puzzle screen's nodes under `screen` and sets the scene's fields.
 void BuildGameSceneLayout(engine::Node* screen, GameScene& scene);
+
 }  // namespace game

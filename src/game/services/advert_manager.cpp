@@ -19,4 +19,10 @@ void AdvertManager::ToggleBannerAd(bool show) {
     engine::Log::Message(show ? "adverts: banner on" : "adverts: banner off");
 }
 
+void AdvertManager::ShowInterstitialAd(const std::string& placement, std::function<void()> callback) {
+    // Stand-in until the house interstitial is drawn (later piece of work): the request is logged, no ad shows.
+    _interstitialCallback = std::move(callback);
+    engine::Log::Message("adverts: interstitial " + placement + " requested");
+}
+
 }  // namespace game

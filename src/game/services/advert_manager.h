@@ -1,5 +1,8 @@
 #pragma once
 // Advertising: interstitials, rewarded videos and the banner.
+#include <functional>
+#include <string>
+
 #include "engine/scene/component.h"
 #include "engine/task/task.h"
 
@@ -12,6 +15,9 @@ public:
     // Starts the ad service with the ad-terms grant.
     engine::Task<> Load();
     void ToggleBannerAd(bool show);
+    // Asks for an interstitial at a placement ("PUZZLE_COMPLETE", "PUZZLE_EXIT"); the
+    // callback is kept for when the advertisement closes.
+    virtual void ShowInterstitialAd(const std::string& placement, std::function<void()> callback);
     bool IsBannerShown() const { return _bannerShown; }
 
 protected:
@@ -20,6 +26,7 @@ protected:
 
 private:
     bool _bannerShown = false;
+    std::function<void()> _interstitialCallback;
 };
 
 }  // namespace game

@@ -18,4 +18,14 @@ void AttributionManager::NewPlayerEvent() {
     engine::Log::Message("attribution: NewPlayer");
 }
 
+void AttributionManager::PuzzleCompleteEvent() {
+    // Stand-in until attribution events are sent (later piece of work).
+    engine::Log::Message("attribution: PuzzleComplete");
+}
+
+void AttributionManager::PuzzleCompleteLevelTypeEvent() {
+    // Stand-in until attribution events are sent (later piece of work).
+    engine::Log::Message("attribution: PuzzleCompleteLevelType");
+}
+
 }  // namespace game

@@ -12,6 +12,10 @@ public:
     // Starts the attribution service; completes in a later frame.
     engine::Task<> Load();
     void NewPlayerEvent();
+    // A puzzle was solved: the milestone event of the solve count, if it is one.
+    void PuzzleCompleteEvent();
+    // A puzzle of the current pack was solved.
+    void PuzzleCompleteLevelTypeEvent();
 
 protected:
     void Awake() override;

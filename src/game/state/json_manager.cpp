@@ -1,15 +1,88 @@
 #include "game/state/json_manager.h"
 
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/log.h"
 #include "game/instance.h"
 
 namespace game {
 
+namespace {
+
+using Json = nlohmann::json;
+
+// Only the first few bad puzzles of a pack get a line each; a count follows.
+constexpr int kDetailedSkips = 5;
+
+std::string PackName(int id) {
+    auto type = LevelTypeFromValue(id);
+    return type ? LevelTypeName(*type) : std::to_string(id);
+}
+
+// Why a puzzle element cannot be used, or "" when it can.
+std::string Misfit(const Json& e) {
+    if (!e.is_object()) return std::string("is ") + e.type_name() + ", not an object";
+    for (const char* member : {"answer", "category"}) {
+        auto it = e.find(member);
+        if (it == e.end()) return std::string("has no \"") + member + "\"";
+        if (!it->is_string()) return std::string("has a ") + it->type_name() + " \"" + member + "\", not a text";
+    }
+    auto images = e.find("images");
+    if (images == e.end()) return "has no \"images\"";
+    if (!images->is_array()) return std::string("has a ") + images->type_name() + " \"images\", not an array";
+    for (const Json& img : *images)
+        if (!img.is_string()) return std::string("has a ") + img.type_name() + " among its \"images\"";
+    return "";
+}
+
+}  // namespace
+
 void JsonManager::Awake() { RegisterInstance(Instance, this, InstanceRule::FIRST_WINS); }
 void JsonManager::OnDestroy() { UnregisterInstance(Instance, this); }
 
+std::vector<Level> JsonManager::ParsePack(std::string_view json, const std::string& what) {
+    std::vector<Level> levels;
+    Json doc = Json::parse(json.begin(), json.end(), nullptr, /*allow_exceptions=*/false);
+    if (doc.is_discarded()) {
+        engine::Log::Error(what + " is not valid JSON; the pack is empty");
+        return levels;
+    }
+    if (!doc.is_array()) {
+        engine::Log::Error(what + " is a JSON " + doc.type_name() + ", not an array; the pack is empty");
+        return levels;
+    }
+    levels.reserve(doc.size());
+    int skipped = 0;
+    for (size_t i = 0; i < doc.size(); ++i) {
+        const Json& e = doc[i];
+        if (std::string why = Misfit(e); !why.empty()) {
+            if (++skipped <= kDetailedSkips)
+                engine::Log::Error(what + ": element " + std::to_string(i) + " " + why + "; skipped");
+            continue;
+        }
+        Level level(e["answer"].get<std::string>(), e["category"].get<std::string>());
+        for (const Json& img : e["images"]) level.AddImage(img.get<std::string>());
+        levels.push_back(std::move(level));
+    }
+    if (skipped > 0)
+        engine::Log::Error(what + ": " + std::to_string(skipped) + " of " + std::to_string(doc.size()) +
+                           " elements skipped; the later puzzles moved up");
+    return levels;
+}
+
 engine::Task<> JsonManager::Load() {
-    // Stand-in until the level packs are parsed here (later piece of work): the catalogue stays empty.
-    _allJSONAssets.clear();
+    _allJSONAssets = {};
+    for (const JSONFile& file : JSONFiles) {
+        std::string what = "level pack " + PackName(file.Id) + " (" + file.Source.path + ")";
+        if (_allJSONAssets.count(file.Id)) {
+            engine::Log::Error(what + " repeats an identifier already loaded; ignored");
+            continue;
+        }
+        std::vector<Level> levels;
+        if (auto text = file.Source.Text()) levels = ParsePack(*text, what);
+        else engine::Log::Error(what + " cannot be read; the pack is empty");
+        _allJSONAssets.emplace(file.Id, std::move(levels));
+    }
     co_await engine::NextFrame{};
 }
 

@@ -1,8 +1,23 @@
 #pragma once
 // The level catalogue: every pack's puzzles in memory, asked by pack and position.
+//
+// Each pack ships as one JSON asset: an array of puzzles in play order, each an object
+// {"answer": text, "category": text, "images": [text, ...]}. Load parses all of them in
+// one stretch at start-up; afterwards every lookup is an index into a list.
+//
+// Content that does not fit is logged and the game goes on:
+//  - a pack that cannot be read or is not a JSON array loads as an empty pack;
+//  - a puzzle that lacks one of the three members, or has one of the wrong type, is
+//    skipped (the puzzles after it move up one position);
+//  - a second asset with an identifier already loaded is ignored (the first stays);
+//  - a pack with no asset has no puzzles: Item gives the placeholder, IsValid false.
+#include <cstdint>
 #include <map>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/io/assets_dir.h"
 #include "engine/scene/component.h"
 #include "engine/task/task.h"
 #include "game/state/level.h"
@@ -10,17 +25,31 @@
 
 namespace game {
 
+// One level-pack asset.
+struct JSONFile {
+    int32_t Id = 0;             // the pack's LevelType value
+    engine::TextAsset Source;   // the pack's JSON text
+};
+
 class JsonManager : public engine::Component {
 public:
     static inline JsonManager* Instance = nullptr;  // the first one wins
 
-    // (Re)builds the catalogue; completes in a later frame.
+    // The pack assets; set up with the scene.
+    std::vector<JSONFile> JSONFiles;
+
+    // (Re)builds the catalogue from JSONFiles: all parsing happens at once, then the
+    // task yields one frame and completes.
     engine::Task<> Load();
-    // The puzzle at index of pack id, or the placeholder ("null", "null", no pictures)
-    // outside the pack.
+    // The puzzle at index of pack id, or a new placeholder ("null", "null", no
+    // pictures) outside the pack.
     Level Item(LevelType id, int index) const;
     int Count(int id) const;
     bool IsValid(LevelType id, int index) const;
+
+    // The puzzles of one pack's JSON text, in file order. `what` names the pack in the
+    // log lines about content that does not fit.
+    static std::vector<Level> ParsePack(std::string_view json, const std::string& what);
 
 protected:
     void Awake() override;

@@ -12,4 +12,8 @@ engine::Task<> SyncManager::Read() {
     return engine::Completed();
 }
 
+void SyncManager::Write() {
+    // Stand-in until the cloud client is built (later piece of work): nothing is sent.
+}
+
 }  // namespace game

@@ -12,6 +12,8 @@ public:
     // Fetches the stored state and merges it into the local records; completes when the
     // merge has been saved.
     engine::Task<> Read();
+    // Sends coins, ad removal and pack positions to the cloud save.
+    void Write();
 
 protected:
     void Awake() override;

@@ -1,0 +1,72 @@
+#include "game/ui/dialog.h"
+
+#include "engine/tween/tweens.h"
+
+namespace game {
+
+namespace {
+
+engine::TweenPtr OverlayTo(engine::Image* overlay, engine::Color to, float seconds) {
+    return engine::Tweens::To([overlay] { return overlay->color(); }, [overlay](engine::Color c) { overlay->SetColor(c); },
+                              to, seconds)
+        ->SetTarget(overlay->GetNode());
+}
+
+engine::TweenPtr BodyScaleTo(engine::Node* body, float to, float seconds, engine::Ease ease) {
+    return engine::Tweens::To([body] { return body->LocalScale(); }, [body](engine::Vector3 s) { body->SetLocalScale(s); },
+                              engine::Vector3(to, to, to), seconds)
+        ->SetEase(ease)
+        ->SetTarget(body);
+}
+
+}  // namespace
+
+void Dialog::StopAnimations() {
+    auto running = std::move(_tweens);
+    _tweens.clear();
+    for (auto& t : running) t->Kill(false);
+}
+
+void Dialog::Show() {
+    StopAnimations();
+    GetNode()->SetActive(true);
+    if (Ovelay) _tweens.push_back(OverlayTo(Ovelay, engine::Color(0, 0, 0, kOverlayAlpha), kFadeInSeconds));
+    if (Body) _tweens.push_back(BodyScaleTo(Body, 1, kPopSeconds, engine::Ease::OutBack));
+}
+
+void Dialog::Hide(std::function<void()> callback) { Close(std::move(callback), true); }
+
+void Dialog::HideFake(std::function<void()> callback) { Close(std::move(callback), false); }
+
+void Dialog::Close(std::function<void()> callback, bool deactivate) {
+    StopAnimations();
+    if (Ovelay) _tweens.push_back(OverlayTo(Ovelay, engine::Color::Clear(), kCloseSeconds));
+    engine::Node* node = GetNode();
+    auto done = [node, deactivate, callback = std::move(callback)] {
+        if (callback) callback();
+        if (deactivate) node->SetActive(false);
+    };
+    if (!Body) {
+        done();
+        return;
+    }
+    auto shrink = BodyScaleTo(Body, 0, kCloseSeconds, engine::Ease::InBack);
+    shrink->OnComplete(std::move(done));
+    _tweens.push_back(shrink);
+}
+
+void BuildDialogFrame(engine::Node* node, Dialog& dialog, engine::Vector2 bodySize, engine::Color bodyColor,
+                      float cornerRadius) {
+    node->Stretch();
+    engine::Node* overlay = node->AddChild("Overlay");
+    overlay->Stretch();
+    dialog.Ovelay = overlay->AddComponent<engine::Image>(engine::Color::Clear());
+
+    engine::Node* body = node->AddChild("Body");
+    body->Place({0, 0}, bodySize);
+    body->AddComponent<engine::Image>(bodyColor)->cornerRadius = cornerRadius;
+    body->SetLocalScale({0, 0, 0});
+    dialog.Body = body;
+}
+
+}  // namespace game
