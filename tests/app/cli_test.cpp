@@ -14,45 +14,14 @@
 
 #include "app/options.h"
 #include "app/script.h"
+#include "quibbo_process.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct RunResult {
-    int status;
-    std::string out;
-};
-
-// Runs quibbo with the arguments; stderr is folded into the output.
-RunResult Quibbo(const std::string& args) {
-    std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + QUIBBO_EXE + "' " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-    int st = pclose(p);
-    return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
-}
-
-class CliTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("quibbo-cli-" + std::to_string(getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    std::string Script(const std::string& text) {
-        std::string path = (dir / "s.txt").string();
-        std::ofstream(path) << text;
-        return path;
-    }
-    std::string Common() { return "--headless --data-dir '" + (dir / "data").string() + "' "; }
-    fs::path dir;
-};
+using app_test::Quibbo;
+using CliTest = app_test::QuibboTest;
 
 SDL_Color PixelAt(SDL_Surface* s, int x, int y) {
     SDL_Color c{};

@@ -6,7 +6,11 @@
 #include "engine/io/pref_store.h"
 #include "game/boot/preload_scene.h"
 #include "game/boot/welcome_scene.h"
+#include "game/puzzle/answer_panel.h"
 #include "game/puzzle/game_scene.h"
+#include "game/puzzle/letter_tile.h"
+#include "game/puzzle/play_panel.h"
+#include "game/puzzle/tray_panel.h"
 #include "game/state/config.h"
 
 namespace game {
@@ -42,6 +46,30 @@ nlohmann::json VisibleScreen() {
     return best ? nlohmann::json(best) : nlohmann::json(nullptr);
 }
 
+// The puzzle on screen: its answer, the tray's letters in tray order ("" for a faded
+// tile) and, per answer slot, the tray place of the tile that sits in it (-1: empty).
+nlohmann::json PuzzleState() {
+    GameScene* scene = GameScene::Instance;
+    if (!scene || !scene->PlayPanel || !scene->PlayPanel->AnswerPanel || !scene->PlayPanel->TrayPanel)
+        return nullptr;
+    nlohmann::json puzzle;
+    puzzle["answer"] = Config::Instance().CurrentLevel().answer;
+    puzzle["solved"] = scene->IsPuzzleSolved();
+    nlohmann::json tray = nlohmann::json::array();
+    const auto& tiles = scene->PlayPanel->TrayPanel->Tiles();
+    for (const LetterTile* tile : tiles) tray.push_back(tile->Visible() ? tile->Letter() : "");
+    puzzle["tray"] = std::move(tray);
+    nlohmann::json slots = nlohmann::json::array();
+    for (const HolderTile* slot : scene->PlayPanel->AnswerPanel->HolderList()) {
+        int place = -1;
+        for (size_t i = 0; i < tiles.size(); ++i)
+            if (slot->GetLetterTile() == tiles[i]) place = static_cast<int>(i);
+        slots.push_back(place);
+    }
+    puzzle["slots"] = std::move(slots);
+    return puzzle;
+}
+
 }  // namespace
 
 std::string DumpGameState() {
@@ -58,6 +86,7 @@ std::string DumpGameState() {
     nlohmann::json prefs = nlohmann::json::object();
     for (auto& [key, value] : engine::PrefStore::Main().Entries()) prefs[key] = value;
     state["prefs"] = std::move(prefs);
+    state["puzzle"] = PuzzleState();
     // Invalid UTF-8 in a stored text is replaced rather than thrown on.
     return state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }

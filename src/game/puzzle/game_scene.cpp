@@ -142,6 +142,11 @@ void GameScene::LoadNextLevel() {
     LoadLevel();
 }
 
+void GameScene::LevelUpCheck() {
+    // Stand-in until the level-up reward and the key room gate the next level (later piece of work).
+    LoadNextLevel();
+}
+
 // ---- taps -----------------------------------------------------------------------------
 
 void GameScene::OnTileClick(LetterTile* lTile) {

@@ -56,6 +56,9 @@ public:
     void LoadNextLevel();
     // Records a solve; once per loaded level.
     void PuzzleSolved();
+    // The gate between a solved puzzle and the next one; for now it goes straight on to
+    // LoadNextLevel (the level-up reward and the key room come with their own work).
+    void LevelUpCheck();
     // Slides back to the welcome screen; the puzzle in progress stays saved as it is.
     void ShowWelcomeScene(bool showInterstitial);
     bool IsPuzzleSolved() const { return _solved; }

@@ -1,73 +1,254 @@
 #include "game/puzzle/play_panel.h"
 
-#include <charconv>
-
 #include "engine/platform/log.h"
-#include "engine/text/utf8.h"
+#include "engine/platform/random.h"
 #include "engine/tween/tweens.h"
 #include "game/puzzle/answer_panel.h"
+#include "game/puzzle/emoji_panel.h"
 #include "game/puzzle/game_scene.h"
 #include "game/puzzle/tray_panel.h"
+#include "game/rewards/chest_panel.h"
+#if __has_include("game/rewards/earn_coin_anim_panel.h")
+#include "game/rewards/earn_coin_anim_panel.h"
+#define HAVE_COINS 1
+#endif
+#include "game/rewards/free_coin_panel.h"
+#include "game/rewards/key_panel.h"
+#include "game/services/advert_manager.h"
 #include "game/state/config.h"
+#include "game/state/storage_manager.h"
 #include "game/ui/audio_manager.h"
+#include "game/ui/localization_manager.h"
 
 namespace game {
 
-std::string PlayPanel::EmojiText(const std::vector<std::string>& images) {
-    std::string text;
-    for (const std::string& name : images) {
-        std::u32string cps;
-        bool ok = !name.empty();
-        size_t start = 0;
-        while (ok && start <= name.size()) {
-            size_t end = name.find_first_of("-_", start);
-            if (end == std::string::npos) end = name.size();
-            unsigned value = 0;
-            auto [ptr, ec] = std::from_chars(name.data() + start, name.data() + end, value, 16);
-            ok = ec == std::errc() && ptr == name.data() + end && end > start && value <= 0x10FFFF;
-            if (ok) cps.push_back(static_cast<char32_t>(value));
-            start = end + 1;
-        }
-        if (!ok) continue;
-        if (!text.empty()) text += " ";
-        text += engine::EncodeUtf8(cps);
-    }
-    return text;
+namespace {
+
+std::string Localized(const std::string& key) {
+    return LocalizationManager::Instance ? LocalizationManager::Instance->GetString(key) : key;
 }
 
-void PlayPanel::StopSolvedView() {
-    if (_solvedView) _solvedView->Kill(false);
-    _solvedView.reset();
+bool HasVideo(const std::string& placement) {
+    return AdvertManager::Instance && AdvertManager::Instance->HasRewardedVideo(placement);
+}
+
+void SetActive(engine::Node* node, bool active) {
+    if (node) node->SetActive(active);
+}
+
+template <class T>
+engine::Node* NodeOf(T* component) {
+    return component ? component->GetNode() : nullptr;
+}
+
+void SetButtonLook(engine::Button* button, engine::Color face, engine::Color label) {
+    if (!button) return;
+    if (auto* image = button->GetNode()->GetComponent<engine::Image>()) image->SetColor(face);
+    for (size_t i = 0; i < button->GetNode()->ChildCount(); ++i)
+        if (auto* text = button->GetNode()->Child(i)->GetComponent<engine::Text>()) text->SetColor(label);
+}
+
+}  // namespace
+
+std::string PlayPanel::OfferText(const std::string& text, int bonus) {
+    const std::string with = "<sprite=0>" + std::to_string(bonus);
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        if (text.compare(i, 2, "10") == 0) {
+            out += with;
+            i += 2;
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
 }
 
 void PlayPanel::Load() {
-    StopSolvedView();
-    // The key bar, the hidden-chest icon and the free-coin button load here once they exist.
-    Level level = Config::Instance().CurrentLevel();
-    if (CategoryLabel) {
-        CategoryLabel->SetText(level.category);
-        CategoryLabel->GetNode()->SetActive(true);
-    }
-    if (CluePreview) CluePreview->SetText(EmojiText(level.images));
+    ResetSolvedView();
+    if (KeyPanel) KeyPanel->Load();
+    if (ChestPanel) ChestPanel->Load();
+    if (FreeCoinPanel) FreeCoinPanel->Load();
+    if (EmojiPanel) EmojiPanel->Load();
     if (AnswerPanel) AnswerPanel->Load();
     if (TrayPanel) TrayPanel->Load();
 }
 
+// A level loaded while a solved view still shows (a language switch, say) starts from
+// the playing screen.
+void PlayPanel::ResetSolvedView() {
+    KillSolvedTweens();
+    if (_videoListening && AdvertManager::Instance) AdvertManager::Instance->OnRewardedVideoSuccess.RemoveAll(this);
+    _videoListening = false;
+    _inSolvedView = false;
+    SetActive(NodeOf(CategoryLabel), true);
+    for (engine::Button* hint : {ExposeButton, RemoveButton, QuickSolveButton})
+        if (hint) hint->GetNode()->SetLocalScale({1, 1, 1});
+    for (engine::Node* node : {NodeOf(SolvedLabel), SolvedCoinHolder, NodeOf(SolvedInfo), NodeOf(WatchVideoButton),
+                               NodeOf(ContinueButton)})
+        SetActive(node, false);
+}
+
+void PlayPanel::KillSolvedTweens() {
+    auto running = std::move(_solvedTweens);
+    _solvedTweens.clear();
+    for (auto& t : running) t->Kill(false);
+}
+
+void PlayPanel::Pop(engine::Node* node, engine::Vector3 from) {
+    if (!node) return;
+    node->SetActive(true);
+    node->SetLocalScale(from);
+    auto t = engine::Tweens::To([node] { return node->LocalScale(); },
+                                [node](engine::Vector3 s) { node->SetLocalScale(s); }, engine::Vector3(1, 1, 1),
+                                kPopSeconds);
+    t->SetTarget(node);
+    _solvedTweens.push_back(t);
+}
+
 void PlayPanel::ShowAsSolved() {
-    if (CategoryLabel) CategoryLabel->GetNode()->SetActive(false);
+    KillSolvedTweens();
+    _inSolvedView = true;
+    SetActive(NodeOf(CategoryLabel), false);
     if (AnswerPanel) AnswerPanel->SetAsSolved();
     if (TrayPanel) TrayPanel->HideWithAnimation();
-    if (AudioManager::Instance) AudioManager::Instance->Play(AudioManager::Names::Correct);
+    for (engine::Button* hint : {ExposeButton, RemoveButton, QuickSolveButton}) {
+        if (!hint) continue;
+        engine::Node* n = hint->GetNode();
+        auto t = engine::Tweens::To([n] { return n->LocalScale(); }, [n](engine::Vector3 s) { n->SetLocalScale(s); },
+                                    engine::Vector3(1, 0, 0), kPopSeconds);
+        t->SetTarget(n);
+        _solvedTweens.push_back(t);
+    }
 
-    // Stand-in for the solved view's coin reward and its continue button (later piece of work): after a look at
-    // the gold slots the game goes straight on to the next puzzle.
-    StopSolvedView();
-    _solvedView = engine::Tweens::NewSequence()
-                      ->AppendInterval(kSolvedViewSeconds)
-                      ->AppendCallback([] {
-                          if (GameScene::Instance) GameScene::Instance->LoadNextLevel();
-                      })
-                      ->SetTarget(GetNode());
+    const int praise = engine::Random::Main().IntExclusive(0, static_cast<int>(std::size(kPraiseKeys)));
+    if (SolvedLabel) {
+        SolvedLabel->SetText(Localized(kPraiseKeys[praise]));
+        Pop(SolvedLabel->GetNode(), {0, 0, 0});
+    }
+    Pop(SolvedCoinHolder, {1, 0, 0});
+
+    if (HasVideo("MORE_COINS")) {
+        _rewardValue = engine::Random::Main().IntExclusive(kBonusMin, kBonusEnd);
+        if (SolvedInfo) {
+            SolvedInfo->SetText(OfferText(Localized("watch_ad_10_text"), _rewardValue));
+            SolvedInfo->GetNode()->SetActive(true);
+        }
+        SetButtonLook(ContinueButton, kContinueOnVideo, engine::Color::White());
+        if (ContinueButton) ContinueButton->GetNode()->SetAnchoredPosition({0, 0});
+        if (WatchVideoButton) {
+            engine::Node* n = WatchVideoButton->GetNode();
+            n->SetActive(true);
+            n->SetLocalScale({1, 1, 1});
+            auto t = engine::Tweens::Punch([n] { return n->LocalScale(); },
+                                           [n](engine::Vector3 s) { n->SetLocalScale(s); },
+                                           engine::Vector3(0.2f, 0.2f, 0.2f), 5, 5, 0);
+            t->SetTarget(n);
+            _solvedTweens.push_back(t);
+            if (WatchAdPariticle) {
+                WatchAdPariticle->GetNode()->SetWorldPosition(n->WorldPosition());
+                WatchAdPariticle->GetNode()->SetActive(true);
+                WatchAdPariticle->Emit(24);
+            }
+        }
+    } else {
+        SetActive(NodeOf(SolvedInfo), false);
+        SetButtonLook(ContinueButton, kContinuePlain, engine::Color::Black());
+        if (ContinueButton) ContinueButton->GetNode()->SetAnchoredPosition({0, 140});
+        SetActive(NodeOf(WatchVideoButton), false);
+    }
+    Pop(NodeOf(ContinueButton), {0, 0, 0});
+    if (PuzzleSolveParticle) PuzzleSolveParticle->Emit(60);
+    if (AudioManager::Instance) AudioManager::Instance->Play(AudioManager::Names::Correct);
+}
+
+void PlayPanel::OnContinueClick() {
+    if (!_inSolvedView) return;
+    // Taking the coins ends the video offer of this solved view.
+    if (_videoListening && AdvertManager::Instance) AdvertManager::Instance->OnRewardedVideoSuccess.RemoveAll(this);
+    _videoListening = false;
+    CoinRewardAnimation(kBaseReward);
+    SetActive(NodeOf(WatchAdPariticle), false);
+}
+
+void PlayPanel::OnWatchVideoClick() {
+    if (!_inSolvedView || !HasVideo("Puzzle_Complete_More_Coins")) return;
+    if (!_videoListening) {
+        AdvertManager::Instance->OnRewardedVideoSuccess.Add(this, &PlayPanel::AfterVideoWatchSuccess);
+        _videoListening = true;
+    }
+    AdvertManager::Instance->ShowRewardedVideo("Puzzle_Complete_More_Coins");
+    SetActive(NodeOf(WatchAdPariticle), false);
+}
+
+void PlayPanel::AfterVideoWatchSuccess() {
+    if (AdvertManager::Instance) AdvertManager::Instance->OnRewardedVideoSuccess.RemoveAll(this);
+    _videoListening = false;
+    CoinRewardAnimation(_rewardValue + kBaseReward);
+}
+
+void PlayPanel::CoinRewardAnimation(int value) {
+    for (engine::Node* node : {NodeOf(ContinueButton), NodeOf(WatchVideoButton), NodeOf(SolvedLabel), SolvedCoinHolder,
+                               NodeOf(SolvedInfo)})
+        SetActive(node, false);
+
+    auto onEnd = [this, value] {
+        auto& local = Config::Instance().LocalData;
+        if (local) {
+            local->CoinCount += value;
+            if (StorageManager::Instance) StorageManager::Instance->SaveLocalData();
+        } else {
+            engine::Log::Error("no coin record is loaded; " + std::to_string(value) + " coins are not credited");
+        }
+        _inSolvedView = false;
+        SetActive(NodeOf(CategoryLabel), true);
+        for (engine::Button* hint : {ExposeButton, RemoveButton, QuickSolveButton})
+            if (hint) hint->GetNode()->SetLocalScale({1, 1, 1});
+        if (GameScene::Instance) GameScene::Instance->LevelUpCheck();
+    };
+#ifdef HAVE_COINS
+    EarnCoinAnimPanel* coins = GameScene::Instance ? GameScene::Instance->EarnCoinAnimPanel : nullptr;
+#else
+    void* coins = nullptr;
+#endif
+    if (!coins) {
+        engine::Log::Error("no flying-coin layer; the coins are credited at once");
+        onEnd();
+        return;
+    }
+    engine::Vector2 from = SolvedCoinImage ? SolvedCoinImage->GetNode()->WorldPosition() : engine::Vector2{0, 0};
+#ifdef HAVE_COINS
+    coins->Show(value, engine::Vector3(from.x, from.y, 0), nullptr, onEnd);
+#endif
+}
+
+void PlayPanel::OnExposeLetterClick() { engine::Log::Message("hint: expose a letter (the hints come later)"); }
+void PlayPanel::OnRemoveLetterClick() { engine::Log::Message("hint: remove letters (the hints come later)"); }
+void PlayPanel::OnQuickSolveClick() { engine::Log::Message("hint: quick solve (the hints come later)"); }
+
+void PlayPanel::Highlight(std::initializer_list<engine::Node*> area) {
+    if (Overlay) {
+        Overlay->SetActive(true);
+        Overlay->SetAsLastSibling();
+    }
+    for (engine::Node* node : area)
+        if (node) node->SetAsLastSibling();
+    if (TouchOverlay) {
+        TouchOverlay->SetActive(true);
+        TouchOverlay->SetAsLastSibling();
+    }
+}
+
+void PlayPanel::HighlightEmojiPanel() { Highlight({NodeOf(EmojiPanel)}); }
+void PlayPanel::HighlightAnswerPanel() { Highlight({NodeOf(AnswerPanel)}); }
+void PlayPanel::HighlightTrayPanel() { Highlight({NodeOf(TrayPanel)}); }
+void PlayPanel::HighlightHintPanel() { Highlight({NodeOf(ExposeButton), NodeOf(RemoveButton), NodeOf(QuickSolveButton)}); }
+
+void PlayPanel::HighlightDisable() {
+    SetActive(Overlay, false);
+    SetActive(TouchOverlay, false);
+    for (engine::Node* node : {NodeOf(EmojiPanel), NodeOf(AnswerPanel), NodeOf(TrayPanel)})
+        if (node) node->SetAsLastSibling();
 }
 
 }  // namespace game

@@ -1,46 +1,109 @@
 #pragma once
-// The body of the puzzle screen: the clue with its category, the answer slots and the
-// letter tray. Load lays them out for the current level, in that order (the slots
-// before the tray, because a restored tray puts tiles into slots by position);
-// ShowAsSolved turns the screen into the solved view.
+// The body of the puzzle screen: the clue pictures with the category, the answer slots,
+// the letter tray, the three hint buttons, the key bar, the hidden-chest icon and the
+// free-coin button.
 //
-// For now the clue is the level's pictures drawn as emoji text (CluePreview), and the
-// solved view goes on to the next puzzle by itself after a short look at the gold
-// slots; the picture grid, the key bar, the hidden chest, the free-coin button, the
-// hint buttons and the coin reward of the solved view come with their own work.
+// Load lays them out for the current level in a fixed order: key bar, chest icon,
+// free-coin button, pictures, slots, tray (the slots before the tray, because a restored
+// tray puts tiles into slots by position).
+//
+// ShowAsSolved turns the screen into the solved view: gold slots, the tray folds away,
+// the hint buttons fold flat, a word of praise and the coin reward pop up with the
+// continue button (and, when a rewarded video is ready, the video offer). Continue pays
+// 3 coins; a watched video pays 3 plus a bonus of 10 to 24. The coins fly to the top bar
+// and are credited when the last one lands; then the game goes on.
 #include <string>
-#include <vector>
 
 #include "engine/scene/component.h"
-#include "engine/tween/sequence.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/particles.h"
 #include "engine/ui/text.h"
 
 namespace game {
 
 class AnswerPanel;
 class TrayPanel;
+class EmojiPanel;
+class KeyPanel;
+class ChestPanel;
+class FreeCoinPanel;
+class MoreAppDialog;
+class SupportDialog;
 
 class PlayPanel : public engine::Component {
 public:
-    // How long the solved slots stay in view before the next puzzle loads.
-    static constexpr float kSolvedViewSeconds = 1.6f;
+    static constexpr int kBaseReward = 3;
+    static constexpr int kBonusMin = 10;       // inclusive
+    static constexpr int kBonusEnd = 25;       // exclusive
+    static constexpr float kPopSeconds = 0.2f;
+    static constexpr const char* kPraiseKeys[] = {"nice", "good_job", "excellent", "wonderful",
+                                                  "nice_job", "great", "fantastic"};
+    static constexpr engine::Color kContinueOnVideo = engine::Color::Rgb255(34, 34, 34);
+    static constexpr engine::Color kContinuePlain = engine::Color::Rgb255(249, 203, 3);
 
-    engine::Text* CategoryLabel = nullptr;  // the level's category; hidden in the solved view
-    engine::Text* CluePreview = nullptr;    // the level's pictures as emoji
+    engine::Text* CategoryLabel = nullptr;  // hidden during the solved view
+    engine::Node* IdleCoinButton = nullptr;
+    game::KeyPanel* KeyPanel = nullptr;
+    game::ChestPanel* ChestPanel = nullptr;
+    game::FreeCoinPanel* FreeCoinPanel = nullptr;
+    game::EmojiPanel* EmojiPanel = nullptr;
     game::AnswerPanel* AnswerPanel = nullptr;
     game::TrayPanel* TrayPanel = nullptr;
+    engine::Button* ExposeButton = nullptr;
+    engine::Button* RemoveButton = nullptr;
+    engine::Button* QuickSolveButton = nullptr;
+    engine::Text* SolvedLabel = nullptr;
+    engine::Node* SolvedCoinHolder = nullptr;
+    engine::Text* SolvedCoinText = nullptr;
+    engine::Image* SolvedCoinImage = nullptr;
+    engine::Text* SolvedInfo = nullptr;  // rich text; <sprite=0> is the coin icon
+    engine::Button* WatchVideoButton = nullptr;
+    engine::Button* ContinueButton = nullptr;
+    engine::Node* Overlay = nullptr;       // dims the screen behind a tutorial highlight
+    engine::Node* TouchOverlay = nullptr;  // takes every touch during a tutorial highlight
+    engine::ParticleBurst* PuzzleSolveParticle = nullptr;
+    engine::ParticleBurst* WatchAdPariticle = nullptr;
+    game::MoreAppDialog* MoreAppDialog = nullptr;
+    game::SupportDialog* SupportDialog = nullptr;
 
     void Load();
     void ShowAsSolved();
+    void OnContinueClick();
+    void OnWatchVideoClick();
 
-    // The emoji text of picture names ("1f98a" -> the fox; "1f468-200d-1f373" -> one
-    // sequence); a name that is not hexadecimal code points is left out.
-    static std::string EmojiText(const std::vector<std::string>& images);
+    // The hint buttons (the hints themselves come with their own work).
+    void OnExposeLetterClick();
+    void OnRemoveLetterClick();
+    void OnQuickSolveClick();
+
+    // Tutorial highlights: the area is raised above the dimming layer, the touch blocker
+    // above both; HighlightDisable puts everything back.
+    void HighlightEmojiPanel();
+    void HighlightAnswerPanel();
+    void HighlightTrayPanel();
+    void HighlightHintPanel();
+    void HighlightDisable();
+
+    // The video offer line: every "10" becomes the coin icon and the bonus.
+    static std::string OfferText(const std::string& text, int bonus);
+    int RewardValue() const { return _rewardValue; }
+    // A solved view is showing (from ShowAsSolved until its coins have landed).
+    bool InSolvedView() const { return _inSolvedView; }
 
 private:
-    void StopSolvedView();
+    void AfterVideoWatchSuccess();
+    void CoinRewardAnimation(int value);
+    void Highlight(std::initializer_list<engine::Node*> area);
+    void Pop(engine::Node* node, engine::Vector3 from);
+    void KillSolvedTweens();
+    void ResetSolvedView();
 
-    engine::SequencePtr _solvedView;
+    int _rewardValue = 0;
+    bool _videoListening = false;
+    bool _inSolvedView = false;
+    std::vector<engine::TweenPtr> _solvedTweens;
 };
 
 }  // namespace game

@@ -3,13 +3,20 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/grid_layout.h"
+#include "engine/ui/particles.h"
 #include "game/puzzle/answer_panel.h"
+#include "game/puzzle/emoji_load.h"
+#include "game/puzzle/emoji_panel.h"
 #include "game/puzzle/holder_tile.h"
 #include "game/puzzle/letter_tile.h"
 #include "game/puzzle/letter_tile_mouse_down.h"
 #include "game/puzzle/play_panel.h"
 #include "game/puzzle/puzzle_colors.h"
 #include "game/puzzle/tray_panel.h"
+#include "game/rewards/chest_panel.h"
+#include "game/rewards/free_coin_panel.h"
+#include "game/rewards/key_panel.h"
 
 namespace game {
 
@@ -33,6 +40,13 @@ constexpr Color kCardShadow = Color(0.16f, 0.22f, 0.42f, 0.08f);
 constexpr Color kBoard = Color(1, 1, 1, 0.42f);
 constexpr Color kPill = Color::Rgb255(255, 239, 186);
 constexpr Color kCategoryText = Color::Rgb255(120, 86, 0);
+constexpr Color kHintText = Color::Rgb255(72, 80, 140);
+constexpr Color kPraise = Color::Rgb255(72, 80, 140);
+constexpr Color kVideoFace = Color::Rgb255(86, 186, 122);
+constexpr float kHintY = -548;
+constexpr float kPictureGridWidth = 660;
+// More than the largest number of pictures a puzzle has.
+constexpr int kPicturePlaces = 6;
 
 engine::Image* AddImage(engine::Node* parent, const char* name, Vector2 at, Vector2 size, Color colour, float radius,
                         bool catchesTouches = false) {
@@ -92,27 +106,129 @@ LetterTile* MakeLetterTile(engine::Node* parent) {
     return tile->AddComponent<LetterTile>(LetterTile::Parts{face, letter, button, edge});
 }
 
+namespace {
+
+engine::Text* AddText(engine::Node* parent, const char* name, Vector2 at, Vector2 size, const std::string& text,
+                      float fontSize, Color colour, bool bold = true) {
+    engine::Node* node = parent->AddChild(name);
+    node->Place(at, size);
+    auto* label = node->AddComponent<engine::Text>(text, fontSize, colour);
+    if (bold) label->SetFontStyle(engine::FontStyle::Bold);
+    label->SetWrap(false);
+    label->SetAutoSize(true, fontSize / 2);
+    return label;
+}
+
+engine::Button* AddButton(engine::Node* parent, const char* name, Vector2 at, Vector2 size, Color face,
+                          const char* icon, const std::string& label, Color labelColour) {
+    engine::Node* node = parent->AddChild(name);
+    node->Place(at, size);
+    node->AddComponent<engine::Image>(face)->cornerRadius = size.y * 0.36f;
+    auto* button = node->AddComponent<engine::Button>();
+    float textX = 0;
+    if (icon) {
+        AddMarker(node, "Icon", {-size.x / 2 + size.y * 0.5f, 0}, icon)->GetNode()->SetSizeDelta({size.y * 0.56f, size.y * 0.56f});
+        textX = size.y * 0.28f;
+    }
+    AddText(node, "Label", {textX, 0}, {size.x - (icon ? size.y : 0) - 24, size.y}, label, size.y * 0.36f, labelColour);
+    return button;
+}
+
+// The clue card: pictures in a grid over the category pill.
+EmojiPanel* BuildEmojiPanel(engine::Node* parent, PlayPanel& play) {
+    AddImage(parent, "ClueShadow", {0, 274}, {724, 404}, kCardShadow, 44);
+    engine::Node* card = AddImage(parent, "EmojiPanel", {0, 280}, {720, 400}, kCard, 40)->GetNode();
+    auto* emojis = card->AddComponent<EmojiPanel>();
+
+    engine::Node* grid = card->AddChild("Pictures");
+    grid->Place({0, 46}, {kPictureGridWidth, EmojiPanel::kMaxCell});
+    emojis->Layout = grid->AddComponent<engine::GridLayout>();
+    emojis->Layout->spacing = {EmojiPanel::kGap, EmojiPanel::kGap};
+    for (int i = 0; i < kPicturePlaces; ++i) {
+        engine::Node* place = grid->AddChild("Emoji");
+        place->Place({0, 0}, {EmojiPanel::kMaxCell, EmojiPanel::kMaxCell});
+        auto* image = place->AddComponent<engine::Image>();
+        image->preserveAspect = true;
+        image->raycastTarget = false;
+        place->AddComponent<EmojiLoad>();
+        place->SetActive(false);
+        emojis->Emojis.push_back(place);
+    }
+
+    engine::Node* category = card->AddChild("CategoryLabel");
+    category->Place({0, -126}, {440, 70});
+    category->AddComponent<engine::Image>(kPill)->cornerRadius = 35;
+    auto* label = category->AddComponent<engine::Text>("", 38, kCategoryText);
+    label->SetFontStyle(engine::FontStyle::Bold);
+    label->SetWrap(false);
+    label->SetAutoSize(true, 20);
+    emojis->CategoryLevel = label;
+    play.CategoryLabel = label;
+    return emojis;
+}
+
+void BuildHintButtons(engine::Node* parent, PlayPanel& play) {
+    play.ExposeButton = AddButton(parent, "ExposeButton", {-250, kHintY}, {228, 96}, Color::White(), "Emojis/1f4a1.webp",
+                                  "LETTER", kHintText);
+    play.RemoveButton = AddButton(parent, "RemoveButton", {0, kHintY}, {228, 96}, Color::White(), "Emojis/1f9f9.webp",
+                                  "REMOVE", kHintText);
+    play.QuickSolveButton = AddButton(parent, "QuickSolveButton", {250, kHintY}, {228, 96}, Color::White(),
+                                      "Emojis/26a1.webp", "SOLVE", kHintText);
+    play.ExposeButton->OnClick.Add(&play, [&play] { play.OnExposeLetterClick(); });
+    play.RemoveButton->OnClick.Add(&play, [&play] { play.OnRemoveLetterClick(); });
+    play.QuickSolveButton->OnClick.Add(&play, [&play] { play.OnQuickSolveClick(); });
+}
+
+// Praise where the category was, the coin reward below the gold slots, the video offer
+// and the buttons where the tray was.
+void BuildSolvedView(engine::Node* parent, PlayPanel& play) {
+    play.SolvedLabel = AddText(parent, "SolvedLabel", {0, 154}, {600, 96}, "", 68, kPraise);
+    play.SolvedLabel->GetNode()->SetActive(false);
+
+    play.SolvedCoinHolder = parent->AddChild("SolvedCoinHolder");
+    play.SolvedCoinHolder->Place({0, -282}, {260, 88});
+    play.SolvedCoinHolder->AddComponent<engine::Image>(kPill)->cornerRadius = 48;
+    play.SolvedCoinImage = AddMarker(play.SolvedCoinHolder, "CoinImage", {-62, 0}, "Emojis/1fa99.webp");
+    play.SolvedCoinImage->GetNode()->SetSizeDelta({68, 68});
+    play.SolvedCoinText = AddText(play.SolvedCoinHolder, "CoinText", {34, 0}, {140, 80},
+                                  "+" + std::to_string(PlayPanel::kBaseReward), 56, kCategoryText);
+    play.SolvedCoinHolder->SetActive(false);
+
+    play.SolvedInfo = AddText(parent, "SolvedInfo", {0, -362}, {660, 56}, "", 36, kHintText, false);
+    play.SolvedInfo->SetSpriteSet({"Emojis/1fa99.webp"});
+    play.SolvedInfo->GetNode()->SetActive(false);
+
+    engine::Node* buttons = parent->AddChild("SolvedButtons");
+    buttons->Place({0, -560}, {440, 110});
+    play.WatchVideoButton = AddButton(buttons, "WatchVideoButton", {0, 112}, {420, 96}, kVideoFace,
+                                      "Emojis/1f3ac.webp", "WATCH VIDEO", Color::White());
+    play.WatchVideoButton->OnClick.Add(&play, [&play] { play.OnWatchVideoClick(); });
+    play.WatchVideoButton->GetNode()->SetActive(false);
+    play.ContinueButton = AddButton(buttons, "ContinueButton", {0, 0}, {420, 110}, PlayPanel::kContinuePlain, nullptr,
+                                    "CONTINUE", Color::Black());
+    play.ContinueButton->OnClick.Add(&play, [&play] { play.OnContinueClick(); });
+    play.ContinueButton->GetNode()->SetActive(false);
+
+    engine::Node* burst = parent->AddChild("PuzzleSolveParticle");
+    burst->Place({0, -40}, {10, 10});
+    play.PuzzleSolveParticle = burst->AddComponent<engine::ParticleBurst>();
+    engine::Node* videoBurst = parent->AddChild("WatchAdPariticle");
+    videoBurst->Place({0, 0}, {10, 10});
+    play.WatchAdPariticle = videoBurst->AddComponent<engine::ParticleBurst>();
+    videoBurst->SetActive(false);
+}
+
+}  // namespace
+
 PlayPanel* BuildPlayPanelLayout(engine::Node* screen) {
     engine::Node* node = screen->AddChild("PlayPanel");
     node->Stretch();
     auto* play = node->AddComponent<PlayPanel>();
 
-    // The clue: pictures (for now as emoji text) and the category, y 720 .. 1120.
-    AddImage(node, "ClueShadow", {0, 274}, {724, 404}, kCardShadow, 44);
-    engine::Node* card = AddImage(node, "ClueCard", {0, 280}, {720, 400}, kCard, 40)->GetNode();
-    engine::Node* clue = card->AddChild("CluePreview");
-    clue->Place({0, 46}, {660, 230});
-    play->CluePreview = clue->AddComponent<engine::Text>("", 120, Color::Black());
-    play->CluePreview->SetWrap(false);
-    play->CluePreview->SetAutoSize(true, 48);
-
-    engine::Node* category = card->AddChild("CategoryLabel");
-    category->Place({0, -126}, {440, 70});
-    category->AddComponent<engine::Image>(kPill)->cornerRadius = 35;
-    play->CategoryLabel = category->AddComponent<engine::Text>("", 38, kCategoryText);
-    play->CategoryLabel->SetFontStyle(engine::FontStyle::Bold);
-    play->CategoryLabel->SetWrap(false);
-    play->CategoryLabel->SetAutoSize(true, 20);
+    play->KeyPanel = node->AddChild("KeyPanel")->AddComponent<KeyPanel>();
+    play->ChestPanel = node->AddChild("ChestPanel")->AddComponent<ChestPanel>();
+    play->FreeCoinPanel = node->AddChild("FreeCoinPanel")->AddComponent<FreeCoinPanel>();
+    play->EmojiPanel = BuildEmojiPanel(node, *play);
 
     // The answer slots, centred on y 600.
     engine::Node* answer = node->AddChild("AnswerPanel");
@@ -128,6 +244,18 @@ PlayPanel* BuildPlayPanelLayout(engine::Node* screen) {
     engine::Node* tray = node->AddChild("TrayPanel");
     tray->Place({0, trayY}, {kTrayWidth, 2 * kCell.y + kTraySpacing.y});
     play->TrayPanel = tray->AddComponent<TrayPanel>(MakeLetterTile, kCell, kTraySpacing);
+
+    BuildHintButtons(node, *play);
+    BuildSolvedView(node, *play);
+
+    play->Overlay = node->AddChild("Overlay");
+    play->Overlay->Stretch();
+    play->Overlay->AddComponent<engine::Image>(Color(0, 0, 0, 0.62f));
+    play->Overlay->SetActive(false);
+    play->TouchOverlay = node->AddChild("TouchOverlay");
+    play->TouchOverlay->Stretch();
+    play->TouchOverlay->AddComponent<engine::Image>(Color::Clear());
+    play->TouchOverlay->SetActive(false);
     return play;
 }
 

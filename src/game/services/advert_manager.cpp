@@ -25,4 +25,14 @@ void AdvertManager::ShowInterstitialAd(const std::string& placement, std::functi
     engine::Log::Message("adverts: interstitial " + placement + " requested");
 }
 
+bool AdvertManager::HasRewardedVideo(const std::string& /*placement*/) {
+    // Stand-in until the house videos are drawn (later piece of work): no video is ever ready.
+    return false;
+}
+
+void AdvertManager::ShowRewardedVideo(const std::string& placement) {
+    // Stand-in until the house videos are drawn (later piece of work): nothing plays, nothing is paid.
+    engine::Log::Message("adverts: rewarded video " + placement + " requested; none is ready");
+}
+
 }  // namespace game

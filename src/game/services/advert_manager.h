@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/event/event.h"
 #include "engine/scene/component.h"
 #include "engine/task/task.h"
 
@@ -18,6 +19,11 @@ public:
     // Asks for an interstitial at a placement ("PUZZLE_COMPLETE", "PUZZLE_EXIT"); the
     // callback is kept for when the advertisement closes.
     virtual void ShowInterstitialAd(const std::string& placement, std::function<void()> callback);
+    // Whether a rewarded video can be shown now at a placement ("MORE_COINS", "Hint", ...).
+    virtual bool HasRewardedVideo(const std::string& placement);
+    // Plays a rewarded video; OnRewardedVideoSuccess is raised when it was watched to the end.
+    virtual void ShowRewardedVideo(const std::string& placement);
+    engine::Event<> OnRewardedVideoSuccess;
     bool IsBannerShown() const { return _bannerShown; }
 
 protected:

@@ -1,5 +1,8 @@
 #include "game/ui/localization_manager.h"
 
+#include <map>
+#include <set>
+
 #include "engine/platform/log.h"
 #include "game/instance.h"
 #include "game/state/config.h"
@@ -17,5 +20,33 @@ void LocalizationManager::Load() {
 }
 
 void LocalizationManager::UpdateLang() { OnLangChange.Raise(); }
+
+namespace {
+// English texts of the screens built so far; the language files replace this table
+// (later piece of work).
+const std::map<std::string, std::string>& EnglishTexts() {
+    static const std::map<std::string, std::string> texts = {
+        {"nice", "Nice!"},
+        {"good_job", "Good job!"},
+        {"excellent", "Excellent!"},
+        {"wonderful", "Wonderful!"},
+        {"nice_job", "Nice job!"},
+        {"great", "Great!"},
+        {"fantastic", "Fantastic!"},
+        {"continue", "CONTINUE"},
+        {"watch_ad_10_text", "Watch a video for 10 more coins"},
+        {"watch_video", "WATCH VIDEO"},
+    };
+    return texts;
+}
+}  // namespace
+
+std::string LocalizationManager::GetString(const std::string& key) const {
+    const auto& texts = EnglishTexts();
+    if (auto it = texts.find(key); it != texts.end()) return it->second;
+    static std::set<std::string> logged;
+    if (logged.insert(key).second) engine::Log::Error("no interface text for \"" + key + "\"; the key is shown");
+    return key;
+}
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 // The interface texts of the player's language.
 #include <optional>
+#include <string>
 
 #include "engine/event/event.h"
 #include "engine/scene/component.h"
@@ -17,6 +18,9 @@ public:
     // (Re)builds the text table for Config.LocalData.Language.
     void Load();
     void UpdateLang();
+    // The interface text of `key` in the loaded language; the key itself when the table
+    // has no such text (logged once per key).
+    std::string GetString(const std::string& key) const;
     // The language of the last Load, if any.
     std::optional<LangType> LoadedLanguage() const { return _loaded; }
 

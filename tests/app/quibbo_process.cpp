@@ -1,0 +1,42 @@
+#include "quibbo_process.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+
+namespace app_test {
+
+RunResult Quibbo(const std::string& args) {
+    std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + QUIBBO_EXE + "' " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return {-1, "cannot start " + cmd};
+    std::string out;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+    int st = pclose(p);
+    return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
+}
+
+void QuibboTest::SetUp() {
+    dir = std::filesystem::temp_directory_path() /
+          ("quibbo-app-" + std::to_string(getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+}
+
+void QuibboTest::TearDown() { std::filesystem::remove_all(dir); }
+
+std::string QuibboTest::Script(const std::string& text, const std::string& name) {
+    std::string path = (dir / name).string();
+    std::ofstream(path) << text;
+    return path;
+}
+
+std::string QuibboTest::Common() { return "--headless --data-dir '" + (dir / "data").string() + "' "; }
+
+}  // namespace app_test
