@@ -1,0 +1,109 @@
+#include "app/autoplay_bot.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "engine/ui/input.h"
+#include "game/boot/welcome_scene.h"
+#include "game/puzzle/answer_panel.h"
+#include "game/puzzle/game_scene.h"
+#include "game/puzzle/letter_tile.h"
+#include "game/puzzle/play_panel.h"
+#include "game/puzzle/tray_panel.h"
+#include "game/state/config.h"
+
+namespace app {
+
+namespace {
+
+bool Within(const engine::Node* node, const engine::Node* ancestor) {
+    for (; node; node = node->Parent())
+        if (node == ancestor) return true;
+    return false;
+}
+
+// A screen has finished sliding in and is the one in view.
+bool Settled(const engine::Component* screen) {
+    return screen && screen->GetNode()->ActiveInHierarchy() && std::fabs(screen->GetNode()->AnchoredPosition().x) < 0.5f;
+}
+
+}  // namespace
+
+bool AutoplayBot::TapNode(engine::Scene& scene, engine::Node* node) {
+    if (!node || !node->ActiveInHierarchy()) return false;
+    const engine::Vector2 at = node->WorldRect().Center();
+    // Only what the player could touch: the topmost thing under the point is the target.
+    if (!Within(engine::Input::HitTest(scene, at), node)) return false;
+    engine::Input::Tap(scene, at);
+    _pause = kTapPause;
+    return true;
+}
+
+bool AutoplayBot::PlayPuzzle(engine::Scene& scene) {
+    game::GameScene* puzzle = game::GameScene::Instance;
+    game::PlayPanel* play = puzzle->PlayPanel;
+    if (play->InSolvedView()) {
+        // Wait until the continue button has popped up fully, as a player would.
+        engine::Node* next = play->ContinueButton ? play->ContinueButton->GetNode() : nullptr;
+        if (next && next->ActiveInHierarchy() && next->LocalScale().x > 0.99f) return TapNode(scene, next);
+        return false;
+    }
+    if (puzzle->IsPuzzleSolved()) return false;
+
+    // The leftmost slot that is empty or holds a wrong tile decides the next tap.
+    const auto& slots = play->AnswerPanel->HolderList();
+    for (game::HolderTile* slot : slots) {
+        game::LetterTile* sitting = slot->GetLetterTile();
+        if (sitting && sitting->Letter() == slot->Letter()) continue;
+        if (sitting) return TapNode(scene, sitting->GetNode());  // take the wrong one out
+        for (game::LetterTile* tile : play->TrayPanel->Tiles())
+            if (!tile->Moved() && tile->Visible() && tile->Letter() == slot->Letter())
+                return TapNode(scene, tile->GetNode());
+        return false;
+    }
+    return false;
+}
+
+std::optional<std::string> AutoplayBot::Frame(engine::Scene& scene, float dt) {
+    ++_frames;
+    _seconds += dt;
+    game::GameScene* puzzle = game::GameScene::Instance;
+    game::WelcomeScene* welcome = game::WelcomeScene::Instance;
+
+    if (puzzle) {
+        const bool solved = puzzle->IsPuzzleSolved();
+        if (solved && !_wasSolved) ++_solved;
+        _wasSolved = solved;
+    }
+    const bool coinsLanded = !(puzzle && puzzle->PlayPanel && puzzle->PlayPanel->InSolvedView());
+    if (_solved >= _target && coinsLanded && (_solved > 0 || Settled(welcome) || Settled(puzzle))) return Summary();
+
+    if (_pause > 0) {
+        _pause -= dt;
+        return std::nullopt;
+    }
+    bool acted = false;
+    if (puzzle && Settled(puzzle) && puzzle->PlayPanel && puzzle->PlayPanel->AnswerPanel &&
+        puzzle->PlayPanel->TrayPanel) {
+        acted = PlayPuzzle(scene);
+    } else if (Settled(welcome)) {
+        acted = TapNode(scene, welcome->GetNode()->FindChild("PlayButton"));
+    }
+    _idle = acted ? 0 : _idle + dt;
+    if (_idle > kStuckSeconds) return Summary();  // nothing left to play here
+    return std::nullopt;
+}
+
+std::string AutoplayBot::Summary() const {
+    const game::Config& config = game::Config::Instance();
+    nlohmann::ordered_json summary;
+    summary["solved"] = _solved;
+    summary["pack"] = game::LevelTypeName(config.GameData ? config.GameData->LevelType : config.CurrentLevelType);
+    summary["game_index"] = config.GameData ? config.GameData->GameIndex : 0;
+    summary["coins"] = config.LocalData ? config.LocalData->CoinCount : 0;
+    summary["sim_seconds"] = std::round(_seconds * 100) / 100;
+    summary["frames"] = _frames;
+    return summary.dump();
+}
+
+}  // namespace app
