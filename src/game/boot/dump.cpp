@@ -50,8 +50,9 @@ nlohmann::json VisibleScreen() {
 // tile) and, per answer slot, the tray place of the tile that sits in it (-1: empty).
 nlohmann::json PuzzleState() {
     GameScene* scene = GameScene::Instance;
-    if (!scene || !scene->PlayPanel || !scene->PlayPanel->AnswerPanel || !scene->PlayPanel->TrayPanel)
-        return nullptr;
+    if (!scene || !scene->PlayPanel || !scene->PlayPanel->AnswerPanel || !scene->PlayPanel->TrayPanel ||
+        !Config::Instance().GameData)
+        return nullptr;  // no puzzle has been loaded in this run
     nlohmann::json puzzle;
     puzzle["answer"] = Config::Instance().CurrentLevel().answer;
     puzzle["solved"] = scene->IsPuzzleSolved();
