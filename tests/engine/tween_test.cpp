@@ -730,6 +730,29 @@ TEST_F(SequenceTest, NestedSequenceKeepsTimeOrderInOneStep) {
     EXPECT_EQ(x, 1);
 }
 
+// Children placed at odd offsets, whose end time does not come back exactly when the
+// offset is taken off again in float, still complete.
+TEST_F(SequenceTest, DelayedChildrenAtOddOffsetsAllComplete) {
+    constexpr int kChildren = 40;
+    std::vector<float> values(kChildren, 0);
+    int completed = 0;
+    auto main = Tweens::NewSequence();
+    for (int i = 0; i < kChildren; ++i) {
+        auto child = Tweens::NewSequence()
+                         ->Append(Move(values[static_cast<size_t>(i)], 1, 0.05f))
+                         ->Append(Move(values[static_cast<size_t>(i)], 2, 0.3f));
+        child->OnComplete([&completed] { ++completed; });
+        child->SetDelay(0.02f + 0.12f * static_cast<float>(i));
+        main->Join(child);
+    }
+    bool mainDone = false;
+    main->OnComplete([&mainDone] { mainDone = true; });
+    for (int frame = 0; frame < 60 * 6; ++frame) Tick(1.0f / 60);
+    EXPECT_EQ(completed, kChildren);
+    EXPECT_TRUE(mainDone);
+    for (float v : values) EXPECT_EQ(v, 2);
+}
+
 TEST_F(SequenceTest, CallbackMayKillTheSequenceOrASibling) {
     float x = 0, y = 0;
     auto sibling = Move(y, 1, 1);

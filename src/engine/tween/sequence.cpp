@@ -180,7 +180,11 @@ void Sequence::ApplyAt(float time, bool movingForward) {
         Tween& child = *item.tween;
         if (!child.IsActive()) return;
         float local = time - item.at;
-        local = local < 0 ? -1.0f : std::min(local, item.length);
+        // At or past the item's end it sits exactly on its end: (at + length) - at can
+        // round to just under length, which would leave the child one step short of
+        // completing.
+        if (time >= item.at + item.length) local = item.length;
+        else local = local < 0 ? -1.0f : std::min(local, item.length);
         if (local == item.lastLocal) return;
         item.lastLocal = local;
         child.SeekLocal(local, movingForward);

@@ -225,7 +225,13 @@ void Tween::SeekLocal(float localTime, bool forward) {
         Kill(false);
         return;
     }
-    const float position = localTime - _delay;
+    float position = localTime - _delay;
+    // A parent that puts this tween on its end gives delay + length, which need not come
+    // back as exactly the length once the delay is taken off again in float.
+    if (_loops >= 0) {
+        const float full = LoopDuration() * static_cast<float>(std::max(_loops, 1));
+        if (localTime >= _delay + full) position = full;
+    }
     if (localTime < 0 || position < 0) {
         if (_started) Rewind();
         else _delayElapsed = std::max(localTime, 0.0f);

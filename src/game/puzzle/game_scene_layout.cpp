@@ -1,13 +1,15 @@
 // Layout of the puzzle screen, in the 800 x 1280 reference space (y up, positions from
-// the screen's centre): background, the top bar with its back button, the play panel
-// and the end-of-pack panel.
+// the screen's centre), bottom to top: background, the play panel, the end-of-pack
+// panel, the store, the top bar, the tutorial, the side menu, the flying key and the
+// flying-coin layer.
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/puzzle/game_scene.h"
 #include "game/puzzle/puzzle_layout.h"
 #include "game/puzzle/tutorial_panel.h"
-#include "game/rewards/top_panel.h"
+#include "game/rewards/rewards_layout.h"
+#include "game/ui/slide_panel.h"
 
 namespace game {
 
@@ -16,8 +18,6 @@ namespace {
 using engine::Color;
 
 constexpr Color kBackground = Color::Rgb255(238, 244, 250);
-constexpr Color kBar = Color::Rgb255(72, 80, 140);
-constexpr Color kBarButton = Color(1, 1, 1, 0.16f);
 constexpr Color kTitle = Color::Rgb255(72, 80, 140);
 constexpr Color kSoftText = Color::Rgb255(125, 124, 150);
 
@@ -28,25 +28,6 @@ engine::Text* AddLabel(engine::Node* parent, const char* name, engine::Vector2 a
     auto* label = node->AddComponent<engine::Text>(text, fontSize, colour);
     if (bold) label->SetFontStyle(engine::FontStyle::Bold);
     return label;
-}
-
-TopPanel* BuildTopBar(engine::Node* screen, GameScene& scene) {
-    engine::Node* bar = screen->AddChild("TopPanel");
-    bar->Place({0, 580}, {800, 120});
-    bar->AddComponent<engine::Image>(kBar);
-    auto* top = bar->AddComponent<TopPanel>();
-
-    engine::Node* back = bar->AddChild("BackButton");
-    back->Place({-330, 0}, {96, 84});
-    back->AddComponent<engine::Image>(kBarButton)->cornerRadius = 24;
-    back->AddComponent<engine::Button>()->OnClick.Add(&scene, [&scene] { scene.ShowWelcomeScene(true); });
-    AddLabel(back, "Label", {0, 4}, {96, 84}, "‹", 72, Color::White(), true);
-
-    top->Overlay = bar->AddChild("Overlay");
-    top->Overlay->Stretch();
-    top->Overlay->AddComponent<engine::Image>(Color::Clear());  // catches the bar's touches
-    top->Overlay->SetActive(false);
-    return top;
 }
 
 engine::Node* BuildEndLevelPanel(engine::Node* screen, GameScene& scene) {
@@ -74,9 +55,13 @@ void BuildGameSceneLayout(engine::Node* screen, GameScene& scene) {
     screen->Stretch();
     screen->AddComponent<engine::Image>(kBackground);
     scene.PlayPanel = BuildPlayPanelLayout(screen);
-    scene.TopPanel = BuildTopBar(screen, scene);
     scene.EndLevelPanel = BuildEndLevelPanel(screen, scene);
+    scene.StorePanel = BuildStorePanelLayout(screen);
+    scene.TopPanel = BuildTopPanelLayout(screen, scene);
     scene.TutorialPanel = screen->AddChild("TutorialPanel")->AddComponent<TutorialPanel>();
+    scene.SlidePanel = screen->AddChild("SlidePanel")->AddComponent<SlidePanel>();
+    scene.FlyKey = BuildFlyKeyLayout(screen);
+    scene.EarnCoinAnimPanel = BuildEarnCoinAnimLayout(screen, scene.TopPanel);
 }
 
 }  // namespace game

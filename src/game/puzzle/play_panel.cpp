@@ -8,10 +8,7 @@
 #include "game/puzzle/game_scene.h"
 #include "game/puzzle/tray_panel.h"
 #include "game/rewards/chest_panel.h"
-#if __has_include("game/rewards/earn_coin_anim_panel.h")
 #include "game/rewards/earn_coin_anim_panel.h"
-#define HAVE_COINS 1
-#endif
 #include "game/rewards/free_coin_panel.h"
 #include "game/rewards/key_panel.h"
 #include "game/services/advert_manager.h"
@@ -206,20 +203,14 @@ void PlayPanel::CoinRewardAnimation(int value) {
             if (hint) hint->GetNode()->SetLocalScale({1, 1, 1});
         if (GameScene::Instance) GameScene::Instance->LevelUpCheck();
     };
-#ifdef HAVE_COINS
     EarnCoinAnimPanel* coins = GameScene::Instance ? GameScene::Instance->EarnCoinAnimPanel : nullptr;
-#else
-    void* coins = nullptr;
-#endif
     if (!coins) {
         engine::Log::Error("no flying-coin layer; the coins are credited at once");
         onEnd();
         return;
     }
     engine::Vector2 from = SolvedCoinImage ? SolvedCoinImage->GetNode()->WorldPosition() : engine::Vector2{0, 0};
-#ifdef HAVE_COINS
     coins->Show(value, engine::Vector3(from.x, from.y, 0), nullptr, onEnd);
-#endif
 }
 
 void PlayPanel::OnExposeLetterClick() { engine::Log::Message("hint: expose a letter (the hints come later)"); }

@@ -1,0 +1,59 @@
+#pragma once
+// The flying coins: every reward reaches the top bar's counter through this layer. Show
+// throws up to 40 coins from a point of the screen, one every 0.12 seconds; each pops up,
+// flies to the top bar's coin icon, clinks and raises the counter by one. Amounts above
+// 40 add the rest to the counter in one step after the last coin. The reward itself is
+// credited by the caller's end callback, when the last coin has landed.
+//
+// The layer lies over the whole puzzle screen and takes every touch while it is shown,
+// so the player cannot start a second reward before the coins of the first have landed.
+//
+// Coins are pooled under the layer and never destroyed; a coin is free again once it has
+// landed and its clink is over (its one-shot sound hides it).
+#include <functional>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/math/vector.h"
+#include "engine/scene/component.h"
+#include "engine/ui/particles.h"
+
+namespace game {
+
+class EarnCoinAnimPanel : public engine::Component {
+public:
+    static constexpr int kMaxFlyingCoins = 40;
+    static constexpr float kFirstCoinDelay = 0.02f;
+    static constexpr float kCoinInterval = 0.12f;
+    static constexpr float kPopSeconds = 0.05f;
+    static constexpr float kFlySeconds = 0.3f;
+    static constexpr int kBurstParticles = 40;
+
+    // Makes one coin node under the given parent; it carries an audio player with the
+    // clink and a DeactivateAfterPlayingSound.
+    std::function<engine::Node*(engine::Node* parent)> AnimCoinTemplate;
+    // The coin icon of the top bar, where every coin lands.
+    engine::Node* TopPanelCoinTransform = nullptr;
+    // Every coin made so far, in the order they were made.
+    std::vector<engine::Node*> CoinPool;
+    // Bursts where the coins take off.
+    engine::ParticleBurst* CoinRewardParticle = nullptr;
+
+    // Flies `count` coins from fromPos (world space) to the top bar's coin icon. OnStep
+    // runs as each coin lands, OnEnd once after the last one (on the next tween update
+    // when there are none). Returns at once.
+    void Show(int count, engine::Vector3 fromPos, std::function<void()> OnStep = nullptr,
+              std::function<void()> OnEnd = nullptr);
+
+private:
+    engine::Node* TakeCoin();
+    bool IsFree(engine::Node* coin) const;
+    void Land(engine::Node* coin);
+    void RaiseCounter(int value);
+
+    std::unordered_set<engine::Node*> _flying;  // taken and not landed yet
+    unsigned _shows = 0;                        // Show calls so far
+    bool _reportedNoTemplate = false;
+};
+
+}  // namespace game

@@ -1,0 +1,174 @@
+#include "game/rewards/rewards_layout.h"
+
+#include <string>
+
+#include "engine/audio/audio.h"
+#include "engine/io/assets_dir.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/particles.h"
+#include "engine/ui/text.h"
+#include "game/puzzle/game_scene.h"
+#include "game/rewards/earn_coin_anim_panel.h"
+#include "game/rewards/flying_to.h"
+#include "game/rewards/store_panel.h"
+#include "game/rewards/top_panel.h"
+#include "game/ui/audio_manager.h"
+#include "game/ui/deactivate_after_playing_sound.h"
+
+namespace game {
+
+namespace {
+
+using engine::Color;
+using engine::Vector2;
+
+constexpr const char* kCoinPicture = "Emojis/1fa99.webp";
+constexpr const char* kKeyPicture = "Emojis/1f511.webp";
+
+constexpr Color kBar = Color::Rgb255(72, 80, 140);
+constexpr Color kBarButton = Color(1, 1, 1, 0.16f);
+constexpr Color kCounterFace = Color(0, 0, 0, 0.22f);
+constexpr Color kTrack = Color(1, 1, 1, 0.2f);
+constexpr Color kGold = Color::Rgb255(249, 203, 3);
+constexpr Color kGoldLabel = Color::Rgb255(80, 56, 0);
+constexpr Color kBackground = Color::Rgb255(238, 244, 250);
+constexpr Color kTitle = Color::Rgb255(72, 80, 140);
+constexpr Color kSoftText = Color::Rgb255(125, 124, 150);
+
+constexpr float kFlyingCoinSize = 56;
+
+engine::Node* AddNode(engine::Node* parent, const char* name, Vector2 at, Vector2 size) {
+    engine::Node* node = parent->AddChild(name);
+    node->Place(at, size);
+    return node;
+}
+
+engine::Image* AddImage(engine::Node* parent, const char* name, Vector2 at, Vector2 size, Color colour,
+                        float radius) {
+    auto* image = AddNode(parent, name, at, size)->AddComponent<engine::Image>(colour);
+    image->cornerRadius = radius;
+    image->raycastTarget = false;
+    return image;
+}
+
+engine::Image* AddPicture(engine::Node* parent, const char* name, Vector2 at, Vector2 size, const char* sprite) {
+    auto* image = AddNode(parent, name, at, size)->AddComponent<engine::Image>();
+    image->SetSprite(sprite);
+    image->preserveAspect = true;
+    image->raycastTarget = false;
+    return image;
+}
+
+engine::Text* AddLabel(engine::Node* parent, const char* name, Vector2 at, Vector2 size, const std::string& text,
+                       float fontSize, Color colour) {
+    auto* label = AddNode(parent, name, at, size)->AddComponent<engine::Text>(text, fontSize, colour);
+    label->SetFontStyle(engine::FontStyle::Bold);
+    label->SetWrap(false);
+    label->SetAutoSize(true, fontSize / 2);
+    return label;
+}
+
+engine::Button* AddButton(engine::Node* parent, const char* name, Vector2 at, Vector2 size, Color face,
+                          float radius) {
+    engine::Node* node = AddNode(parent, name, at, size);
+    node->AddComponent<engine::Image>(face)->cornerRadius = radius;
+    return node->AddComponent<engine::Button>();
+}
+
+// One coin of the flying-coin layer: the coin picture with its clink, which hides the
+// coin again once it has played.
+engine::Node* MakeFlyingCoin(engine::Node* parent) {
+    engine::Node* coin = parent->AddChild("Coin");
+    coin->Place({0, 0}, {kFlyingCoinSize, kFlyingCoinSize});
+    auto* picture = coin->AddComponent<engine::Image>();
+    picture->SetSprite(kCoinPicture);
+    picture->preserveAspect = true;
+    picture->raycastTarget = false;
+    auto* clink = coin->AddComponent<engine::AudioSource>();
+    clink->SetClip(engine::Audio::Load(
+        engine::AssetPath(std::string("sounds/") + AudioManager::NameOf(AudioManager::Names::CoinPlus) + ".wav")));
+    coin->AddComponent<DeactivateAfterPlayingSound>();
+    return coin;
+}
+
+}  // namespace
+
+TopPanel* BuildTopPanelLayout(engine::Node* screen, GameScene& scene) {
+    engine::Node* bar = AddNode(screen, "TopPanel", {0, 580}, {800, 120});
+    bar->AddComponent<engine::Image>(kBar);
+    auto* top = bar->AddComponent<TopPanel>();
+
+    engine::Button* back = AddButton(bar, "BackButton", {-330, 0}, {96, 84}, kBarButton, 24);
+    AddLabel(back->GetNode(), "Label", {0, 4}, {96, 84}, "‹", 72, Color::White());
+    back->OnClick.Add(&scene, [top] { top->BackButtonClicked(); });
+
+    // The counter: coin icon, the number and a small "+" that says the store is here.
+    engine::Button* coins = AddButton(bar, "CoinButton", {-150, 0}, {220, 72}, kCounterFace, 36);
+    AddPicture(coins->GetNode(), "Icon", {-72, 0}, {56, 56}, kCoinPicture);
+    top->CoinText = AddLabel(coins->GetNode(), "CoinText", {12, 0}, {104, 60}, "0", 40, Color::White());
+    engine::Image* plus = AddImage(coins->GetNode(), "Plus", {84, 0}, {34, 34}, kGold, 17);
+    AddLabel(plus->GetNode(), "Label", {0, 1}, {34, 34}, "+", 30, kGoldLabel);
+    coins->OnClick.Add(&scene, [top] { top->CoinButtonClicked(); });
+
+    // The level: the number in a gold badge, the progress through it in a bar beside.
+    engine::Image* badge = AddImage(bar, "LevelBadge", {30, 0}, {76, 76}, kGold, 38);
+    top->LevelText = AddLabel(badge->GetNode(), "LevelText", {0, 0}, {60, 56}, "1", 38, kGoldLabel);
+    engine::Image* track = AddImage(bar, "Progress", {172, 0}, {176, 24}, kTrack, 12);
+    top->ProgressBar = AddImage(track->GetNode(), "ProgressBar", {0, 0}, {176, 24}, kGold, 12);
+    top->ProgressBar->GetNode()->Stretch();
+    top->ProgressBar->fillMethod = engine::FillMethod::Horizontal;
+    top->ProgressBar->SetFillAmount(0);
+
+    engine::Button* menu = AddButton(bar, "MenuButton", {330, 0}, {96, 84}, kBarButton, 24);
+    for (int i = 0; i < 3; ++i)
+        AddImage(menu->GetNode(), "Line", {0, 14.0f - 14.0f * i}, {44, 7}, Color::White(), 3.5f);
+    menu->OnClick.Add(&scene, [top] { top->MenuButtonClicked(); });
+
+    top->Overlay = bar->AddChild("Overlay");
+    top->Overlay->Stretch();
+    top->Overlay->AddComponent<engine::Image>(Color::Clear());  // catches the bar's touches
+    top->Overlay->SetActive(false);
+    return top;
+}
+
+EarnCoinAnimPanel* BuildEarnCoinAnimLayout(engine::Node* screen, TopPanel* top) {
+    engine::Node* burst = AddNode(screen, "CoinRewardParticle", {0, 0}, {10, 10});
+    auto* particle = burst->AddComponent<engine::ParticleBurst>();
+    particle->sizeStart = 22;
+    particle->lifetime = 0.8f;
+
+    engine::Node* layer = screen->AddChild("EarnCoinAnimPanel");
+    layer->Stretch();
+    layer->AddComponent<engine::Image>(Color::Clear());  // nothing beneath reacts while coins fly
+    auto* panel = layer->AddComponent<EarnCoinAnimPanel>();
+    panel->AnimCoinTemplate = MakeFlyingCoin;
+    panel->CoinRewardParticle = particle;
+    panel->TopPanelCoinTransform = top ? top->GetNode()->Find(kTopPanelCoinIcon) : nullptr;
+    layer->SetActive(false);
+    return panel;
+}
+
+FlyingTo* BuildFlyKeyLayout(engine::Node* screen) {
+    engine::Image* key = AddPicture(screen, "FlyKey", {0, 0}, {64, 64}, kKeyPicture);
+    auto* flight = key->GetNode()->AddComponent<FlyingTo>();
+    key->GetNode()->SetActive(false);
+    return flight;
+}
+
+StorePanel* BuildStorePanelLayout(engine::Node* screen) {
+    engine::Node* panel = AddNode(screen, "StorePanel", {0, -60}, {800, 1160});
+    panel->AddComponent<engine::Image>(kBackground);  // the puzzle beneath takes no touches
+    auto* store = panel->AddComponent<StorePanel>();
+    AddPicture(panel, "Icon", {0, 250}, {160, 160}, "Emojis/1f4b0.webp");
+    AddLabel(panel, "Title", {0, 90}, {700, 100}, "Coin store", 64, kTitle);
+    engine::Text* text = AddLabel(panel, "Text", {0, -20}, {640, 100}, "Coin packs are on their way.", 36, kSoftText);
+    text->SetFontStyle(engine::FontStyle::Regular);
+    engine::Button* close = AddButton(panel, "CloseButton", {0, -200}, {360, 110}, kGold, 40);
+    AddLabel(close->GetNode(), "Label", {0, 0}, {360, 110}, "CLOSE", 44, kGoldLabel);
+    close->OnClick.Add(store, [store] { store->Hide(); });
+    panel->SetActive(false);
+    return store;
+}
+
+}  // namespace game
