@@ -186,7 +186,7 @@ void BuildSolvedView(engine::Node* parent, PlayPanel& play) {
     play.SolvedLabel->GetNode()->SetActive(false);
 
     play.SolvedCoinHolder = parent->AddChild("SolvedCoinHolder");
-    play.SolvedCoinHolder->Place({0, -282}, {260, 88});
+    play.SolvedCoinHolder->Place({0, -294}, {260, 84});
     play.SolvedCoinHolder->AddComponent<engine::Image>(kPill)->cornerRadius = 48;
     play.SolvedCoinImage = AddMarker(play.SolvedCoinHolder, "CoinImage", {-62, 0}, "Emojis/1fa99.webp");
     play.SolvedCoinImage->GetNode()->SetSizeDelta({68, 68});
@@ -194,7 +194,7 @@ void BuildSolvedView(engine::Node* parent, PlayPanel& play) {
                                   "+" + std::to_string(PlayPanel::kBaseReward), 56, kCategoryText);
     play.SolvedCoinHolder->SetActive(false);
 
-    play.SolvedInfo = AddText(parent, "SolvedInfo", {0, -362}, {660, 56}, "", 36, kHintText, false);
+    play.SolvedInfo = AddText(parent, "SolvedInfo", {0, -380}, {660, 52}, "", 36, kHintText, false);
     play.SolvedInfo->SetSpriteSet({"Emojis/1fa99.webp"});
     play.SolvedInfo->GetNode()->SetActive(false);
 
