@@ -140,6 +140,20 @@ TEST_F(SceneTest, LifecycleOrderOnActiveNode) {
                                                  "r.enable", "r.update", "r.disable", "r.destroy"}));
 }
 
+TEST(SceneEnd, TheSceneGoingAwayDisablesWhatIsEnabledThenDestroys) {
+    g_calls.clear();
+    {
+        Scene scene;
+        scene.Root()->AddChild("on")->AddComponent<Recorder>("on");
+        Node* off = scene.Root()->AddChild("off");
+        off->AddComponent<Recorder>("off");
+        off->SetActive(false);
+        g_calls.clear();
+    }
+    // The inactive one was already disabled; it is only destroyed.
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"on.disable", "on.destroy", "off.destroy"}));
+}
+
 TEST_F(SceneTest, AwakeWaitsForFirstActivation) {
     Node* parent = scene.Root()->AddChild("p");
     parent->SetActive(false);

@@ -1,6 +1,5 @@
 // The coin counter and the top bar, the flying coins and the marker flight, on the real
-// game's puzzle screen. The pieces are built fresh into the puzzle screen for each test
-// and the screen's fields point at them.
+// game's puzzle screen.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -39,16 +38,12 @@ protected:
         game = GameScene::Instance;
         ASSERT_NE(game, nullptr);
         screen = game->GetNode();
-        top = BuildTopPanelLayout(screen, *game);
-        store = BuildStorePanelLayout(screen);
-        coins = BuildEarnCoinAnimLayout(screen, top);
-        flyKey = BuildFlyKeyLayout(screen);
-        slide = screen->AddChild("SlidePanel")->AddComponent<SlidePanel>();
-        game->TopPanel = top;
-        game->StorePanel = store;
-        game->EarnCoinAnimPanel = coins;
-        game->FlyKey = flyKey;
-        game->SlidePanel = slide;
+        top = game->TopPanel;
+        store = game->StorePanel;
+        coins = game->EarnCoinAnimPanel;
+        flyKey = game->FlyKey;
+        slide = game->SlidePanel;
+        ASSERT_TRUE(top && store && coins && flyKey && slide);
         top->UpdateCoinValue();
         ASSERT_NE(coins->TopPanelCoinTransform, nullptr);
     }

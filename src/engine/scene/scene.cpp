@@ -18,7 +18,10 @@ Scene::Scene() : _root(std::make_unique<Node>("Root")) {
 }
 
 Scene::~Scene() {
-    // Run the destroy hooks of everything still alive before the memory goes.
+    // As when a node is destroyed: everything still enabled is disabled first (handlers
+    // registered on class-wide events go away), then the destroy hooks run, before the
+    // memory goes.
+    _root->SetActive(false);
     _root->DestroyComponents();
     _graveyard.clear();
 }

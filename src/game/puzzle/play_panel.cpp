@@ -78,6 +78,7 @@ void PlayPanel::ResetSolvedView() {
     if (_videoListening && AdvertManager::Instance) AdvertManager::Instance->OnRewardedVideoSuccess.RemoveAll(this);
     _videoListening = false;
     _inSolvedView = false;
+    _paying = false;
     SetActive(NodeOf(CategoryLabel), true);
     for (engine::Button* hint : {ExposeButton, RemoveButton, QuickSolveButton})
         if (hint) hint->GetNode()->SetLocalScale({1, 1, 1});
@@ -106,6 +107,7 @@ void PlayPanel::Pop(engine::Node* node, engine::Vector3 from) {
 void PlayPanel::ShowAsSolved() {
     KillSolvedTweens();
     _inSolvedView = true;
+    _paying = false;
     SetActive(NodeOf(CategoryLabel), false);
     if (AnswerPanel) AnswerPanel->SetAsSolved();
     if (TrayPanel) TrayPanel->HideWithAnimation();
@@ -160,7 +162,7 @@ void PlayPanel::ShowAsSolved() {
 }
 
 void PlayPanel::OnContinueClick() {
-    if (!_inSolvedView) return;
+    if (!_inSolvedView || _paying) return;
     // Taking the coins ends the video offer of this solved view.
     if (_videoListening && AdvertManager::Instance) AdvertManager::Instance->OnRewardedVideoSuccess.RemoveAll(this);
     _videoListening = false;
@@ -169,7 +171,7 @@ void PlayPanel::OnContinueClick() {
 }
 
 void PlayPanel::OnWatchVideoClick() {
-    if (!_inSolvedView || !HasVideo("Puzzle_Complete_More_Coins")) return;
+    if (!_inSolvedView || _paying || !HasVideo("Puzzle_Complete_More_Coins")) return;
     if (!_videoListening) {
         AdvertManager::Instance->OnRewardedVideoSuccess.Add(this, &PlayPanel::AfterVideoWatchSuccess);
         _videoListening = true;
@@ -181,10 +183,12 @@ void PlayPanel::OnWatchVideoClick() {
 void PlayPanel::AfterVideoWatchSuccess() {
     if (AdvertManager::Instance) AdvertManager::Instance->OnRewardedVideoSuccess.RemoveAll(this);
     _videoListening = false;
+    if (_paying) return;
     CoinRewardAnimation(_rewardValue + kBaseReward);
 }
 
 void PlayPanel::CoinRewardAnimation(int value) {
+    _paying = true;
     for (engine::Node* node : {NodeOf(ContinueButton), NodeOf(WatchVideoButton), NodeOf(SolvedLabel), SolvedCoinHolder,
                                NodeOf(SolvedInfo)})
         SetActive(node, false);
@@ -198,6 +202,7 @@ void PlayPanel::CoinRewardAnimation(int value) {
             engine::Log::Error("no coin record is loaded; " + std::to_string(value) + " coins are not credited");
         }
         _inSolvedView = false;
+        _paying = false;
         SetActive(NodeOf(CategoryLabel), true);
         for (engine::Button* hint : {ExposeButton, RemoveButton, QuickSolveButton})
             if (hint) hint->GetNode()->SetLocalScale({1, 1, 1});

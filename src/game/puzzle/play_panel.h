@@ -103,6 +103,7 @@ private:
     int _rewardValue = 0;
     bool _videoListening = false;
     bool _inSolvedView = false;
+    bool _paying = false;  // the reward of this solved view is on its way
     std::vector<engine::TweenPtr> _solvedTweens;
 };
 
