@@ -118,6 +118,8 @@ Node* Node::Root() {
     return n;
 }
 
+const Node* Node::Root() const { return const_cast<Node*>(this)->Root(); }
+
 Scene* Node::GetScene() const {
     const Node* n = this;
     while (n->_parent) n = n->_parent;

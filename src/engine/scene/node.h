@@ -53,6 +53,7 @@ public:
     // Names from the root's child down to this node, joined by "/".
     std::string Path() const;
     Node* Root();
+    const Node* Root() const;
     Scene* GetScene() const;
 
     // ---- activation -------------------------------------------------------------

@@ -45,7 +45,8 @@ bool AnyDialogOpen(const engine::Node* node) {
     for (size_t i = 0; i < node->ChildCount(); ++i) {
         const engine::Node* child = node->Child(i);
         if (!child->ActiveInHierarchy()) continue;
-        if (child->GetComponent<Dialog>() || AnyDialogOpen(child)) return true;
+        const Dialog* dialog = child->GetComponent<Dialog>();
+        if ((dialog && dialog->IsOpen()) || AnyDialogOpen(child)) return true;
     }
     return false;
 }
@@ -236,7 +237,9 @@ void GameScene::ShowWelcomeScene(bool showInterstitial) {
 
 bool GameScene::InView() const {
     const engine::Node* node = GetNode();
-    return node->ActiveInHierarchy() && std::fabs(node->AnchoredPosition().x) < 0.5f && !AnyDialogOpen(node);
+    // A dialog anywhere in the scene covers the screen.
+    return node->ActiveInHierarchy() && std::fabs(node->AnchoredPosition().x) < 0.5f &&
+           !AnyDialogOpen(node->Root());
 }
 
 bool GameScene::TakesLetters() const {

@@ -37,6 +37,7 @@ void LetterTile::Track(engine::TweenPtr tween) {
     // Finished animations drop out so the lists stay short.
     std::erase_if(_moveTweens, [](const engine::TweenPtr& t) { return !t->IsActive(); });
     std::erase_if(_colorTweens, [](const engine::TweenPtr& t) { return !t->IsActive(); });
+    std::erase_if(_landings, [](const engine::TweenPtr& t) { return !t->IsActive(); });
     tween->SetTarget(_rt);
 }
 
@@ -51,9 +52,19 @@ void LetterTile::SetFaceColor(engine::Color face) {
     if (EdgeImage) EdgeImage->SetColor(_edgeColor.WithAlpha(_edgeColor.a * face.a));
 }
 
+void LetterTile::ScheduleLanding(std::function<void()> callback) {
+    if (!callback) return;
+    auto landing = engine::Tweens::NewSequence();
+    landing->AppendInterval(kMoveSeconds)->AppendCallback(std::move(callback));
+    Track(landing);
+    _landings.push_back(landing);
+}
+
 void LetterTile::Init() {
+    // A new puzzle: nothing of the last one may move the tile or judge its answer.
     KillTweens(_moveTweens);
     KillTweens(_colorTweens);
+    KillTweens(_landings);
     _index = -1;
     _holderTile = nullptr;
     SetLetter("");
@@ -78,6 +89,8 @@ void LetterTile::MoveAndSit(HolderTile* holderTile, bool fast, std::function<voi
 
     const float s = holderTile->Scale();
     const engine::Vector2 target = holderTile->GetNode()->WorldPosition();
+    // An earlier flight of this tile stops where it is; its landing still comes.
+    KillTweens(_moveTweens);
     if (fast) {
         _rt->SetWorldPosition(target);
         _rt->SetLocalScale({s, s, s});
@@ -89,17 +102,18 @@ void LetterTile::MoveAndSit(HolderTile* holderTile, bool fast, std::function<voi
                                     engine::Vector3(s, s, s), kMoveSeconds);
     auto move = engine::Tweens::To([n] { return n->WorldPosition(); }, [n](engine::Vector2 p) { n->SetWorldPosition(p); },
                                    target, kMoveSeconds);
-    if (callback) move->OnComplete(std::move(callback));
     Track(scale);
     Track(move);
     _moveTweens.push_back(scale);
     _moveTweens.push_back(move);
+    ScheduleLanding(std::move(callback));
     PlaySound(AudioManager::Names::LetterAdd);
 }
 
 void LetterTile::GoBack(bool fast, std::function<void()> callback) {
     if (_holderTile) _holderTile->SetLetterTile(nullptr);
     _holderTile = nullptr;
+    KillTweens(_moveTweens);
     if (fast) {
         _rt->SetAnchoredPosition(_anchorPosition);
         _rt->SetLocalScale({1, 1, 1});
@@ -111,11 +125,11 @@ void LetterTile::GoBack(bool fast, std::function<void()> callback) {
                                     engine::Vector3(1, 1, 1), kMoveSeconds);
     auto move = engine::Tweens::To([n] { return n->AnchoredPosition(); },
                                    [n](engine::Vector2 p) { n->SetAnchoredPosition(p); }, _anchorPosition, kMoveSeconds);
-    if (callback) move->OnComplete(std::move(callback));
     Track(scale);
     Track(move);
     _moveTweens.push_back(scale);
     _moveTweens.push_back(move);
+    ScheduleLanding(std::move(callback));
     PlaySound(AudioManager::Names::LetterRemove);
 }
 

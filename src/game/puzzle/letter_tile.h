@@ -4,8 +4,10 @@
 // taps through class-wide events that the puzzle controller listens to.
 //
 // The link between tile and slot changes at the moment of the call; only the picture
-// takes its 0.3 seconds. A move's callback runs when its own animation ends, whatever
-// happened to the tile in between.
+// takes its 0.3 seconds. A new move stops the picture of an earlier one where it is
+// (so a tile seated at once is not pulled on by a flight still under way), but every
+// move's callback runs 0.3 s after its own start, whatever happened to the tile in
+// between (at once for a fast move).
 #include <functional>
 #include <string>
 #include <vector>
@@ -89,6 +91,8 @@ protected:
 
 private:
     void Track(engine::TweenPtr tween);
+    // The callback of an animated move, when its 0.3 s are over.
+    void ScheduleLanding(std::function<void()> callback);
     void KillTweens(std::vector<engine::TweenPtr>& tweens);
     void SetFaceColor(engine::Color face);
 
@@ -102,6 +106,7 @@ private:
     engine::Color _edgeColor;
     std::vector<engine::TweenPtr> _moveTweens;   // position and scale
     std::vector<engine::TweenPtr> _colorTweens;  // fade and wrong flash
+    std::vector<engine::TweenPtr> _landings;     // callbacks of animated moves
 };
 
 }  // namespace game

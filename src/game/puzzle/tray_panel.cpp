@@ -51,12 +51,36 @@ void TrayPanel::LoadAnswer(const std::string& answer) {
     }
     _answerLetters = AnswerPanel::LettersOf(answer);
     const auto& progress = Config::Instance().GameData;
-    if (progress && progress->Updated) Restore();
+    if (progress && progress->Updated && SavedTrayFits(progress->TileList)) Restore();
     else Deal();
+}
+
+bool TrayPanel::SavedTrayFits(const TileArray& saved) const {
+    // The answer tiles of the record must carry the answer's letters, none of them faded;
+    // anything else (a record of another answer, a damaged one) would leave a puzzle that
+    // cannot be solved.
+    std::vector<std::string> carried;
+    bool fadedAnswerTile = false;
+    for (const LetterNode& node : saved) {
+        if (!node.Original) continue;
+        carried.push_back(node.Letter);
+        fadedAnswerTile |= !node.Visible;
+    }
+    std::vector<std::string> wanted = _answerLetters;
+    std::sort(carried.begin(), carried.end());
+    std::sort(wanted.begin(), wanted.end());
+    if (carried == wanted && !fadedAnswerTile) return true;
+    std::string letters;
+    for (const std::string& l : carried) letters += l;
+    engine::Log::Error("the saved tray (answer tiles \"" + letters + "\"" + (fadedAnswerTile ? ", some faded" : "") +
+                       ") does not fit the answer; a fresh tray is dealt");
+    return false;
 }
 
 void TrayPanel::Restore() {
     const TileArray saved = Config::Instance().GameData->TileList;
+    // Every tile is back on its place before any is seated: the seat that completes the
+    // answer solves the puzzle at once, and the solved view must find the whole tray.
     for (size_t i = 0; i < saved.size(); ++i) {
         LetterTile* tile = _tileList[i];
         const LetterNode& node = saved[i];
@@ -65,8 +89,9 @@ void TrayPanel::Restore() {
         tile->SetLetter(node.Letter);
         tile->SetOriginal(node.Original);
         if (!node.Visible) tile->Hide(true);
-        if (node.HolderIndex >= 0) tile->OnButtonClick(node.HolderIndex);
     }
+    for (size_t i = 0; i < saved.size(); ++i)
+        if (saved[i].HolderIndex >= 0) _tileList[i]->OnButtonClick(saved[i].HolderIndex);
     // A record saved for another answer can name slots this answer does not have (or
     // one slot twice); such tiles stayed in the tray, and the record is made to say so.
     bool mismatch = false;

@@ -5,13 +5,16 @@
 //
 // Saved tile state: GameData.TileList holds one LetterNode per tray place (letter,
 // visible, answer tile, slot index or -1); GameData.Updated tells that it belongs to
-// the puzzle in progress.
+// the puzzle in progress. A saved tray whose answer tiles do not carry the answer's
+// letters (or are faded) is logged and replaced by a fresh deal; a saved slot the
+// answer does not have leaves its tile in the tray, and the corrected state is saved.
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/scene/component.h"
 #include "game/puzzle/letter_tile.h"
+#include "game/state/records.h"
 
 namespace game {
 
@@ -59,6 +62,7 @@ protected:
 private:
     void Deal();
     void Restore();
+    bool SavedTrayFits(const TileArray& saved) const;
 
     std::vector<LetterTile*> _tileList;
     std::vector<std::string> _answerLetters;

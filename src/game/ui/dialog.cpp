@@ -1,5 +1,7 @@
 #include "game/ui/dialog.h"
 
+#include <memory>
+
 #include "engine/tween/tweens.h"
 
 namespace game {
@@ -27,8 +29,22 @@ void Dialog::StopAnimations() {
     for (auto& t : running) t->Kill(false);
 }
 
+void Dialog::RunCloseCallbacks() {
+    // A callback may close the dialog again and add to the list; those run too.
+    while (!_closeCallbacks.empty()) {
+        auto callbacks = std::move(_closeCallbacks);
+        _closeCallbacks.clear();
+        for (auto& callback : callbacks) callback();
+    }
+}
+
 void Dialog::Show() {
+    ++_requests;
     StopAnimations();
+    // A close cut short by this opening is over for its caller: its callbacks run now.
+    RunCloseCallbacks();
+    StopAnimations();  // a callback may have started another animation
+    _open = true;
     GetNode()->SetActive(true);
     if (Ovelay) _tweens.push_back(OverlayTo(Ovelay, engine::Color(0, 0, 0, kOverlayAlpha), kFadeInSeconds));
     if (Body) _tweens.push_back(BodyScaleTo(Body, 1, kPopSeconds, engine::Ease::OutBack));
@@ -39,20 +55,31 @@ void Dialog::Hide(std::function<void()> callback) { Close(std::move(callback), t
 void Dialog::HideFake(std::function<void()> callback) { Close(std::move(callback), false); }
 
 void Dialog::Close(std::function<void()> callback, bool deactivate) {
+    ++_requests;
+    _open = false;
     StopAnimations();
+    if (callback) _closeCallbacks.push_back(std::move(callback));
+    _deactivateOnClose = deactivate;
     if (Ovelay) _tweens.push_back(OverlayTo(Ovelay, engine::Color::Clear(), kCloseSeconds));
-    engine::Node* node = GetNode();
-    auto done = [node, deactivate, callback = std::move(callback)] {
-        if (callback) callback();
-        if (deactivate) node->SetActive(false);
-    };
     if (!Body) {
-        done();
+        FinishClose();
         return;
     }
     auto shrink = BodyScaleTo(Body, 0, kCloseSeconds, engine::Ease::InBack);
-    shrink->OnComplete(std::move(done));
+    // The body may live outside the dialog's own node; the dialog's life decides.
+    std::weak_ptr<void> life = GetNode()->LifeToken();
+    shrink->OnComplete([this, life] {
+        if (!life.expired()) FinishClose();
+    });
     _tweens.push_back(shrink);
+}
+
+void Dialog::FinishClose() {
+    const unsigned requests = _requests;
+    const bool deactivate = _deactivateOnClose;
+    RunCloseCallbacks();
+    // Unless a callback opened or closed the dialog again, which then decides.
+    if (deactivate && _requests == requests) GetNode()->SetActive(false);
 }
 
 void BuildDialogFrame(engine::Node* node, Dialog& dialog, engine::Vector2 bodySize, engine::Color bodyColor,

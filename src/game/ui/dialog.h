@@ -9,8 +9,12 @@
 //   HideFake(cb)  the same animation and cb, but the dialog stays active (invisible)
 //
 // A dialog is built with its body at scale 0 and a clear overlay (BuildDialogFrame).
-// Opening or closing again while an animation runs stops that animation first, so a
-// dialog reopened during its shrink stays open (that close runs no callback).
+// Opening or closing again while an animation runs stops that animation first and goes
+// on from where it stopped. Every close callback runs exactly once, in the order the
+// closes were asked for: closing again during a shrink keeps the earlier callbacks for
+// the end of the new shrink (the later close decides whether the dialog stays active);
+// opening during a shrink runs them at once and the dialog stays open. A callback that
+// opens or closes the dialog again has the last word over its state.
 #include <functional>
 #include <vector>
 
@@ -33,12 +37,21 @@ public:
     virtual void Show();
     virtual void Hide(std::function<void()> callback = {});
     virtual void HideFake(std::function<void()> callback = {});
+    // Opened and not asked to close since: what the player sees as an open dialog. A
+    // dialog left active by HideFake is not open.
+    bool IsOpen() const { return _open && GetNode()->ActiveInHierarchy(); }
 
 private:
     void Close(std::function<void()> callback, bool deactivate);
+    void FinishClose();
+    void RunCloseCallbacks();
     void StopAnimations();
 
     std::vector<engine::TweenPtr> _tweens;
+    std::vector<std::function<void()>> _closeCallbacks;  // of the close in progress, in call order
+    bool _deactivateOnClose = false;
+    bool _open = false;
+    unsigned _requests = 0;  // Show and close calls so far
 };
 
 // Builds a dialog's frame under `node` (which it stretches over its parent): the
