@@ -24,8 +24,10 @@ namespace {
 
 constexpr int kKills = 200;
 
-// The child: saves ever larger values, each record consistent in itself.
-[[noreturn]] void WriteForever(int base) {
+// The child: saves ever larger values, each record consistent in itself. After its
+// first round of saves it writes one byte to `ready`, so the parent kills a writer that
+// is under way however slowly a loaded machine starts it.
+[[noreturn]] void WriteForever(int base, int ready) {
     engine::Log::SetSink(nullptr);
     engine::Log::SetQuiet(true);
     Config& config = Config::Instance();
@@ -43,6 +45,10 @@ constexpr int kKills = 200;
         for (auto& node : config.GameData->TileList) node = {std::to_string(v), true, false, -1};
         storage->SaveGameData(false);
         prefs.SetKey(PrefKeys::NEXT_KEY, v);
+        if (v == base) {
+            const char byte = 1;
+            if (write(ready, &byte, 1) != 1) _exit(3);
+        }
     }
 }
 
@@ -60,9 +66,15 @@ TEST_F(CrashTest, KilledWritesLeaveOldOrNewRecordsAndTheGameStillStarts) {
     for (int kill = 0; kill < kKills; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
         int base = std::max({coins, index, key}) + 1;
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
         pid_t pid = fork();
         ASSERT_GE(pid, 0);
-        if (pid == 0) WriteForever(base);
+        if (pid == 0) WriteForever(base, ready[1]);
+        close(ready[1]);
+        char byte = 0;
+        ASSERT_EQ(read(ready[0], &byte, 1), 1);
+        close(ready[0]);
         usleep(static_cast<useconds_t>(rng.Int(0, 6000)));
         ::kill(pid, SIGKILL);
         int status = 0;
@@ -104,7 +116,6 @@ TEST_F(CrashTest, KilledWritesLeaveOldOrNewRecordsAndTheGameStillStarts) {
             ASSERT_EQ(name.find(".tmp."), std::string::npos) << name;  // swept at start-up
         }
     }
-    // Most kills must have landed while the writer was saving, or the test shows nothing.
-    RecordProperty("kills_after_progress", advanced);
-    EXPECT_GT(advanced, kKills / 2);
+    // Every kill came after the writer's first round, so every run left newer records.
+    EXPECT_EQ(advanced, kKills);
 }
