@@ -186,7 +186,7 @@ void BuildSolvedView(engine::Node* parent, PlayPanel& play) {
     play.SolvedLabel->GetNode()->SetActive(false);
 
     play.SolvedCoinHolder = parent->AddChild("SolvedCoinHolder");
-    play.SolvedCoinHolder->Place({0, -294}, {260, 84});
+    play.SolvedCoinHolder->Place({0, -286}, {260, 84});
     play.SolvedCoinHolder->AddComponent<engine::Image>(kPill)->cornerRadius = 48;
     play.SolvedCoinImage = AddMarker(play.SolvedCoinHolder, "CoinImage", {-62, 0}, "Emojis/1fa99.webp");
     play.SolvedCoinImage->GetNode()->SetSizeDelta({68, 68});
@@ -194,13 +194,13 @@ void BuildSolvedView(engine::Node* parent, PlayPanel& play) {
                                   "+" + std::to_string(PlayPanel::kBaseReward), 56, kCategoryText);
     play.SolvedCoinHolder->SetActive(false);
 
-    play.SolvedInfo = AddText(parent, "SolvedInfo", {0, -380}, {660, 52}, "", 36, kHintText, false);
+    play.SolvedInfo = AddText(parent, "SolvedInfo", {0, -354}, {660, 52}, "", 36, kHintText, false);
     play.SolvedInfo->SetSpriteSet({"Emojis/1fa99.webp"});
     play.SolvedInfo->GetNode()->SetActive(false);
 
     engine::Node* buttons = parent->AddChild("SolvedButtons");
     buttons->Place({0, -560}, {440, 110});
-    play.WatchVideoButton = AddButton(buttons, "WatchVideoButton", {0, 112}, {420, 96}, kVideoFace,
+    play.WatchVideoButton = AddButton(buttons, "WatchVideoButton", {0, 120}, {400, 92}, kVideoFace,
                                       "Emojis/1f3ac.webp", "WATCH VIDEO", Color::White());
     play.WatchVideoButton->OnClick.Add(&play, [&play] { play.OnWatchVideoClick(); });
     play.WatchVideoButton->GetNode()->SetActive(false);
