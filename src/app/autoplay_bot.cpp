@@ -24,7 +24,8 @@ bool Within(const engine::Node* node, const engine::Node* ancestor) {
 
 // A screen has finished sliding in and is the one in view.
 bool Settled(const engine::Component* screen) {
-    return screen && screen->GetNode()->ActiveInHierarchy() && std::fabs(screen->GetNode()->AnchoredPosition().x) < 0.5f;
+    return screen && screen->GetNode()->ActiveInHierarchy() &&
+           std::fabs(screen->GetNode()->AnchoredPosition().x) < 0.5f;
 }
 
 }  // namespace

@@ -159,7 +159,10 @@ TEST_F(GameSceneTest, KeyAndChestLevelsAreDrawnFromLevelThirtyOnMultiplesOfTheIn
             }
             EXPECT_GE(*drawn.begin(), low);
             EXPECT_LT(*drawn.rbegin(), end);
-            if (end - low > 1) EXPECT_GT(drawn.size(), 1u);  // every load draws again
+            // Every load draws again.
+            if (end - low > 1) {
+                EXPECT_GT(drawn.size(), 1u);
+            }
         };
         check(keys, c.keyLow, c.keyEnd, 7);
         check(chests, c.chestLow, c.chestEnd, 8);

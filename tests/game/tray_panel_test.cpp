@@ -261,9 +261,13 @@ TEST_F(TrayTest, RemoveWrongTilesFadesHalfThePlusOneFirstFillersInTheTray) {
         EXPECT_EQ(Faded() - fadedBefore, c.faded);
         for (size_t i = excluded; i < fillers.size(); ++i)
             EXPECT_EQ(fillers[i]->Visible(), static_cast<int>(i - excluded) >= c.faded) << "filler " << i;
-        if (excluded > 0) EXPECT_TRUE(fillers[0]->Visible() && fillers[0]->Moved());
+        if (excluded > 0) {
+            EXPECT_TRUE(fillers[0]->Visible() && fillers[0]->Moved());
+        }
         for (LetterTile* t : tiles())
-            if (t->Original()) EXPECT_TRUE(t->Visible());
+            if (t->Original()) {
+                EXPECT_TRUE(t->Visible());
+            }
         for (size_t i = 0; i < 20; ++i) EXPECT_EQ(Stored().TileList[i].Visible, tiles()[i]->Visible()) << i;
     }
     // The fade takes half a second.

@@ -25,9 +25,8 @@ nlohmann::json VisibleScreen() {
         const char* name;
         Transitionable* screen;
     };
-    const Candidate screens[] = {{"preload", PreloadScene::Instance},
-                                 {"welcome", WelcomeScene::Instance},
-                                 {"puzzle", GameScene::Instance}};
+    const Candidate screens[] = {
+        {"preload", PreloadScene::Instance}, {"welcome", WelcomeScene::Instance}, {"puzzle", GameScene::Instance}};
     const char* best = nullptr;
     float bestOffset = 0;
     int bestIndex = -1;

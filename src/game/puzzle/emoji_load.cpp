@@ -21,7 +21,8 @@ bool LooksLikeWebp(const std::string& path) {
 
 void LogMissingOnce(const std::string& name, const std::string& why) {
     static std::set<std::string> logged;
-    if (logged.insert(name).second) engine::Log::Error("clue picture \"" + name + "\" " + why + "; a placeholder shows");
+    if (logged.insert(name).second)
+        engine::Log::Error("clue picture \"" + name + "\" " + why + "; a placeholder shows");
 }
 
 void ShowPlaceholder(engine::Image& image) {
@@ -37,7 +38,8 @@ std::string EmojiLoad::PicturePath(const std::string& imgFile) { return "Emojis/
 void EmojiLoad::Load(const std::string& imgFile) {
     auto* image = GetNode()->GetComponent<engine::Image>();
     if (!image) {
-        engine::Log::Error("EmojiLoad on " + GetNode()->Name() + " without an image; picture " + imgFile + " not shown");
+        engine::Log::Error("EmojiLoad on " + GetNode()->Name() + " without an image; picture " + imgFile +
+                           " not shown");
         return;
     }
     const std::string path = PicturePath(imgFile);

@@ -82,8 +82,8 @@ void PlayPanel::ResetSolvedView() {
     SetActive(NodeOf(CategoryLabel), true);
     for (engine::Button* hint : {ExposeButton, RemoveButton, QuickSolveButton})
         if (hint) hint->GetNode()->SetLocalScale({1, 1, 1});
-    for (engine::Node* node : {NodeOf(SolvedLabel), SolvedCoinHolder, NodeOf(SolvedInfo), NodeOf(WatchVideoButton),
-                               NodeOf(ContinueButton)})
+    for (engine::Node* node :
+         {NodeOf(SolvedLabel), SolvedCoinHolder, NodeOf(SolvedInfo), NodeOf(WatchVideoButton), NodeOf(ContinueButton)})
         SetActive(node, false);
 }
 
@@ -97,9 +97,9 @@ void PlayPanel::Pop(engine::Node* node, engine::Vector3 from) {
     if (!node) return;
     node->SetActive(true);
     node->SetLocalScale(from);
-    auto t = engine::Tweens::To([node] { return node->LocalScale(); },
-                                [node](engine::Vector3 s) { node->SetLocalScale(s); }, engine::Vector3(1, 1, 1),
-                                kPopSeconds);
+    auto t =
+        engine::Tweens::To([node] { return node->LocalScale(); }, [node](engine::Vector3 s) { node->SetLocalScale(s); },
+                           engine::Vector3(1, 1, 1), kPopSeconds);
     t->SetTarget(node);
     _solvedTweens.push_back(t);
 }
@@ -139,9 +139,9 @@ void PlayPanel::ShowAsSolved() {
             engine::Node* n = WatchVideoButton->GetNode();
             n->SetActive(true);
             n->SetLocalScale({1, 1, 1});
-            auto t = engine::Tweens::Punch([n] { return n->LocalScale(); },
-                                           [n](engine::Vector3 s) { n->SetLocalScale(s); },
-                                           engine::Vector3(0.2f, 0.2f, 0.2f), 5, 5, 0);
+            auto t =
+                engine::Tweens::Punch([n] { return n->LocalScale(); }, [n](engine::Vector3 s) { n->SetLocalScale(s); },
+                                      engine::Vector3(0.2f, 0.2f, 0.2f), 5, 5, 0);
             t->SetTarget(n);
             _solvedTweens.push_back(t);
             if (WatchAdPariticle) {
@@ -189,8 +189,8 @@ void PlayPanel::AfterVideoWatchSuccess() {
 
 void PlayPanel::CoinRewardAnimation(int value) {
     _paying = true;
-    for (engine::Node* node : {NodeOf(ContinueButton), NodeOf(WatchVideoButton), NodeOf(SolvedLabel), SolvedCoinHolder,
-                               NodeOf(SolvedInfo)})
+    for (engine::Node* node :
+         {NodeOf(ContinueButton), NodeOf(WatchVideoButton), NodeOf(SolvedLabel), SolvedCoinHolder, NodeOf(SolvedInfo)})
         SetActive(node, false);
 
     auto onEnd = [this, value] {
@@ -238,7 +238,9 @@ void PlayPanel::Highlight(std::initializer_list<engine::Node*> area) {
 void PlayPanel::HighlightEmojiPanel() { Highlight({NodeOf(EmojiPanel)}); }
 void PlayPanel::HighlightAnswerPanel() { Highlight({NodeOf(AnswerPanel)}); }
 void PlayPanel::HighlightTrayPanel() { Highlight({NodeOf(TrayPanel)}); }
-void PlayPanel::HighlightHintPanel() { Highlight({NodeOf(ExposeButton), NodeOf(RemoveButton), NodeOf(QuickSolveButton)}); }
+void PlayPanel::HighlightHintPanel() {
+    Highlight({NodeOf(ExposeButton), NodeOf(RemoveButton), NodeOf(QuickSolveButton)});
+}
 
 void PlayPanel::HighlightDisable() {
     SetActive(Overlay, false);

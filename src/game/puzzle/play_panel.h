@@ -35,11 +35,11 @@ class SupportDialog;
 class PlayPanel : public engine::Component {
 public:
     static constexpr int kBaseReward = 3;
-    static constexpr int kBonusMin = 10;       // inclusive
-    static constexpr int kBonusEnd = 25;       // exclusive
+    static constexpr int kBonusMin = 10;  // inclusive
+    static constexpr int kBonusEnd = 25;  // exclusive
     static constexpr float kPopSeconds = 0.2f;
-    static constexpr const char* kPraiseKeys[] = {"nice", "good_job", "excellent", "wonderful",
-                                                  "nice_job", "great", "fantastic"};
+    static constexpr const char* kPraiseKeys[] = {"nice",     "good_job", "excellent", "wonderful",
+                                                  "nice_job", "great",    "fantastic"};
     static constexpr engine::Color kContinueOnVideo = engine::Color::Rgb255(34, 34, 34);
     static constexpr engine::Color kContinuePlain = engine::Color::Rgb255(249, 203, 3);
 

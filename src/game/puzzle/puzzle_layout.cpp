@@ -1,10 +1,10 @@
 #include "game/puzzle/puzzle_layout.h"
 
 #include "engine/ui/button.h"
-#include "engine/ui/image.h"
-#include "engine/ui/text.h"
 #include "engine/ui/grid_layout.h"
+#include "engine/ui/image.h"
 #include "engine/ui/particles.h"
+#include "engine/ui/text.h"
 #include "game/puzzle/answer_panel.h"
 #include "game/puzzle/emoji_load.h"
 #include "game/puzzle/emoji_panel.h"
@@ -17,6 +17,7 @@
 #include "game/rewards/chest_panel.h"
 #include "game/rewards/free_coin_panel.h"
 #include "game/rewards/key_panel.h"
+#include "game/ui/layout_kit.h"
 
 namespace game {
 
@@ -40,33 +41,19 @@ constexpr Color kCardShadow = Color(0.16f, 0.22f, 0.42f, 0.08f);
 constexpr Color kBoard = Color(1, 1, 1, 0.42f);
 constexpr Color kPill = Color::Rgb255(255, 239, 186);
 constexpr Color kCategoryText = Color::Rgb255(120, 86, 0);
-constexpr Color kHintText = Color::Rgb255(72, 80, 140);
-constexpr Color kPraise = Color::Rgb255(72, 80, 140);
+constexpr Color kHintText = kit::kInk;
+constexpr Color kPraise = kit::kInk;
 constexpr Color kVideoFace = Color::Rgb255(86, 186, 122);
 constexpr float kHintY = -548;
 constexpr float kPictureGridWidth = 660;
 // More than the largest number of pictures a puzzle has.
 constexpr int kPicturePlaces = 6;
 
-engine::Image* AddImage(engine::Node* parent, const char* name, Vector2 at, Vector2 size, Color colour, float radius,
-                        bool catchesTouches = false) {
-    engine::Node* node = parent->AddChild(name);
-    node->Place(at, size);
-    auto* image = node->AddComponent<engine::Image>(colour);
-    image->cornerRadius = radius;
-    image->raycastTarget = catchesTouches;
-    return image;
-}
+using kit::AddImage;
+using kit::AddLabel;
+using kit::AddPicture;
 
-engine::Image* AddMarker(engine::Node* parent, const char* name, Vector2 at, const char* sprite) {
-    engine::Node* node = parent->AddChild(name);
-    node->Place(at, {36, 36});
-    auto* image = node->AddComponent<engine::Image>();
-    image->SetSprite(sprite);
-    image->preserveAspect = true;
-    image->raycastTarget = false;
-    return image;
-}
+constexpr Vector2 kMarkerSize{36, 36};
 
 }  // namespace
 
@@ -82,8 +69,9 @@ HolderTile* MakeHolderTile(engine::Node* parent) {
     label->SetFontStyle(engine::FontStyle::Bold);
     label->SetWrap(false);
 
-    engine::Image* key = AddMarker(slot, "Key", {kCell.x / 2 - 8, kCell.y / 2 - 6}, "Emojis/1f511.webp");
-    engine::Image* chest = AddMarker(slot, "Chest", {-kCell.x / 2 + 8, kCell.y / 2 - 6}, "Emojis/1f381.webp");
+    engine::Image* key = AddPicture(slot, "Key", {kCell.x / 2 - 8, kCell.y / 2 - 6}, kMarkerSize, "Emojis/1f511.webp");
+    engine::Image* chest =
+        AddPicture(slot, "Chest", {-kCell.x / 2 + 8, kCell.y / 2 - 6}, kMarkerSize, "Emojis/1f381.webp");
     return slot->AddComponent<HolderTile>(HolderTile::Parts{face, key, chest, label, shadow->GetNode()});
 }
 
@@ -108,29 +96,18 @@ LetterTile* MakeLetterTile(engine::Node* parent) {
 
 namespace {
 
-engine::Text* AddText(engine::Node* parent, const char* name, Vector2 at, Vector2 size, const std::string& text,
-                      float fontSize, Color colour, bool bold = true) {
-    engine::Node* node = parent->AddChild(name);
-    node->Place(at, size);
-    auto* label = node->AddComponent<engine::Text>(text, fontSize, colour);
-    if (bold) label->SetFontStyle(engine::FontStyle::Bold);
-    label->SetWrap(false);
-    label->SetAutoSize(true, fontSize / 2);
-    return label;
-}
-
-engine::Button* AddButton(engine::Node* parent, const char* name, Vector2 at, Vector2 size, Color face,
-                          const char* icon, const std::string& label, Color labelColour) {
-    engine::Node* node = parent->AddChild(name);
-    node->Place(at, size);
-    node->AddComponent<engine::Image>(face)->cornerRadius = size.y * 0.36f;
-    auto* button = node->AddComponent<engine::Button>();
+// A white button with a picture on the left and a bold label, or a label alone.
+engine::Button* AddIconButton(engine::Node* parent, const char* name, Vector2 at, Vector2 size, Color face,
+                              const char* icon, const std::string& label, Color labelColour) {
+    engine::Button* button = kit::AddButton(parent, name, at, size, face, size.y * 0.36f);
+    engine::Node* node = button->GetNode();
     float textX = 0;
     if (icon) {
-        AddMarker(node, "Icon", {-size.x / 2 + size.y * 0.5f, 0}, icon)->GetNode()->SetSizeDelta({size.y * 0.56f, size.y * 0.56f});
+        AddPicture(node, "Icon", {-size.x / 2 + size.y * 0.5f, 0}, {size.y * 0.56f, size.y * 0.56f}, icon);
         textX = size.y * 0.28f;
     }
-    AddText(node, "Label", {textX, 0}, {size.x - (icon ? size.y : 0) - 24, size.y}, label, size.y * 0.36f, labelColour);
+    AddLabel(node, "Label", {textX, 0}, {size.x - (icon ? size.y : 0) - 24, size.y}, label, size.y * 0.36f,
+             labelColour);
     return button;
 }
 
@@ -168,12 +145,12 @@ EmojiPanel* BuildEmojiPanel(engine::Node* parent, PlayPanel& play) {
 }
 
 void BuildHintButtons(engine::Node* parent, PlayPanel& play) {
-    play.ExposeButton = AddButton(parent, "ExposeButton", {-250, kHintY}, {228, 96}, Color::White(), "Emojis/1f4a1.webp",
-                                  "LETTER", kHintText);
-    play.RemoveButton = AddButton(parent, "RemoveButton", {0, kHintY}, {228, 96}, Color::White(), "Emojis/1f9f9.webp",
-                                  "REMOVE", kHintText);
-    play.QuickSolveButton = AddButton(parent, "QuickSolveButton", {250, kHintY}, {228, 96}, Color::White(),
-                                      "Emojis/26a1.webp", "SOLVE", kHintText);
+    play.ExposeButton = AddIconButton(parent, "ExposeButton", {-250, kHintY}, {228, 96}, Color::White(),
+                                      "Emojis/1f4a1.webp", "LETTER", kHintText);
+    play.RemoveButton = AddIconButton(parent, "RemoveButton", {0, kHintY}, {228, 96}, Color::White(),
+                                      "Emojis/1f9f9.webp", "REMOVE", kHintText);
+    play.QuickSolveButton = AddIconButton(parent, "QuickSolveButton", {250, kHintY}, {228, 96}, Color::White(),
+                                          "Emojis/26a1.webp", "SOLVE", kHintText);
     play.ExposeButton->OnClick.Add(&play, [&play] { play.OnExposeLetterClick(); });
     play.RemoveButton->OnClick.Add(&play, [&play] { play.OnRemoveLetterClick(); });
     play.QuickSolveButton->OnClick.Add(&play, [&play] { play.OnQuickSolveClick(); });
@@ -182,30 +159,29 @@ void BuildHintButtons(engine::Node* parent, PlayPanel& play) {
 // Praise where the category was, the coin reward below the gold slots, the video offer
 // and the buttons where the tray was.
 void BuildSolvedView(engine::Node* parent, PlayPanel& play) {
-    play.SolvedLabel = AddText(parent, "SolvedLabel", {0, 154}, {600, 96}, "", 68, kPraise);
+    play.SolvedLabel = AddLabel(parent, "SolvedLabel", {0, 154}, {600, 96}, "", 68, kPraise);
     play.SolvedLabel->GetNode()->SetActive(false);
 
     play.SolvedCoinHolder = parent->AddChild("SolvedCoinHolder");
     play.SolvedCoinHolder->Place({0, -286}, {260, 84});
     play.SolvedCoinHolder->AddComponent<engine::Image>(kPill)->cornerRadius = 48;
-    play.SolvedCoinImage = AddMarker(play.SolvedCoinHolder, "CoinImage", {-62, 0}, "Emojis/1fa99.webp");
-    play.SolvedCoinImage->GetNode()->SetSizeDelta({68, 68});
-    play.SolvedCoinText = AddText(play.SolvedCoinHolder, "CoinText", {34, 0}, {140, 80},
-                                  "+" + std::to_string(PlayPanel::kBaseReward), 56, kCategoryText);
+    play.SolvedCoinImage = AddPicture(play.SolvedCoinHolder, "CoinImage", {-62, 0}, {68, 68}, "Emojis/1fa99.webp");
+    play.SolvedCoinText = AddLabel(play.SolvedCoinHolder, "CoinText", {34, 0}, {140, 80},
+                                   "+" + std::to_string(PlayPanel::kBaseReward), 56, kCategoryText);
     play.SolvedCoinHolder->SetActive(false);
 
-    play.SolvedInfo = AddText(parent, "SolvedInfo", {0, -354}, {660, 52}, "", 36, kHintText, false);
+    play.SolvedInfo = AddLabel(parent, "SolvedInfo", {0, -354}, {660, 52}, "", 36, kHintText, false);
     play.SolvedInfo->SetSpriteSet({"Emojis/1fa99.webp"});
     play.SolvedInfo->GetNode()->SetActive(false);
 
     engine::Node* buttons = parent->AddChild("SolvedButtons");
     buttons->Place({0, -560}, {440, 110});
-    play.WatchVideoButton = AddButton(buttons, "WatchVideoButton", {0, 120}, {400, 92}, kVideoFace,
-                                      "Emojis/1f3ac.webp", "WATCH VIDEO", Color::White());
+    play.WatchVideoButton = AddIconButton(buttons, "WatchVideoButton", {0, 120}, {400, 92}, kVideoFace,
+                                          "Emojis/1f3ac.webp", "WATCH VIDEO", Color::White());
     play.WatchVideoButton->OnClick.Add(&play, [&play] { play.OnWatchVideoClick(); });
     play.WatchVideoButton->GetNode()->SetActive(false);
-    play.ContinueButton = AddButton(buttons, "ContinueButton", {0, 0}, {420, 110}, PlayPanel::kContinuePlain, nullptr,
-                                    "CONTINUE", Color::Black());
+    play.ContinueButton = AddIconButton(buttons, "ContinueButton", {0, 0}, {420, 110}, PlayPanel::kContinuePlain,
+                                        nullptr, "CONTINUE", Color::Black());
     play.ContinueButton->OnClick.Add(&play, [&play] { play.OnContinueClick(); });
     play.ContinueButton->GetNode()->SetActive(false);
 

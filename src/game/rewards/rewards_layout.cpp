@@ -15,6 +15,7 @@
 #include "game/rewards/top_panel.h"
 #include "game/ui/audio_manager.h"
 #include "game/ui/deactivate_after_playing_sound.h"
+#include "game/ui/layout_kit.h"
 
 namespace game {
 
@@ -26,55 +27,22 @@ using engine::Vector2;
 constexpr const char* kCoinPicture = "Emojis/1fa99.webp";
 constexpr const char* kKeyPicture = "Emojis/1f511.webp";
 
-constexpr Color kBar = Color::Rgb255(72, 80, 140);
+constexpr Color kBar = kit::kInk;
 constexpr Color kBarButton = Color(1, 1, 1, 0.16f);
 constexpr Color kCounterFace = Color(0, 0, 0, 0.22f);
 constexpr Color kTrack = Color(1, 1, 1, 0.2f);
-constexpr Color kGold = Color::Rgb255(249, 203, 3);
-constexpr Color kGoldLabel = Color::Rgb255(80, 56, 0);
-constexpr Color kBackground = Color::Rgb255(238, 244, 250);
-constexpr Color kTitle = Color::Rgb255(72, 80, 140);
-constexpr Color kSoftText = Color::Rgb255(125, 124, 150);
+using kit::AddButton;
+using kit::AddImage;
+using kit::AddLabel;
+using kit::AddNode;
+using kit::AddPicture;
+using kit::kGold;
+using kit::kGoldLabel;
+using kit::kSoftText;
+constexpr Color kBackground = kit::kPuzzleBackground;
+constexpr Color kTitle = kit::kInk;
 
 constexpr float kFlyingCoinSize = 56;
-
-engine::Node* AddNode(engine::Node* parent, const char* name, Vector2 at, Vector2 size) {
-    engine::Node* node = parent->AddChild(name);
-    node->Place(at, size);
-    return node;
-}
-
-engine::Image* AddImage(engine::Node* parent, const char* name, Vector2 at, Vector2 size, Color colour,
-                        float radius) {
-    auto* image = AddNode(parent, name, at, size)->AddComponent<engine::Image>(colour);
-    image->cornerRadius = radius;
-    image->raycastTarget = false;
-    return image;
-}
-
-engine::Image* AddPicture(engine::Node* parent, const char* name, Vector2 at, Vector2 size, const char* sprite) {
-    auto* image = AddNode(parent, name, at, size)->AddComponent<engine::Image>();
-    image->SetSprite(sprite);
-    image->preserveAspect = true;
-    image->raycastTarget = false;
-    return image;
-}
-
-engine::Text* AddLabel(engine::Node* parent, const char* name, Vector2 at, Vector2 size, const std::string& text,
-                       float fontSize, Color colour) {
-    auto* label = AddNode(parent, name, at, size)->AddComponent<engine::Text>(text, fontSize, colour);
-    label->SetFontStyle(engine::FontStyle::Bold);
-    label->SetWrap(false);
-    label->SetAutoSize(true, fontSize / 2);
-    return label;
-}
-
-engine::Button* AddButton(engine::Node* parent, const char* name, Vector2 at, Vector2 size, Color face,
-                          float radius) {
-    engine::Node* node = AddNode(parent, name, at, size);
-    node->AddComponent<engine::Image>(face)->cornerRadius = radius;
-    return node->AddComponent<engine::Button>();
-}
 
 // One coin of the flying-coin layer: the coin picture with its clink, which hides the
 // coin again once it has played.

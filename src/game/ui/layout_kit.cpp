@@ -1,0 +1,52 @@
+#include "game/ui/layout_kit.h"
+
+namespace game::kit {
+
+engine::Node* AddNode(engine::Node* parent, const std::string& name, engine::Vector2 at, engine::Vector2 size) {
+    engine::Node* node = parent->AddChild(name);
+    node->Place(at, size);
+    return node;
+}
+
+engine::Image* AddImage(engine::Node* parent, const std::string& name, engine::Vector2 at, engine::Vector2 size,
+                        engine::Color colour, float radius) {
+    auto* image = AddNode(parent, name, at, size)->AddComponent<engine::Image>(colour);
+    image->cornerRadius = radius;
+    image->raycastTarget = false;
+    return image;
+}
+
+engine::Image* AddPicture(engine::Node* parent, const std::string& name, engine::Vector2 at, engine::Vector2 size,
+                          const std::string& sprite) {
+    auto* image = AddNode(parent, name, at, size)->AddComponent<engine::Image>();
+    image->SetSprite(sprite);
+    image->preserveAspect = true;
+    image->raycastTarget = false;
+    return image;
+}
+
+engine::Text* AddLabel(engine::Node* parent, const std::string& name, engine::Vector2 at, engine::Vector2 size,
+                       const std::string& text, float fontSize, engine::Color colour, bool bold) {
+    auto* label = AddNode(parent, name, at, size)->AddComponent<engine::Text>(text, fontSize, colour);
+    if (bold) label->SetFontStyle(engine::FontStyle::Bold);
+    label->SetWrap(false);
+    label->SetAutoSize(true, fontSize / 2);
+    return label;
+}
+
+engine::Button* AddButton(engine::Node* parent, const std::string& name, engine::Vector2 at, engine::Vector2 size,
+                          engine::Color face, float radius) {
+    engine::Node* node = AddNode(parent, name, at, size);
+    node->AddComponent<engine::Image>(face)->cornerRadius = radius;
+    return node->AddComponent<engine::Button>();
+}
+
+engine::Button* AddTextButton(engine::Node* parent, const std::string& name, engine::Vector2 at, engine::Vector2 size,
+                              engine::Color face, float radius, const std::string& text, float fontSize,
+                              engine::Color textColour) {
+    engine::Button* button = AddButton(parent, name, at, size, face, radius);
+    AddLabel(button->GetNode(), "Label", {0, 0}, size, text, fontSize, textColour);
+    return button;
+}
+
+}  // namespace game::kit
