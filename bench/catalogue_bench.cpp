@@ -6,10 +6,10 @@
 // the two single benchmarks give the usual per-iteration times.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
 
 #include "engine/io/atomic_file.h"
+#include "paired_timing.h"
 #include "engine/platform/log.h"
 #include "engine/scene/node.h"
 #include "engine/task/scheduler.h"
@@ -72,23 +72,8 @@ BENCHMARK(BM_ReadAllPackBytes)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadVsRead(benchmark::State& state) {
     CatalogueSetup setup;
-    using Clock = std::chrono::steady_clock;
-    Clock::duration load{}, read{};
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        setup.Load();
-        auto t1 = Clock::now();
-        benchmark::DoNotOptimize(setup.ReadAll());
-        auto t2 = Clock::now();
-        load += t1 - t0;
-        read += t2 - t1;
-    }
-    double n = static_cast<double>(state.iterations());
-    double loadUs = std::chrono::duration<double, std::micro>(load).count() / n;
-    double readUs = std::chrono::duration<double, std::micro>(read).count() / n;
-    state.counters["load_us"] = loadUs;
-    state.counters["read_us"] = readUs;
-    state.counters["ratio"] = readUs > 0 ? loadUs / readUs : 0;
+    TimePair(
+        state, "load", [&] { setup.Load(); }, "read", [&] { benchmark::DoNotOptimize(setup.ReadAll()); });
 }
 BENCHMARK(BM_LoadVsRead)->Unit(benchmark::kMicrosecond);
 

@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -17,6 +16,7 @@
 #include "game/state/config.h"
 #include "game/state/record_codec.h"
 #include "game/state/storage_manager.h"
+#include "paired_timing.h"
 
 using namespace game;
 
@@ -72,23 +72,9 @@ BENCHMARK(BM_PlainWriteSynced)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveGameDataVsPlainWrite(benchmark::State& state) {
     SaveSetup setup;
-    using Clock = std::chrono::steady_clock;
-    Clock::duration atomic{}, plain{};
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        setup.storage->SaveGameData(false);
-        auto t1 = Clock::now();
-        benchmark::DoNotOptimize(engine::WriteFileSynced(setup.plainPath, setup.bytes));
-        auto t2 = Clock::now();
-        atomic += t1 - t0;
-        plain += t2 - t1;
-    }
-    double n = static_cast<double>(state.iterations());
-    double atomicUs = std::chrono::duration<double, std::micro>(atomic).count() / n;
-    double plainUs = std::chrono::duration<double, std::micro>(plain).count() / n;
-    state.counters["atomic_us"] = atomicUs;
-    state.counters["plain_us"] = plainUs;
-    state.counters["ratio"] = plainUs > 0 ? atomicUs / plainUs : 0;
+    TimePair(
+        state, "atomic", [&] { setup.storage->SaveGameData(false); }, "plain",
+        [&] { benchmark::DoNotOptimize(engine::WriteFileSynced(setup.plainPath, setup.bytes)); });
 }
 BENCHMARK(BM_SaveGameDataVsPlainWrite)->Unit(benchmark::kMicrosecond);
 

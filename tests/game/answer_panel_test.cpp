@@ -94,11 +94,6 @@ protected:
         tile->OnButtonClick(index);
         ASSERT_EQ(tile->GetHolderTile(), answer().HolderList()[static_cast<size_t>(index)]);
     }
-    int Count(const std::string& part) const {
-        int n = 0;
-        for (const std::string& line : log) n += line.find(part) != std::string::npos;
-        return n;
-    }
 };
 
 }  // namespace
@@ -208,12 +203,12 @@ TEST_F(AnswerPlayTest, MisplacedLetterIsTheFirstEmptyOrWrongSlotsLetter) {
         if (wrong) {
             // It went back through the tap path: animated, and the tray was saved.
             EXPECT_FALSE(wrong->Moved());
-            EXPECT_EQ(Count("sound: LetterRemove"), 1);
+            EXPECT_EQ(LogCount("sound: LetterRemove"), 1);
             size_t place = 0;
             while (tray().Tiles()[place] != wrong) ++place;
             EXPECT_EQ(Config::Instance().GameData->TileList[place].HolderIndex, -1);
         } else {
-            EXPECT_EQ(Count("sound:"), 0);  // nothing moved
+            EXPECT_EQ(LogCount("sound:"), 0);  // nothing moved
         }
     }
 }
@@ -235,16 +230,16 @@ TEST_F(AnswerPlayTest, AFullWrongAnswerFlashesEveryTileAndPlaysIncorrect) {
     Seat(a, 1);
     log.clear();
     EXPECT_FALSE(answer().IsComplete());  // incomplete: silent, no flash
-    EXPECT_EQ(Count("sound: Incorrect"), 0);
+    EXPECT_EQ(LogCount("sound: Incorrect"), 0);
     Frames(10, 0.02f);
     EXPECT_EQ(t->LetterText->color(), kTileLetter);
 
     LetterTile* c = TrayTile("C");
     c->OnButtonClick(2);  // the landing callback judges the full answer: wrong
-    EXPECT_EQ(Count("sound: Incorrect"), 1);
+    EXPECT_EQ(LogCount("sound: Incorrect"), 1);
     log.clear();
     EXPECT_FALSE(answer().IsComplete());
-    EXPECT_EQ(Count("sound: Incorrect"), 1);
+    EXPECT_EQ(LogCount("sound: Incorrect"), 1);
     EXPECT_FALSE(GameScene::Instance->IsPuzzleSolved());
     Frames(6, 0.02f);  // 0.12 s: red
     for (LetterTile* tile : {t, a, c}) EXPECT_EQ(tile->LetterText->color(), kWrongLetter);

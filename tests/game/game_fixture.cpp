@@ -101,6 +101,12 @@ bool GameFixture::WelcomeShown() const {
 
 bool GameFixture::LogContains(const std::string& part) const { return LogIndex(part) >= 0; }
 
+int GameFixture::LogCount(const std::string& part) const {
+    int n = 0;
+    for (const std::string& line : log) n += line.find(part) != std::string::npos;
+    return n;
+}
+
 int GameFixture::LogIndex(const std::string& part) const {
     for (size_t i = 0; i < log.size(); ++i)
         if (log[i].find(part) != std::string::npos) return static_cast<int>(i);

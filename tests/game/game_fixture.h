@@ -52,6 +52,8 @@ protected:
     // Preferences and records as the running game sees them.
     game::NativeData Prefs() const { return game::NativeData(); }
     bool LogContains(const std::string& part) const;
+    // How many captured log lines contain `part`.
+    int LogCount(const std::string& part) const;
     // Index of the first captured log line containing `part`, or -1.
     int LogIndex(const std::string& part) const;
 

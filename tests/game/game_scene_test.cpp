@@ -93,11 +93,6 @@ protected:
         const auto& events = AnalyticsManager::LoggedEvents();
         return static_cast<int>(std::count(events.begin(), events.end(), name));
     }
-    int Count(const std::string& part) const {
-        int n = 0;
-        for (const std::string& line : log) n += line.find(part) != std::string::npos;
-        return n;
-    }
     // A saved tray for the answer: its letters in slots (in `order` of positions) on the
     // first places, fillers in the tray after them.
     TileArray TrayOf(const std::string& text, const std::vector<int>& order) {
@@ -291,7 +286,7 @@ TEST_F(GameSceneTest, ARestoredTrayThatSpellsTheAnswerIsSolvedDuringTheLoad) {
     Play();
     ASSERT_EQ(answer().OriginalAnswer(), "STARFISH");
     EXPECT_TRUE(game().IsPuzzleSolved());
-    EXPECT_EQ(Count("sound: Incorrect"), 0);
+    EXPECT_EQ(LogCount("sound: Incorrect"), 0);
     const GameData stored = Stored();
     EXPECT_EQ(stored.GameIndex, 1);
     EXPECT_FALSE(stored.Updated);
@@ -307,7 +302,7 @@ TEST_F(GameSceneTest, ARestoredFullWrongTrayFlashesDuringTheLoad) {
     WriteProgress(0, TrayOf("STARFISH", {7, 6, 5, 4, 3, 2, 1, 0}));
     Play();
     EXPECT_FALSE(game().IsPuzzleSolved());
-    EXPECT_EQ(Count("sound: Incorrect"), 1);
+    EXPECT_EQ(LogCount("sound: Incorrect"), 1);
     EXPECT_EQ(Stored().GameIndex, 0);
     for (HolderTile* slot : answer().HolderList()) EXPECT_TRUE(slot->Filled());
 }

@@ -99,9 +99,7 @@ TEST_F(PlayPanelTest, AMissingPictureShowsAPlaceholderAndIsLoggedOnce) {
     for (const char* name : {"fffff-not-there", "fffff-not-there", "../levels/EN"}) loader->Load(name);
     auto* image = place->GetComponent<engine::Image>();
     EXPECT_EQ(image->sprite(), "");
-    int lines = 0;
-    for (const std::string& line : log) lines += line.find("fffff-not-there") != std::string::npos;
-    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(LogCount("fffff-not-there"), 1);
     EXPECT_TRUE(LogContains("../levels/EN"));
 }
 

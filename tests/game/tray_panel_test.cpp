@@ -87,11 +87,6 @@ protected:
         for (LetterTile* t : tiles()) n += !t->Visible();
         return n;
     }
-    int Count(const std::string& part) const {
-        int n = 0;
-        for (const std::string& line : log) n += line.find(part) != std::string::npos;
-        return n;
-    }
 };
 
 }  // namespace
@@ -176,7 +171,7 @@ TEST_F(TrayTest, ARestoreSeatsFadesAndPlacesTilesAtOnceWithoutSoundOrSaving) {
     EXPECT_EQ(tiles()[1]->BackgroundImage->color().a, 0);
     EXPECT_EQ(tiles()[1]->LetterText->color().a, 0);
     EXPECT_FALSE(tiles()[1]->Button->interactable());
-    EXPECT_EQ(Count("sound:"), 0);
+    EXPECT_EQ(LogCount("sound:"), 0);
     EXPECT_FALSE(engine::FileExists(RecordFile()));  // a restore does not save
     EXPECT_FALSE(GameScene::Instance->IsPuzzleSolved());
 }
@@ -316,7 +311,7 @@ TEST_F(TrayTest, FindLetterTakesTheOnlyTileOfThatLetterOutOfAWrongSlot) {
     EXPECT_FALSE(slot(2)->Filled());
     // It flies from its home place.
     EXPECT_EQ(a->GetNode()->AnchoredPosition(), a->AnchorPosition());
-    EXPECT_EQ(Count("sound: LetterAdd"), 1);
+    EXPECT_EQ(LogCount("sound: LetterAdd"), 1);
     EXPECT_EQ(Stored().TileList[static_cast<size_t>(PlaceOf(a))].HolderIndex, 1);
     Frames(16, 0.02f);
     ExpectAt(a->GetNode(), slot(1)->GetNode()->WorldPosition());
@@ -358,7 +353,7 @@ TEST_F(TrayTest, MovesBetweenTrayAndSlot) {
     EXPECT_FALSE(slot(0)->Filled());
     EXPECT_FALSE(slot(1)->Filled());
     EXPECT_NE(c->GetNode()->AnchoredPosition(), c->AnchorPosition());
-    EXPECT_EQ(Count("sound: LetterRemove"), 1);
+    EXPECT_EQ(LogCount("sound: LetterRemove"), 1);
     Frames(10, 0.02f);
     EXPECT_EQ(calls, 0);
     Frames(6, 0.02f);
@@ -424,7 +419,7 @@ TEST_F(TrayTest, ThePuzzleIsSolvedOnceWhenALandingFindsItComplete) {
     EXPECT_TRUE(GameScene::Instance->IsPuzzleSolved());
     Frames(20, 0.02f);   // later landings find it complete too
     EXPECT_EQ(progress().GameIndex, 1);
-    EXPECT_EQ(Count("sound: Incorrect"), 0);
+    EXPECT_EQ(LogCount("sound: Incorrect"), 0);
 }
 
 TEST_F(TrayTest, PlaceAllTilesSeatsEveryAnswerTileInItsSlot) {
