@@ -15,9 +15,11 @@
 #include "game/state/storage_manager.h"
 #include "game/state/sync_manager.h"
 #include "game/ui/audio_manager.h"
+#include "game/ui/dialog_manager.h"
 #include "game/ui/haptic_manager.h"
 #include "game/ui/localization_manager.h"
 #include "game/ui/transition_manager.h"
+#include "game/ui/youtube_dialog.h"
 
 namespace game {
 
@@ -83,6 +85,15 @@ void BuildGame(engine::Scene& scene) {
     engine::Node* preloadNode = root->AddChild("PreloadScene");
     auto* preload = preloadNode->AddComponent<PreloadScene>();
     BuildPreloadLayout(preloadNode, *preload);
+
+    // Dialogs that belong to no single screen, above the screens.
+    engine::Node* dialogs = root->AddChild("Dialogs");
+    dialogs->Stretch();
+    auto* dialogManager = dialogs->AddComponent<DialogManager>();
+    engine::Node* youtubeNode = dialogs->AddChild("YoutubeDialog");
+    dialogManager->YoutubeDialog = youtubeNode->AddComponent<YoutubeDialog>();
+    BuildDialogFrame(youtubeNode, *dialogManager->YoutubeDialog, {640, 560});
+    youtubeNode->SetActive(false);
 
     root->AddChild("Main")->AddComponent<Main>();
 }

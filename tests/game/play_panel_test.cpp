@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/ui/image.h"
+#include "engine/ui/input.h"
 #include "game/boot/welcome_scene.h"
 #include "game/puzzle/answer_panel.h"
 #include "game/puzzle/emoji_load.h"
@@ -167,6 +169,37 @@ TEST_F(PlayPanelTest, AFailedVideoThenContinuePaysThreeOnceAndALaterVideoPaysNot
     ads->OnRewardedVideoSuccess.Raise();  // a video elsewhere in the game
     LetCoinsLand();
     EXPECT_EQ(Balance(), before + 3);
+}
+
+}  // namespace
+
+namespace {
+
+// Names of the last `n` children of a node, in drawing order.
+std::vector<std::string> LastChildren(const engine::Node* node, size_t n) {
+    std::vector<std::string> names;
+    for (size_t i = node->ChildCount() - n; i < node->ChildCount(); ++i) names.push_back(node->Child(i)->Name());
+    return names;
+}
+
+TEST_F(PlayPanelTest, HighlightsRaiseTheAreaBetweenTheDimmerAndTheTouchBlocker) {
+    engine::Node* panel = play->GetNode();
+    play->HighlightTrayPanel();
+    EXPECT_EQ(LastChildren(panel, 3), (std::vector<std::string>{"Overlay", "TrayPanel", "TouchOverlay"}));
+    EXPECT_TRUE(play->Overlay->ActiveSelf());
+    // A tile of the highlighted tray is seen but cannot be tapped.
+    engine::Node* tile = play->TrayPanel->Tiles()[0]->GetNode();
+    EXPECT_EQ(engine::Input::HitTest(*scene, tile->WorldRect().Center()), play->TouchOverlay);
+
+    play->HighlightHintPanel();
+    EXPECT_EQ(LastChildren(panel, 5), (std::vector<std::string>{"Overlay", "ExposeButton", "RemoveButton",
+                                                                "QuickSolveButton", "TouchOverlay"}));
+
+    play->HighlightDisable();
+    EXPECT_FALSE(play->Overlay->ActiveSelf());
+    EXPECT_FALSE(play->TouchOverlay->ActiveSelf());
+    EXPECT_EQ(LastChildren(panel, 3), (std::vector<std::string>{"EmojiPanel", "AnswerPanel", "TrayPanel"}));
+    EXPECT_EQ(engine::Input::HitTest(*scene, tile->WorldRect().Center()), tile);
 }
 
 }  // namespace
