@@ -33,12 +33,12 @@ AudioState& S() {
 }
 
 float WavSeconds(const std::string& file) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV(file.c_str(), &spec, &buf, &len)) return -1;
-    int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-    float secs = frameBytes > 0 && spec.freq > 0 ? static_cast<float>(len) / frameBytes / spec.freq : 0;
+    if (!SDL_LoadWAV(file.c_str(), &wav, &buf, &len)) return -1;
+    int frameBytes = SDL_AUDIO_BITSIZE(wav.format) / 8 * wav.channels;
+    float secs = frameBytes > 0 && wav.freq > 0 ? static_cast<float>(len) / frameBytes / wav.freq : 0;
     SDL_FreeWAV(buf);
     return secs;
 }
