@@ -17,6 +17,7 @@
 #include "game/puzzle/letter_tile.h"
 #include "game/puzzle/play_panel.h"
 #include "game/puzzle/tray_panel.h"
+#include "game/rewards/store_panel.h"
 #include "game/rewards/top_panel.h"
 #include "game/services/advert_manager.h"
 #include "game/services/analytics_manager.h"
@@ -352,4 +353,22 @@ TEST_F(GameSceneTest, TypingTapsTheFirstTrayTileOfThatLetterAndBackspaceTheLastS
     EXPECT_TRUE(s->Moved());
     engine::Input::TextInput("T");
     EXPECT_FALSE(t->Moved());
+}
+
+TEST_F(GameSceneTest, TheBackKeyClosesTheStoreFirstAndLettersDoNotReachTilesUnderIt) {
+    Play();
+    StorePanel* store = game().StorePanel;
+    ASSERT_NE(store, nullptr);
+    store->Show();
+    engine::Input::TextInput(answer().HolderList()[0]->Letter());
+    EXPECT_EQ(answer().GetEmptyHolderTile(), answer().HolderList()[0]) << "typed under the store";
+
+    engine::Input::KeyDown("Escape");
+    EXPECT_FALSE(store->IsShowing());
+    Frames(20, 0.02f);
+    EXPECT_FLOAT_EQ(game().GetNode()->AnchoredPosition().x, 0) << "only the store closes";
+
+    engine::Input::KeyDown("Escape");
+    Frames(20, 0.02f);
+    EXPECT_FLOAT_EQ(WelcomeScene::Instance->GetNode()->AnchoredPosition().x, 0);
 }

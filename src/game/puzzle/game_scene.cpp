@@ -16,6 +16,7 @@
 #include "game/puzzle/play_panel.h"
 #include "game/puzzle/tray_panel.h"
 #include "game/puzzle/tutorial_panel.h"
+#include "game/rewards/store_panel.h"
 #include "game/rewards/top_panel.h"
 #include "game/services/advert_manager.h"
 #include "game/services/analytics_manager.h"
@@ -243,7 +244,8 @@ bool GameScene::InView() const {
 }
 
 bool GameScene::TakesLetters() const {
-    return InView() && !_solved && !(EndLevelPanel && EndLevelPanel->ActiveInHierarchy()) && PlayPanel &&
+    return InView() && !_solved && !(EndLevelPanel && EndLevelPanel->ActiveInHierarchy()) &&
+           !(StorePanel && StorePanel->IsShowing()) && PlayPanel &&
            PlayPanel->AnswerPanel && PlayPanel->TrayPanel;
 }
 
@@ -273,7 +275,8 @@ void GameScene::OnKeyPressed(const std::string& name) {
 void GameScene::OnBackKey() {
     // Like the top bar's back button, which does not react during the solved view.
     if (!InView() || (TopPanel && TopPanel->Overlay && TopPanel->Overlay->ActiveInHierarchy())) return;
-    ShowWelcomeScene(true);
+    if (TopPanel) TopPanel->BackButtonClicked();  // closes the store first when it shows
+    else ShowWelcomeScene(true);
 }
 
 }  // namespace game
