@@ -15,6 +15,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/text/utf8.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -149,25 +151,7 @@ std::string base_name(std::string_view name) {
 }
 
 std::string to_utf8(const std::vector<char32_t>& cps) {
-  std::string s;
-  for (char32_t cp : cps) {
-    if (cp < 0x80) {
-      s += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      s += static_cast<char>(0xC0 | (cp >> 6));
-      s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      s += static_cast<char>(0xE0 | (cp >> 12));
-      s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      s += static_cast<char>(0xF0 | (cp >> 18));
-      s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      s += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
-  return s;
+  return engine::EncodeUtf8(std::u32string_view(cps.data(), cps.size()));
 }
 
 // Joiners, variation selectors and tag letters steer how a sequence is drawn

@@ -12,10 +12,9 @@ GameHooks MakeGameHooks() {
     GameHooks hooks;
     hooks.build = [](engine::Scene& scene) { game::BuildGame(scene); };
     hooks.dump = [] { return game::DumpGameState(); };
-    auto bot = std::make_shared<std::unique_ptr<AutoplayBot>>();
-    hooks.autoplay = [bot](engine::Scene& scene, int target) {
-        if (!*bot) *bot = std::make_unique<AutoplayBot>(target);
-        return (*bot)->Frame(scene, engine::Clock::Main().UnscaledDeltaTime());
+    hooks.autoplay = [bot = std::shared_ptr<AutoplayBot>()](engine::Scene& scene, int target) mutable {
+        if (!bot) bot = std::make_shared<AutoplayBot>(target);
+        return bot->Frame(scene, engine::Clock::Main().UnscaledDeltaTime());
     };
     return hooks;
 }

@@ -58,8 +58,7 @@ protected:
     void SetUp() override {
         GameFixture::SetUp();
         ASSERT_TRUE(StartGame());
-        WelcomeScene::Instance->PlayNow();
-        Frames(20, 0.02f);
+        OpenPuzzle();
         log.clear();
     }
     void TearDown() override {

@@ -99,6 +99,11 @@ bool GameFixture::WelcomeShown() const {
     return welcome && welcome->GetNode()->ActiveInHierarchy() && preload && !preload->GetNode()->ActiveInHierarchy();
 }
 
+void GameFixture::OpenPuzzle() {
+    game::WelcomeScene::Instance->PlayNow();
+    Frames(20, 0.02f);
+}
+
 bool GameFixture::LogContains(const std::string& part) const { return LogIndex(part) >= 0; }
 
 int GameFixture::LogCount(const std::string& part) const {

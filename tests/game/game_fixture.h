@@ -47,6 +47,9 @@ protected:
     // directory stays, as after the game was closed.
     void StopGame();
     void Frames(int n, float dt = 1.0f / 60);
+    // Plays the current pack from the welcome screen, as the play button does, and lets
+    // the puzzle screen slide in.
+    void OpenPuzzle();
     bool WelcomeShown() const;
 
     // Preferences and records as the running game sees them.

@@ -79,11 +79,6 @@ protected:
         }
         StorageManager::Instance->WriteGameData(data);
     }
-    // Plays the EN pack from the welcome screen and lets the screen slide in.
-    void Play() {
-        WelcomeScene::Instance->PlayNow();
-        Frames(20, 0.02f);
-    }
     // Loads level g of the EN pack with a fresh tray.
     void LoadAt(int g) {
         WriteProgress(g);
@@ -126,7 +121,7 @@ TEST_F(GameSceneTest, KeyAndChestLevelsAreDrawnFromLevelThirtyOnMultiplesOfTheIn
         {30, -1, -5, -1, 0, -1, 0},  // neither does a negative interval
         {40, 1, 20, 40, 41, 40, 60},
     };
-    Play();
+    OpenPuzzle();
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "g " << c.g << " K " << c.keyInterval << " C " << c.chestInterval);
         Config::Instance().RemoteData->KeyInterval = c.keyInterval;
@@ -178,7 +173,7 @@ TEST_F(GameSceneTest, DailyRewardIsOfferedAgainADayAfterItWasTaken) {
         {"24 hours", 24 * 3600, false, 3},
         {"3 days", 72 * 3600, false, 3},
     };
-    Play();
+    OpenPuzzle();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         prefs.SetKey(PrefKeys::DAILY_CONSUMED, true);
@@ -194,7 +189,7 @@ TEST_F(GameSceneTest, DailyRewardIsOfferedAgainADayAfterItWasTaken) {
 }
 
 TEST_F(GameSceneTest, SolvingTwiceRecordsOneSolveAndClearsTheSavedTray) {
-    Play();
+    OpenPuzzle();
     ASSERT_TRUE(Stored().Updated);  // the fresh deal was saved
     game().PuzzleSolved();
     game().PuzzleSolved();
@@ -216,7 +211,7 @@ TEST_F(GameSceneTest, SolvingTwiceRecordsOneSolveAndClearsTheSavedTray) {
 }
 
 TEST_F(GameSceneTest, TheNextLevelRequestsAnInterstitialFromTheThirdSolveOn) {
-    Play();
+    OpenPuzzle();
     for (int g : {1, 2, 3, 4}) {
         SCOPED_TRACE(g);
         LoadAt(g);
@@ -248,7 +243,7 @@ TEST_F(GameSceneTest, SolvesUnlockStreakAndProgressAchievements) {
         {0, 49, {achievement_dedicated}, 1},
         {4, 9, {achievement_loves_emojis, achievement_newbie}, 5},
     };
-    Play();
+    OpenPuzzle();
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "streak " << c.streak.value_or(-99) << " g " << c.g);
         LoadAt(c.g);
@@ -265,7 +260,7 @@ TEST_F(GameSceneTest, AnExhaustedPackShowsTheEndPanelAtEveryLoad) {
     const int size = JsonManager::Instance->Count(static_cast<int>(LevelType::EN));
     ASSERT_GT(size, 0);
     WriteProgress(size);
-    Play();
+    OpenPuzzle();
     EXPECT_TRUE(game().EndLevelPanel->ActiveSelf());
     EXPECT_FALSE(game().TopPanel->Overlay->ActiveSelf());
     EXPECT_EQ(EventCount("game_completed"), 1);
@@ -284,7 +279,7 @@ TEST_F(GameSceneTest, AnExhaustedPackShowsTheEndPanelAtEveryLoad) {
 
 TEST_F(GameSceneTest, ARestoredTrayThatSpellsTheAnswerIsSolvedDuringTheLoad) {
     WriteProgress(0, TrayOf("STARFISH", {0, 1, 2, 3, 4, 5, 6, 7}));
-    Play();
+    OpenPuzzle();
     ASSERT_EQ(answer().OriginalAnswer(), "STARFISH");
     EXPECT_TRUE(game().IsPuzzleSolved());
     EXPECT_EQ(LogCount("sound: Incorrect"), 0);
@@ -301,7 +296,7 @@ TEST_F(GameSceneTest, ARestoredTrayThatSpellsTheAnswerIsSolvedDuringTheLoad) {
 
 TEST_F(GameSceneTest, ARestoredFullWrongTrayFlashesDuringTheLoad) {
     WriteProgress(0, TrayOf("STARFISH", {7, 6, 5, 4, 3, 2, 1, 0}));
-    Play();
+    OpenPuzzle();
     EXPECT_FALSE(game().IsPuzzleSolved());
     EXPECT_EQ(LogCount("sound: Incorrect"), 1);
     EXPECT_EQ(Stored().GameIndex, 0);
@@ -309,7 +304,7 @@ TEST_F(GameSceneTest, ARestoredFullWrongTrayFlashesDuringTheLoad) {
 }
 
 TEST_F(GameSceneTest, ATouchOnATileVibratesAndMovesItBetweenTrayAndSlot) {
-    Play();
+    OpenPuzzle();
     LetterTile* tile = tray().Tiles()[0];
     log.clear();
     engine::Input::Tap(*scene, tile->GetNode()->WorldRect().Center());
@@ -323,7 +318,7 @@ TEST_F(GameSceneTest, ATouchOnATileVibratesAndMovesItBetweenTrayAndSlot) {
 }
 
 TEST_F(GameSceneTest, TypingTapsTheFirstTrayTileOfThatLetterAndBackspaceTheLastSlot) {
-    Play();
+    OpenPuzzle();
     auto firstInTray = [&](const std::string& letter) -> LetterTile* {
         for (LetterTile* t : tray().Tiles())
             if (!t->Moved() && t->Visible() && t->Letter() == letter) return t;
@@ -356,7 +351,7 @@ TEST_F(GameSceneTest, TypingTapsTheFirstTrayTileOfThatLetterAndBackspaceTheLastS
 }
 
 TEST_F(GameSceneTest, TheBackKeyClosesTheStoreFirstAndLettersDoNotReachTilesUnderIt) {
-    Play();
+    OpenPuzzle();
     StorePanel* store = game().StorePanel;
     ASSERT_NE(store, nullptr);
     store->Show();

@@ -40,8 +40,7 @@ protected:
     void SetUp() override {
         GameFixture::SetUp();
         ASSERT_TRUE(StartGame());
-        WelcomeScene::Instance->PlayNow();
-        Frames(30);
+        OpenPuzzle();
         play = GameScene::Instance->PlayPanel;
         ASSERT_NE(play, nullptr);
     }

@@ -35,8 +35,7 @@ protected:
     void SetUp() override {
         GameFixture::SetUp();
         ASSERT_TRUE(StartGame());
-        WelcomeScene::Instance->PlayNow();
-        Frames(20, 0.02f);
+        OpenPuzzle();
         log.clear();
     }
     AnswerPanel& answer() { return *GameScene::Instance->PlayPanel->AnswerPanel; }

@@ -176,17 +176,7 @@ void Tween::PlayFor(float dt) {
             return;
         }
         dt = target - d;
-        _loopTime = d;
-        RenderNow();
-        if (!IsActive()) return;
-        if (IsLastLoop()) {
-            Complete();
-            return;
-        }
-        ++_loopIndex;
-        _loopTime = 0;
-        RestartLoop();
-        if (!IsActive()) return;
+        if (!FinishLoop(d)) return;
         if (d <= 0 && Endless()) return;  // endless and zero-length: one loop per frame
         if (restarts >= kMaxLoopsPerStep) {
             Log::Error("tween: too many loops in one step, dropping " + std::to_string(dt) + "s");
@@ -204,19 +194,22 @@ void Tween::PlayToEnd() {
         Complete();
         return;
     }
-    for (;;) {
-        _loopTime = d;
-        RenderNow();
-        if (!IsActive()) return;
-        if (IsLastLoop()) {
-            Complete();
-            return;
-        }
-        ++_loopIndex;
-        _loopTime = 0;
-        RestartLoop();
-        if (!IsActive()) return;
+    while (FinishLoop(d)) {
     }
+}
+
+bool Tween::FinishLoop(float loopDuration) {
+    _loopTime = loopDuration;
+    RenderNow();
+    if (!IsActive()) return false;
+    if (IsLastLoop()) {
+        Complete();
+        return false;
+    }
+    ++_loopIndex;
+    _loopTime = 0;
+    RestartLoop();
+    return IsActive();
 }
 
 void Tween::SeekLocal(float localTime, bool forward) {

@@ -128,6 +128,9 @@ private:
     void PlayFor(float dt);
     // Jumps to the end of the last loop (the current one if endless).
     void PlayToEnd();
+    // Renders the end of the current loop, then completes or starts the next loop;
+    // false when the tween is done (completed or killed by a callback).
+    bool FinishLoop(float loopDuration);
     // Driven by a sequence: brings the tween to `localTime` seconds after its slot start
     // (its delay included); negative means before the slot. OnComplete fires when the
     // end is reached moving forwards.

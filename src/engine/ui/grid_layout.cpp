@@ -30,7 +30,24 @@ std::vector<Vector2> GridLayout::CellCentres(int count) const {
     return out;
 }
 
+GridLayout::Laid GridLayout::Current() const {
+    Laid laid;
+    const Node* n = GetNode();
+    for (size_t i = 0; i < n->ChildCount(); ++i)
+        if (n->Child(i)->ActiveSelf()) laid.children.push_back(n->Child(i));
+    laid.cellSize = cellSize;
+    laid.spacing = spacing;
+    laid.rectSize = n->Size();
+    laid.columns = columns;
+    return laid;
+}
+
+void GridLayout::Update(float) {
+    if (!_laid || !(*_laid == Current())) Rebuild();
+}
+
 void GridLayout::Rebuild() {
+    _laid = Current();
     Node* n = GetNode();
     std::vector<Node*> kids;
     for (size_t i = 0; i < n->ChildCount(); ++i)
