@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/io/atomic_file.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input.h"
 #include "game/boot/welcome_scene.h"
@@ -15,8 +16,10 @@
 #include "game/puzzle/letter_tile.h"
 #include "game/puzzle/play_panel.h"
 #include "game/puzzle/tray_panel.h"
+#include "game/rewards/top_panel.h"
 #include "game/services/advert_manager.h"
 #include "game/state/config.h"
+#include "game/state/record_codec.h"
 #include "game_fixture.h"
 
 using namespace game;
@@ -47,6 +50,11 @@ protected:
 
     int Balance() const { return Config::Instance().LocalData->CoinCount; }
     int GameIndex() const { return Config::Instance().GameData->GameIndex; }
+    int StoredBalance() const {
+        auto bytes = engine::ReadFile(dataDir->File(LocalData::kFileName));
+        auto stored = bytes ? DecodeRecord(*bytes, LocalData{}) : std::nullopt;
+        return stored ? stored->CoinCount : -1;
+    }
 
     // Taps the answer's tiles in order, as a player would, and lets them land.
     void Solve() {
@@ -104,7 +112,7 @@ TEST_F(PlayPanelTest, AMissingPictureShowsAPlaceholderAndIsLoggedOnce) {
     EXPECT_TRUE(LogContains("../levels/EN"));
 }
 
-TEST_F(PlayPanelTest, ContinuePaysThreeWhenTheLastCoinLandsThenTheNextLevelLoads) {
+TEST_F(PlayPanelTest, TheSolvePaysThreeAtOnceAndContinueFliesThemThenTheNextLevelLoads) {
     const int before = Balance();
     const std::string firstAnswer = Config::Instance().CurrentLevel().answer;
     Solve();
@@ -114,12 +122,18 @@ TEST_F(PlayPanelTest, ContinuePaysThreeWhenTheLastCoinLandsThenTheNextLevelLoads
     EXPECT_EQ(play->ContinueButton->GetNode()->AnchoredPosition(), engine::Vector2(0, 140));
     EXPECT_NE(play->SolvedLabel->text(), "");
 
+    // Credited and saved with the solve; the counter still shows the old balance.
+    EXPECT_EQ(Balance(), before + 3);
+    EXPECT_EQ(StoredBalance(), before + 3);
+    engine::Text* counter = GameScene::Instance->TopPanel->CoinText;
+    EXPECT_EQ(counter->text(), std::to_string(before));
+
+    play->OnContinueClick();
     play->OnContinueClick();
     EXPECT_FALSE(play->ContinueButton->GetNode()->ActiveSelf());
-    Frames(10);
-    EXPECT_EQ(Balance(), before) << "credited only when the coins have landed";
     LetCoinsLand();
     EXPECT_EQ(Balance(), before + 3);
+    EXPECT_EQ(counter->text(), std::to_string(before + 3));
     EXPECT_EQ(GameIndex(), 1);
     EXPECT_NE(Config::Instance().CurrentLevel().answer, firstAnswer);
     EXPECT_FALSE(play->InSolvedView());
@@ -146,8 +160,12 @@ TEST_F(PlayPanelTest, AWatchedVideoPaysTheBonusPlusThree) {
     EXPECT_EQ(play->ContinueButton->GetNode()->AnchoredPosition(), engine::Vector2(0, 0));
     EXPECT_EQ(play->ContinueButton->GetNode()->GetComponent<engine::Image>()->color(), PlayPanel::kContinueOnVideo);
 
+    EXPECT_EQ(StoredBalance(), before + 3);
     play->OnWatchVideoClick();
     EXPECT_EQ(ads->shown, 1);
+    EXPECT_EQ(StoredBalance(), before + bonus + 3) << "the bonus is saved when the video pays";
+    play->OnContinueClick();  // gone with the video's flight; pays nothing more
+    ads->OnRewardedVideoSuccess.Raise();
     LetCoinsLand();
     EXPECT_EQ(Balance(), before + bonus + 3);
 }

@@ -10,6 +10,7 @@
 #include "engine/platform/log.h"
 #include "game/boot/preload_scene.h"
 #include "game/boot/welcome_scene.h"
+#include "game/rewards/coin_balance.h"
 #include "game/services/advert_manager.h"
 #include "game/services/analytics_manager.h"
 #include "game/services/app_services_manager.h"
@@ -67,15 +68,25 @@ void RunStage(const std::string& name, const std::function<void()>& step) {
     }
 }
 
-void FirstLaunch() {
+// A start is the first one only when the preference store says so and no game record
+// was found: losing the preference store costs preferences, never coins or progress.
+// The starting coins are saved before the flag is cleared, so a stop between the two
+// writes leaves coins on disk and the next start sees a record.
+void FirstLaunch(bool recordsFound) {
     Config& config = Config::Instance();
     NativeData& prefs = Prefs();
     if (!prefs.GetKey(PrefKeys::FIRST_LAUNCH, true)) return;
+    if (recordsFound) {
+        engine::Log::Error("the preferences have no earlier start but game records exist; "
+                           "the stored coins and progress are kept and no starting coins are granted");
+        prefs.SetKey(PrefKeys::FIRST_LAUNCH, false);
+        return;
+    }
     // A fetched starting amount wins over the default of 100.
-    config.LocalData->CoinCount = config.RemoteData->StartingCoinAmount;
-    prefs.SetKey(PrefKeys::FIRST_LAUNCH, false);
+    config.LocalData->CoinCount = ClampCoins(config.RemoteData->StartingCoinAmount);
     config.RetriveForAndroid();
     Need(StorageManager::Instance, "StorageManager").SaveLocalData();
+    prefs.SetKey(PrefKeys::FIRST_LAUNCH, false);
     if (AttributionManager::Instance) AttributionManager::Instance->NewPlayerEvent();
     else engine::Log::Error("no AttributionManager; the new-player event is not sent");
     AnalyticsManager::LogEvent("new_player");
@@ -115,6 +126,7 @@ void Main::Awake() {
         return;
     }
     storage->SweepTemporaries();
+    _recordsFound = storage->AnyRecordStored();
     storage->LoadLocalData();
     storage->LoadRemoteData();
 }
@@ -162,7 +174,8 @@ engine::Task<> Main::StartupChain() {
         texts.Load();
         texts.UpdateLang();
     });
-    RunStage("first launch", FirstLaunch);
+    const bool recordsFound = _recordsFound;
+    RunStage("first launch", [recordsFound] { FirstLaunch(recordsFound); });
     RunStage("legacy coins", LegacyCoins);
     RunStage("game started event", [] { AnalyticsManager::LogEvent("game_started"); });
     RunStage("return test", ReturnTest);

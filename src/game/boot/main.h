@@ -31,6 +31,7 @@ private:
     engine::Task<> StartupChain();
 
     engine::Task<> _chain;
+    bool _recordsFound = false;  // a game record was on disk at creation
 };
 
 }  // namespace game

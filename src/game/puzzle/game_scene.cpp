@@ -16,6 +16,7 @@
 #include "game/puzzle/play_panel.h"
 #include "game/puzzle/tray_panel.h"
 #include "game/puzzle/tutorial_panel.h"
+#include "game/rewards/coin_balance.h"
 #include "game/rewards/store_panel.h"
 #include "game/rewards/top_panel.h"
 #include "game/services/advert_manager.h"
@@ -99,7 +100,9 @@ void GameScene::LoadLevel() {
     if (TopPanel) TopPanel->Load();
     if (PlayPanel) PlayPanel->Load();
     if (TutorialPanel) TutorialPanel->Show(0);
-    SetOverlay(TopPanel, false);
+    // A restored tray can solve the puzzle inside PlayPanel->Load: the bar stays locked
+    // for that solved view as for any other.
+    SetOverlay(TopPanel, _solved);
 }
 
 void GameScene::ScheduleMarkers(int g) {
@@ -190,13 +193,17 @@ void GameScene::PuzzleSolved() {
         engine::Log::Error("PuzzleSolved without a progress record; nothing is recorded");
         return;
     }
-    SetOverlay(TopPanel, true);
-    if (PlayPanel) PlayPanel->ShowAsSolved();
-
+    // The solve and its reward are saved before anything is shown: whatever happens
+    // to the solved view (a quit, a kill), the player has both. The coins go first, so
+    // a stop between the two saves can never lose them.
     config.GameData->GameIndex += 1;
     const int index = config.GameData->GameIndex;
+    CreditCoins(PlayPanel::kBaseReward, "the solve reward");
     if (StorageManager::Instance) StorageManager::Instance->SaveGameData(true);
     if (SyncManager::Instance) SyncManager::Instance->Write();
+
+    SetOverlay(TopPanel, true);
+    if (PlayPanel) PlayPanel->ShowAsSolved();
 
     NativeData prefs;
     const int streak = prefs.GetKey(PrefKeys::SOLVE_STREAK_NO_HINT, 0);

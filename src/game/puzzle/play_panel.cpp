@@ -8,12 +8,11 @@
 #include "game/puzzle/game_scene.h"
 #include "game/puzzle/tray_panel.h"
 #include "game/rewards/chest_panel.h"
+#include "game/rewards/coin_balance.h"
 #include "game/rewards/earn_coin_anim_panel.h"
 #include "game/rewards/free_coin_panel.h"
 #include "game/rewards/key_panel.h"
 #include "game/services/advert_manager.h"
-#include "game/state/config.h"
-#include "game/state/storage_manager.h"
 #include "game/ui/audio_manager.h"
 #include "game/ui/localization_manager.h"
 
@@ -182,8 +181,12 @@ void PlayPanel::OnWatchVideoClick() {
 
 void PlayPanel::AfterVideoWatchSuccess() {
     if (AdvertManager::Instance) AdvertManager::Instance->OnRewardedVideoSuccess.RemoveAll(this);
+    const bool offered = _videoListening;
     _videoListening = false;
-    if (_paying) return;
+    if (!offered || !_inSolvedView || _paying) return;
+    // The base reward was credited with the solve; the video's bonus is credited now,
+    // when the video pays, and both fly together.
+    CreditCoins(_rewardValue, "the video bonus");
     CoinRewardAnimation(_rewardValue + kBaseReward);
 }
 
@@ -193,14 +196,8 @@ void PlayPanel::CoinRewardAnimation(int value) {
          {NodeOf(ContinueButton), NodeOf(WatchVideoButton), NodeOf(SolvedLabel), SolvedCoinHolder, NodeOf(SolvedInfo)})
         SetActive(node, false);
 
-    auto onEnd = [this, value] {
-        auto& local = Config::Instance().LocalData;
-        if (local) {
-            local->CoinCount += value;
-            if (StorageManager::Instance) StorageManager::Instance->SaveLocalData();
-        } else {
-            engine::Log::Error("no coin record is loaded; " + std::to_string(value) + " coins are not credited");
-        }
+    // The coins are already in the balance; the flight only counts the bar up to it.
+    auto onEnd = [this] {
         _inSolvedView = false;
         _paying = false;
         SetActive(NodeOf(CategoryLabel), true);
@@ -210,7 +207,7 @@ void PlayPanel::CoinRewardAnimation(int value) {
     };
     EarnCoinAnimPanel* coins = GameScene::Instance ? GameScene::Instance->EarnCoinAnimPanel : nullptr;
     if (!coins) {
-        engine::Log::Error("no flying-coin layer; the coins are credited at once");
+        engine::Log::Error("no flying-coin layer; the game goes on without the coin flight");
         onEnd();
         return;
     }

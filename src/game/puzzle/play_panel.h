@@ -9,9 +9,11 @@
 //
 // ShowAsSolved turns the screen into the solved view: gold slots, the tray folds away,
 // the hint buttons fold flat, a word of praise and the coin reward pop up with the
-// continue button (and, when a rewarded video is ready, the video offer). Continue pays
-// 3 coins; a watched video pays 3 plus a bonus of 10 to 24. The coins fly to the top bar
-// and are credited when the last one lands; then the game goes on.
+// continue button (and, when a rewarded video is ready, the video offer). The solve's
+// 3 coins are credited and saved with the solve itself (GameScene::PuzzleSolved), before
+// the view shows; a watched video credits its bonus of 10 to 24 when it pays. Continue
+// (or the video) then flies the coins to the top bar, which counts up to the balance,
+// and the game goes on once the last one lands. Nothing is paid twice.
 #include <string>
 
 #include "engine/scene/component.h"

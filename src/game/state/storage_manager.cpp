@@ -109,6 +109,13 @@ void StorageManager::LoadRemoteData() {
         config.RemoteData = std::make_unique<game::RemoteData>(std::move(*stored));
 }
 
+bool StorageManager::AnyRecordStored() const {
+    if (engine::FileExists(engine::DataPath(game::LocalData::kFileName))) return true;
+    for (LevelType type : kAllLevelTypes)
+        if (engine::FileExists(engine::DataPath(GameData(type).FileName()))) return true;
+    return false;
+}
+
 void StorageManager::SweepTemporaries() {
     // engine::WriteFileAtomic writes "<name>.tmp.<pid>"; ours are only the record files.
     namespace fs = std::filesystem;

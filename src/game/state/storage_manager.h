@@ -36,6 +36,10 @@ public:
     void SaveRemoteData();
     void LoadRemoteData();
 
+    // Whether the player's record or any pack's progress file is on disk (readable or
+    // not): the sign of an earlier start that the preference store may have lost.
+    bool AnyRecordStored() const;
+
     // Removes temporary files that a write cut short by a crash left behind.
     void SweepTemporaries();
 
