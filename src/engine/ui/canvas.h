@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/math/affine.h"
 #include "engine/math/vector.h"
 
 namespace engine {
@@ -48,10 +49,15 @@ public:
     static Canvas* Current();
     static void SetCurrent(Canvas* canvas);
 
-    // Helper: a textured quad given by its four reference-space corners
-    // (bottom-left, bottom-right, top-right, top-left) and a UV rectangle.
-    void DrawQuad(const Texture* texture, const Vector2 corners[4], Color color, Vector2 uvMin = {0, 0},
-                  Vector2 uvMax = {1, 1});
+    // A textured quad given by its four reference-space corners (bottom-left,
+    // bottom-right, top-right, top-left) and a UV rectangle. Two triangles unless a
+    // backend has a quicker way for the quads it sees most (upright rectangles).
+    virtual void DrawQuad(const Texture* texture, const Vector2 corners[4], Color color, Vector2 uvMin = {0, 0},
+                          Vector2 uvMax = {1, 1});
+    // Nine-slice of `rect` (local space, placed by `world`): borders of `border` units map
+    // to `uvBorder` of the texture and keep their size, the middle stretches.
+    virtual void DrawNineSlice(const Texture* texture, const Affine& world, Rect rect, float border,
+                               Vector2 uvBorder, Color color);
 };
 
 }  // namespace engine

@@ -40,28 +40,6 @@ TexturePtr Image::Resolve(Canvas& canvas) {
 
 namespace {
 
-// Nine-slice: borders of `border` units in the rect map to `uvBorder` of the texture.
-void DrawNineSlice(Canvas& canvas, const Texture* tex, const Affine& m, Rect r, float border, Vector2 uvBorder,
-                   Color c) {
-    border = std::min({border, r.width / 2, r.height / 2});
-    float xs[4] = {r.x, r.x + border, r.x + r.width - border, r.x + r.width};
-    float ys[4] = {r.y, r.y + border, r.y + r.height - border, r.y + r.height};
-    float us[4] = {0, uvBorder.x, 1 - uvBorder.x, 1};
-    float vs[4] = {1, 1 - uvBorder.y, uvBorder.y, 0};  // v runs down, y up
-    Vertex v[16];
-    for (int j = 0; j < 4; ++j)
-        for (int i = 0; i < 4; ++i) v[j * 4 + i] = {m.Apply({xs[i], ys[j]}), c, {us[i], vs[j]}};
-    int idx[54];
-    int n = 0;
-    for (int j = 0; j < 3; ++j)
-        for (int i = 0; i < 3; ++i) {
-            int a = j * 4 + i, b = a + 1, d = a + 4, e = d + 1;
-            int q[6] = {a, b, e, a, e, d};
-            for (int k : q) idx[n++] = k;
-        }
-    canvas.DrawTriangles(tex, v, 16, idx, n);
-}
-
 void DrawRadial(Canvas& canvas, const Texture* tex, const Affine& m, Rect r, float amount, bool counter, Color c) {
     // A fan from the centre, clockwise from 12 o'clock, clipped to the rectangle.
     const int steps = std::max(2, static_cast<int>(std::ceil(64 * amount)));
@@ -131,13 +109,13 @@ void Image::Draw(Canvas& canvas, const Affine& world, float alpha) {
         TexturePtr rounded = canvas.RoundedTexture(px);
         if (rounded) {
             Vector2 ts = canvas.TextureSize(*rounded);
-            DrawNineSlice(canvas, rounded.get(), world, r, cornerRadius, {px / ts.x, px / ts.y}, c);
+            canvas.DrawNineSlice(rounded.get(), world, r, cornerRadius, {px / ts.x, px / ts.y}, c);
             return;
         }
     }
     if (tex && sliceBorder > 0) {
         Vector2 ts = canvas.TextureSize(*tex);
-        DrawNineSlice(canvas, tex.get(), world, r, sliceBorder, {sliceBorder / ts.x, sliceBorder / ts.y}, c);
+        canvas.DrawNineSlice(tex.get(), world, r, sliceBorder, {sliceBorder / ts.x, sliceBorder / ts.y}, c);
         return;
     }
     Vector2 corners[4] = {world.Apply(r.Min()), world.Apply({r.x + r.width, r.y}), world.Apply(r.Max()),

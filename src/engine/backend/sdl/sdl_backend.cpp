@@ -87,7 +87,9 @@ void SdlBackend::UpdateOutputSize() {
     if (_renderer && SDL_GetRendererOutputSize(_renderer, &w, &h) == 0) _canvas->SetOutputSize(w, h);
 }
 
-void SdlBackend::Draw(Scene& scene) {
+SDL_Renderer* SdlBackend::OffscreenRenderer() const { return _offscreen ? _offscreen->renderer : nullptr; }
+
+void SdlBackend::Draw(Scene& scene, bool /*full*/) {
     if (_canvas) {
         _canvas->Clear(_options.background);
         DrawScene(scene, *_canvas);

@@ -34,7 +34,10 @@ public:
     bool Headless() const { return _options.headless; }
 
     // Draws one frame of the scene into the window (headless: into the surface).
-    void Draw(Scene& scene);
+    // Only what changed since the last frame is drawn again unless `full` is set.
+    void Draw(Scene& scene, bool full = false);
+    // The headless backend's software renderer (benchmarks draw beside the scene).
+    SDL_Renderer* OffscreenRenderer() const;
     // Draws the scene off-screen at 800 x 1280 and writes a PNG.
     bool SaveScreenshot(Scene& scene, const std::string& path);
 

@@ -21,11 +21,39 @@ public:
     SDL_Texture* tex;
     std::shared_ptr<bool> alive;
     int w = 0, h = 0;
+    int roundedRadius = 0;  // a RoundedTexture: its corner radius in texture pixels
 };
 
 namespace {
 constexpr int kEmojiPointSize = 109;  // the colour font's bitmap strike
 constexpr float kRefW = 800, kRefH = 1280;
+
+Uint8 Channel(float f) { return static_cast<Uint8>(std::clamp(f, 0.0f, 1.0f) * 255 + 0.5f); }
+
+bool Upright(const Affine& m) { return std::abs(m.b) < 1e-5f && std::abs(m.c) < 1e-5f && m.a > 0 && m.d > 0; }
+
+// White, with the alpha of a rounded square of `size` pixels whose straight sides run
+// `inner` pixels either side of the centre, 4 x 4 samples a pixel for a smooth edge.
+SDL_Surface* RoundedSurface(int size, float radius, float inner) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    auto* px = static_cast<Uint32*>(s->pixels);
+    float c = size / 2.0f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            int covered = 0;
+            for (int sy = 0; sy < 4; ++sy)
+                for (int sx = 0; sx < 4; ++sx) {
+                    float fx = std::abs(x + (sx + 0.5f) / 4 - c) - inner;
+                    float fy = std::abs(y + (sy + 0.5f) / 4 - c) - inner;
+                    float dx = std::max(fx, 0.0f), dy = std::max(fy, 0.0f);
+                    if (dx * dx + dy * dy <= radius * radius) ++covered;
+                }
+            Uint8 a = static_cast<Uint8>(covered * 255 / 16);
+            px[y * (s->pitch / 4) + x] = SDL_MapRGBA(s->format, 255, 255, 255, a);
+        }
+    return s;
+}
 
 bool IsJoiner(char32_t c) {
     return c == 0x200D || c == 0xFE0F || c == 0xFE0E || (c >= 0x1F3FB && c <= 0x1F3FF) || c == 0x20E3 ||
@@ -63,14 +91,18 @@ Vector2 SdlCanvas::ToReference(float px, float py) const {
 
 void SdlCanvas::Clear(Color bg) {
     // Letterbox bars in a darker shade of the background.
-    SDL_SetRenderDrawColor(_renderer, static_cast<Uint8>(bg.r * 140), static_cast<Uint8>(bg.g * 140),
-                           static_cast<Uint8>(bg.b * 140), 255);
-    SDL_RenderClear(_renderer);
     SDL_Rect area{static_cast<int>(std::lround(_offsetX)), static_cast<int>(std::lround(_offsetY)),
                   static_cast<int>(std::lround(kRefW * _scale)), static_cast<int>(std::lround(kRefH * _scale))};
+    if (area.x > 0 || area.y > 0 || area.w < _outW || area.h < _outH) {
+        SDL_SetRenderDrawColor(_renderer, static_cast<Uint8>(bg.r * 140), static_cast<Uint8>(bg.g * 140),
+                               static_cast<Uint8>(bg.b * 140), 255);
+        SDL_RenderClear(_renderer);
+    }
     SDL_SetRenderDrawColor(_renderer, static_cast<Uint8>(bg.r * 255), static_cast<Uint8>(bg.g * 255),
                            static_cast<Uint8>(bg.b * 255), 255);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     SDL_RenderFillRect(_renderer, &area);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
 }
 
 TexturePtr SdlCanvas::Wrap(SDL_Texture* tex) {
@@ -97,31 +129,112 @@ TexturePtr SdlCanvas::LoadTexture(const std::string& path) {
 TexturePtr SdlCanvas::RoundedTexture(int radius) {
     radius = std::clamp(radius, 1, 256);
     if (auto it = _rounded.find(radius); it != _rounded.end()) return it->second;
-    int size = radius * 2 + 2;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s = RoundedSurface(radius * 2 + 2, static_cast<float>(radius), 1);
     if (!s) return nullptr;
-    auto* px = static_cast<Uint32*>(s->pixels);
-    float c = size / 2.0f;
-    float inner = c - radius;  // straight part half-length
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            // Distance outside the rounded square, with 4x4 supersampling for a smooth edge.
-            int covered = 0;
-            for (int sy = 0; sy < 4; ++sy)
-                for (int sx = 0; sx < 4; ++sx) {
-                    float fx = std::abs(x + (sx + 0.5f) / 4 - c) - inner;
-                    float fy = std::abs(y + (sy + 0.5f) / 4 - c) - inner;
-                    float dx = std::max(fx, 0.0f), dy = std::max(fy, 0.0f);
-                    if (dx * dx + dy * dy <= float(radius) * radius) ++covered;
-                }
-            Uint8 a = static_cast<Uint8>(covered * 255 / 16);
-            px[y * (s->pitch / 4) + x] = SDL_MapRGBA(s->format, 255, 255, 255, a);
-        }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     TexturePtr t = Wrap(SDL_CreateTextureFromSurface(_renderer, s));
     SDL_FreeSurface(s);
+    if (t) t->roundedRadius = radius;
     _rounded[radius] = t;
     return t;
+}
+
+const Texture* SdlCanvas::Circle(int radius) {
+    if (auto it = _circles.find(radius); it != _circles.end()) return it->second.get();
+    SDL_Surface* s = RoundedSurface(radius * 2, static_cast<float>(radius), 0);
+    TexturePtr t = s ? Wrap(SDL_CreateTextureFromSurface(_renderer, s)) : nullptr;
+    if (s) SDL_FreeSurface(s);
+    _circles[radius] = t;
+    return t.get();
+}
+
+SDL_Rect SdlCanvas::PixelRect(Vector2 refMin, Vector2 refMax) const {
+    // Pixel edges rounded as the triangle rasteriser does: a pixel is in when its centre is.
+    int x0 = static_cast<int>(std::lround(_offsetX + refMin.x * _scale));
+    int x1 = static_cast<int>(std::lround(_offsetX + refMax.x * _scale));
+    int y0 = static_cast<int>(std::lround(_offsetY + (kRefH - refMax.y) * _scale));
+    int y1 = static_cast<int>(std::lround(_offsetY + (kRefH - refMin.y) * _scale));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void SdlCanvas::Fill(const SDL_Rect& r, Color c) {
+    if (r.w <= 0 || r.h <= 0) return;
+    Uint8 a = Channel(c.a);
+    if (a == 0) return;
+    // An opaque fill is a plain store; only see-through ones blend.
+    if (a == 255) SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, Channel(c.r), Channel(c.g), Channel(c.b), a);
+    SDL_RenderFillRect(_renderer, &r);
+    if (a == 255) SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+}
+
+void SdlCanvas::Copy(const Texture& t, const SDL_Rect& src, const SDL_Rect& dst, Color c) {
+    if (dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0) return;
+    Uint8 a = Channel(c.a);
+    if (a == 0) return;
+    SDL_SetTextureColorMod(t.tex, Channel(c.r), Channel(c.g), Channel(c.b));
+    SDL_SetTextureAlphaMod(t.tex, a);
+    SDL_RenderCopy(_renderer, t.tex, &src, &dst);
+}
+
+void SdlCanvas::DrawRounded(const SDL_Rect& r, int radius, Color c) {
+    radius = std::min({radius, r.w / 2, r.h / 2});
+    const Texture* circle = radius > 0 ? Circle(radius) : nullptr;
+    if (!circle) {
+        Fill(r, c);
+        return;
+    }
+    const int d = radius;
+    Fill({r.x + d, r.y, r.w - 2 * d, r.h}, c);
+    Fill({r.x, r.y + d, d, r.h - 2 * d}, c);
+    Fill({r.x + r.w - d, r.y + d, d, r.h - 2 * d}, c);
+    Copy(*circle, {0, 0, d, d}, {r.x, r.y, d, d}, c);
+    Copy(*circle, {d, 0, d, d}, {r.x + r.w - d, r.y, d, d}, c);
+    Copy(*circle, {0, d, d, d}, {r.x, r.y + r.h - d, d, d}, c);
+    Copy(*circle, {d, d, d, d}, {r.x + r.w - d, r.y + r.h - d, d, d}, c);
+}
+
+void SdlCanvas::DrawQuad(const Texture* texture, const Vector2 corners[4], Color color, Vector2 uvMin, Vector2 uvMax) {
+    const float eps = 1e-3f;
+    bool upright = std::abs(corners[0].y - corners[1].y) < eps && std::abs(corners[2].y - corners[3].y) < eps &&
+                   std::abs(corners[0].x - corners[3].x) < eps && std::abs(corners[1].x - corners[2].x) < eps &&
+                   corners[1].x > corners[0].x && corners[3].y > corners[0].y && uvMax.x >= uvMin.x &&
+                   uvMax.y >= uvMin.y;
+    if (!upright) {
+        Canvas::DrawQuad(texture, corners, color, uvMin, uvMax);
+        return;
+    }
+    SDL_Rect dst = PixelRect(corners[0], corners[2]);
+    if (!texture) {
+        Fill(dst, color);
+        return;
+    }
+    int x0 = static_cast<int>(std::lround(uvMin.x * texture->w)), x1 = static_cast<int>(std::lround(uvMax.x * texture->w));
+    int y0 = static_cast<int>(std::lround(uvMin.y * texture->h)), y1 = static_cast<int>(std::lround(uvMax.y * texture->h));
+    Copy(*texture, {x0, y0, x1 - x0, y1 - y0}, dst, color);
+}
+
+void SdlCanvas::DrawNineSlice(const Texture* tex, const Affine& m, Rect r, float border, Vector2 uvBorder, Color c) {
+    if (!tex || !Upright(m)) {
+        Canvas::DrawNineSlice(tex, m, r, border, uvBorder, c);
+        return;
+    }
+    border = std::min({border, r.width / 2, r.height / 2});
+    if (tex->roundedRadius > 0) {
+        SDL_Rect px = PixelRect(m.Apply(r.Min()), m.Apply(r.Max()));
+        DrawRounded(px, static_cast<int>(std::lround(border * m.a * _scale)), c);
+        return;
+    }
+    float xs[4] = {r.x, r.x + border, r.x + r.width - border, r.x + r.width};
+    float ys[4] = {r.y, r.y + border, r.y + r.height - border, r.y + r.height};
+    float us[4] = {0, uvBorder.x, 1 - uvBorder.x, 1};
+    float vs[4] = {1, 1 - uvBorder.y, uvBorder.y, 0};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            Vector2 lo = m.Apply({xs[i], ys[j]}), hi = m.Apply({xs[i + 1], ys[j + 1]});
+            Vector2 corners[4] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
+            DrawQuad(tex, corners, c, {us[i], vs[j + 1]}, {us[i + 1], vs[j]});
+        }
 }
 
 Vector2 SdlCanvas::TextureSize(const Texture& t) { return {static_cast<float>(t.w), static_cast<float>(t.h)}; }
@@ -250,9 +363,8 @@ void SdlCanvas::DrawTriangles(const Texture* texture, const Vertex* v, int count
     _vertexScratch.resize(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         const Vertex& s = v[i];
-        auto ch = [](float f) { return static_cast<Uint8>(std::clamp(f, 0.0f, 1.0f) * 255 + 0.5f); };
         _vertexScratch[i] = {{_offsetX + s.position.x * _scale, _offsetY + (kRefH - s.position.y) * _scale},
-                             {ch(s.color.r), ch(s.color.g), ch(s.color.b), ch(s.color.a)},
+                             {Channel(s.color.r), Channel(s.color.g), Channel(s.color.b), Channel(s.color.a)},
                              {s.uv.x, s.uv.y}};
     }
     SDL_RenderGeometry(_renderer, texture ? texture->tex : nullptr, _vertexScratch.data(), count, indices, indexCount);

@@ -38,6 +38,13 @@ public:
     TexturePtr RenderText(FontStyle style, float size, Color color, const std::string& utf8) override;
     void DrawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                        int indexCount) override;
+    // Upright rectangles are filled and copied directly (no triangles); rounded ones
+    // are a cross of fills plus four corners cut from a circle drawn at the output's
+    // pixel size. Anything turned or mirrored goes through triangles.
+    void DrawQuad(const Texture* texture, const Vector2 corners[4], Color color, Vector2 uvMin = {0, 0},
+                  Vector2 uvMax = {1, 1}) override;
+    void DrawNineSlice(const Texture* texture, const Affine& world, Rect rect, float border, Vector2 uvBorder,
+                       Color color) override;
     Vector2 MeasureText(FontStyle style, float size, const std::string& utf8) override;
     float LineHeight(FontStyle style, float size) override;
 
@@ -52,6 +59,12 @@ private:
     TTF_Font* EmojiFont();
     std::vector<Segment> Split(const std::string& utf8);
     TexturePtr Wrap(SDL_Texture* tex);
+    // A white disc of `radius` pixels on a transparent square of twice that.
+    const Texture* Circle(int radius);
+    SDL_Rect PixelRect(Vector2 refMin, Vector2 refMax) const;
+    void Fill(const SDL_Rect& r, Color c);
+    void Copy(const Texture& t, const SDL_Rect& src, const SDL_Rect& dst, Color c);
+    void DrawRounded(const SDL_Rect& r, int radius, Color c);
 
     SDL_Renderer* _renderer;
     std::string _assets;
@@ -59,6 +72,7 @@ private:
     std::unordered_map<std::string, TexturePtr> _textures;
     std::unordered_set<std::string> _missing;
     std::map<int, TexturePtr> _rounded;
+    std::map<int, TexturePtr> _circles;
     std::map<std::pair<int, int>, TTF_Font*> _fonts;
     TTF_Font* _emoji = nullptr;
     bool _emojiTried = false;
