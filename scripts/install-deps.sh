@@ -8,7 +8,8 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libwebp-dev fonts-noto-core fonts-noto-color-emoji
+  libvorbis-dev libwebp-dev fonts-noto-core fonts-noto-color-emoji
+  xvfb vorbis-tools
 )
 
 missing=()

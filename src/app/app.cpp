@@ -207,7 +207,7 @@ int Run(const Options& o, const GameHooks& hooks, std::ostream& out, std::ostrea
             }
         } else {
             if (scripted) runner.Advance(0);
-            backend.RunWindow(scene, frameDone);
+            backend.RunWindow(scene, frameDone, o.autoplay.has_value());
         }
         if (o.autoplay) {
             if (summary) out << *summary << std::endl;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <vorbis/vorbisfile.h>
 
 #include <unordered_map>
 #include <vector>
@@ -20,9 +21,15 @@ struct AudioClip {
 };
 
 namespace {
+constexpr int kChannels = 24;
+constexpr double kCloseAfterSeconds = 10;
+
 struct AudioState {
     bool inited = false;
-    bool device = false;
+    bool device = false;   // sound wanted and a device was found
+    bool open = false;     // the device is open now
+    bool paused = false;
+    double silentSince = -1;
     std::string assets = "assets";
     std::unordered_map<std::string, std::shared_ptr<AudioClip>> clips;
     std::vector<const AudioSource*> channelOwner;
@@ -30,6 +37,30 @@ struct AudioState {
 AudioState& S() {
     static AudioState s;
     return s;
+}
+
+double Seconds() { return static_cast<double>(SDL_GetTicks64()) / 1000.0; }
+
+bool OpenDevice() {
+    auto& s = S();
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        Log::Error(std::string("no audio device: ") + Mix_GetError());
+        return false;
+    }
+    Mix_AllocateChannels(kChannels);
+    s.channelOwner.assign(kChannels, nullptr);
+    s.open = true;
+    s.paused = false;
+    s.silentSince = -1;
+    return true;
+}
+
+float OggSeconds(const std::string& file) {
+    OggVorbis_File vf;
+    if (ov_fopen(file.c_str(), &vf) != 0) return -1;
+    double secs = ov_time_total(&vf, -1);
+    ov_clear(&vf);
+    return secs < 0 ? -1 : static_cast<float>(secs);
 }
 
 float WavSeconds(const std::string& file) {
@@ -52,12 +83,8 @@ bool Audio::Init(bool withDevice, const std::string& assetsDir) {
     if (withDevice) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             Log::Error(std::string("no audio: ") + SDL_GetError());
-        } else if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-            Log::Error(std::string("no audio device: ") + Mix_GetError());
-        } else {
+        } else if (OpenDevice()) {
             s.device = true;
-            Mix_AllocateChannels(24);
-            s.channelOwner.assign(24, nullptr);
         }
     }
     return s.device;
@@ -66,7 +93,8 @@ bool Audio::Init(bool withDevice, const std::string& assetsDir) {
 void Audio::Shutdown() {
     auto& s = S();
     s.clips.clear();
-    if (s.device) Mix_CloseAudio();
+    if (s.open) Mix_CloseAudio();
+    s.open = false;
     s.device = false;
     s.inited = false;
 }
@@ -78,8 +106,9 @@ std::shared_ptr<AudioClip> Audio::Load(const std::string& path) {
     if (auto it = s.clips.find(path); it != s.clips.end()) return it->second;
     std::string file = (!path.empty() && path[0] == '/') ? path : s.assets + "/" + path;
     auto clip = std::make_shared<AudioClip>();
-    clip->seconds = WavSeconds(file);
-    if (s.device) {
+    bool ogg = file.size() > 4 && file.compare(file.size() - 4, 4, ".ogg") == 0;
+    clip->seconds = ogg ? OggSeconds(file) : WavSeconds(file);
+    if (s.device && (s.open || OpenDevice())) {
         clip->chunk = Mix_LoadWAV(file.c_str());
         if (clip->chunk) clip->seconds = static_cast<float>(clip->chunk->alen) / (44100.0f * 2 * 2);
     }
@@ -93,11 +122,35 @@ std::shared_ptr<AudioClip> Audio::Load(const std::string& path) {
 
 float Audio::Length(const AudioClip& clip) { return clip.seconds; }
 
+bool Audio::Tick() {
+    auto& s = S();
+    if (!s.open) return false;
+    if (!s.paused && Mix_Playing(-1) > 0) return true;
+    double now = Seconds();
+    if (s.silentSince < 0) {
+        s.silentSince = now;
+        SDL_PauseAudio(1);
+        s.paused = true;
+    } else if (now - s.silentSince >= kCloseAfterSeconds) {
+        Mix_CloseAudio();
+        s.open = false;
+        s.channelOwner.assign(kChannels, nullptr);
+    }
+    return false;
+}
+
+bool Audio::DeviceRunning() { return S().open && !S().paused; }
+
 void AudioSource::Play() {
     if (!_clip) return;
     Stop();
     auto& s = S();
-    if (s.device && _clip->chunk) {
+    if (s.device && _clip->chunk && (s.open || OpenDevice())) {
+        if (s.paused) {
+            SDL_PauseAudio(0);
+            s.paused = false;
+        }
+        s.silentSince = -1;
         _channel = Mix_PlayChannel(-1, _clip->chunk, 0);
         if (_channel >= 0) {
             Mix_Volume(_channel, static_cast<int>(volume * MIX_MAX_VOLUME));
@@ -109,7 +162,7 @@ void AudioSource::Play() {
 
 void AudioSource::Stop() {
     auto& s = S();
-    if (_channel >= 0 && s.device && static_cast<size_t>(_channel) < s.channelOwner.size() &&
+    if (_channel >= 0 && s.open && static_cast<size_t>(_channel) < s.channelOwner.size() &&
         s.channelOwner[_channel] == this) {
         Mix_HaltChannel(_channel);
         s.channelOwner[_channel] = nullptr;
@@ -121,7 +174,7 @@ void AudioSource::Stop() {
 bool AudioSource::IsPlaying() const {
     auto& s = S();
     if (s.device && _channel >= 0) {
-        return static_cast<size_t>(_channel) < s.channelOwner.size() && s.channelOwner[_channel] == this &&
+        return s.open && static_cast<size_t>(_channel) < s.channelOwner.size() && s.channelOwner[_channel] == this &&
                Mix_Playing(_channel);
     }
     return _endsAt >= 0 && Clock::Main().Time() < _endsAt;

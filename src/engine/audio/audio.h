@@ -2,7 +2,7 @@
 // Sound effects through SDL2_mixer. Without an audio device (headless runs, machines
 // without sound) every call still works: clips are read to learn their length, and a
 // source counts as playing for that long on the scene clock, so game logic that waits
-// for a sound to end behaves the same.
+// for a sound to end behaves the same. Clips are WAV or OGG Vorbis files.
 #include <memory>
 #include <string>
 
@@ -21,6 +21,12 @@ public:
     // Loaded once per path (relative to the assets folder); null when it cannot be read.
     static std::shared_ptr<AudioClip> Load(const std::string& path);
     static float Length(const AudioClip& clip);
+    // Once per frame from the loop. The device is paused while nothing plays and closed
+    // after a longer silence (it opens again with the next sound), so a still game
+    // costs the machine nothing for sound. True while a sound plays.
+    static bool Tick();
+    // Whether the device is open and running (not paused, not closed).
+    static bool DeviceRunning();
 };
 
 class AudioSource : public Component {

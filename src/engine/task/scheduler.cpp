@@ -1,6 +1,7 @@
 #include "engine/task/scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace engine {
 
@@ -13,6 +14,12 @@ void Scheduler::PostNextFrame(std::coroutine_handle<> handle) { _pending.push_ba
 
 void Scheduler::PostAt(double sceneTime, std::coroutine_handle<> handle) {
     _pending.push_back({handle, sceneTime, _frame});
+}
+
+double Scheduler::SecondsUntilDue(double sceneTime) const {
+    double next = std::numeric_limits<double>::infinity();
+    for (const Entry& e : _pending) next = std::min(next, e.dueTime < 0 ? 0.0 : std::max(0.0, e.dueTime - sceneTime));
+    return next;
 }
 
 void Scheduler::RunDue(double sceneTime) {

@@ -20,6 +20,9 @@ public:
     // Starts a new frame and resumes everything that is due in it.
     void RunDue(double sceneTime);
     size_t PendingCount() const { return _pending.size(); }
+    // Scene seconds from sceneTime until the next frame that resumes something: 0 when
+    // a coroutine waits for the next frame, infinity when nothing waits.
+    double SecondsUntilDue(double sceneTime) const;
     // Forgets every waiting coroutine without resuming it (tests only; the frames leak).
     void Clear() { _pending.clear(); }
 

@@ -3,7 +3,10 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include "engine/audio/audio.h"
+#include "engine/platform/clock.h"
 #include "engine/platform/log.h"
+#include "engine/task/scheduler.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/input.h"
 #include "engine/ui/scene_drawer.h"
@@ -160,10 +163,12 @@ void SdlBackend::HandleEvent(Scene& scene, const SDL_Event& e) {
     }
 }
 
-void SdlBackend::RunWindow(Scene& scene, const std::function<bool()>& frame) {
+void SdlBackend::RunWindow(Scene& scene, const std::function<bool()>& frame, bool paced) {
     const Uint64 freq = SDL_GetPerformanceFrequency();
     const double target = 1.0 / 60.0;
+    const double slowTick = 0.25;  // a still screen still shows a clock that moves on
     Uint64 last = SDL_GetPerformanceCounter();
+    bool moving = true;
     while (!_quit) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
@@ -176,16 +181,25 @@ void SdlBackend::RunWindow(Scene& scene, const std::function<bool()>& frame) {
         Uint64 now = SDL_GetPerformanceCounter();
         double dt = static_cast<double>(now - last) / freq;
         last = now;
-        if (dt > 0.1) dt = 0.1;  // after a stall, do not leap
+        // After a stall mid-animation, do not leap; after a sleep the clock catches up.
+        if (moving && dt > 0.1) dt = 0.1;
         scene.Step(static_cast<float>(dt));
+        ++_stepped;
         if (!frame()) break;
-        if (Node::VisualsChanged() || TweenManager::Main().HasActive()) {
+        bool changed = Node::VisualsChanged();
+        bool tweening = TweenManager::Main().HasActive();
+        if (changed || tweening) {
             Node::VisualsChanged() = false;
             Draw(scene);
         }
-        // Pace to 60 frames per second; an idle screen sleeps most of the time.
+        bool playing = Audio::Tick();
+        double untilTask = Scheduler::Main().SecondsUntilDue(Clock::Main().Time());
+        float scale = Clock::Main().TimeScale();
+        if (scale > 0) untilTask /= scale;
+        moving = paced || changed || tweening || untilTask <= 0;
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
-        if (spent < target) SDL_WaitEventTimeout(nullptr, static_cast<int>((target - spent) * 1000));
+        double wait = moving ? target - spent : std::min({untilTask, slowTick, playing ? target : slowTick});
+        if (wait > 0) SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(wait * 1000)));
     }
 }
 

@@ -41,12 +41,16 @@ public:
     // Draws the scene off-screen at 800 x 1280 and writes a PNG.
     bool SaveScreenshot(Scene& scene, const std::string& path);
 
-    // Window mode: runs frames at up to 60 per second until `frame` returns false or
-    // the window closes. Input is delivered before each step; `frame` runs after the
-    // step, and a frame is redrawn only when something visible changed.
-    void RunWindow(Scene& scene, const std::function<bool()>& frame);
-    // Frames drawn so far (window mode), for the idle check.
+    // Window mode: runs frames until `frame` returns false or the window closes. Input
+    // is delivered before each step; `frame` runs after the step, and a frame is redrawn
+    // only when something visible changed. While something moves (a tween, a change on
+    // screen, a task waiting for the next frame) frames come at 60 per second; otherwise
+    // the loop sleeps until the next input, the next task that is due, or a slow tick
+    // for clocks shown on screen. `paced` keeps 60 per second throughout (the bot).
+    void RunWindow(Scene& scene, const std::function<bool()>& frame, bool paced = false);
+    // Frames drawn and stepped so far (window mode), for the idle check.
     uint64_t DrawnFrames() const { return _drawn; }
+    uint64_t SteppedFrames() const { return _stepped; }
 
 private:
     struct Offscreen;
@@ -60,6 +64,7 @@ private:
     std::unique_ptr<SdlCanvas> _canvas;
     std::unique_ptr<Offscreen> _offscreen;
     uint64_t _drawn = 0;
+    uint64_t _stepped = 0;
     bool _quit = false;
     bool _sdlInited = false;
 };
