@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/io/atomic_file.h"
@@ -101,6 +102,7 @@ TEST_F(EarnedProgressTest, ADamagedPreferenceStoreCostsOnlyPreferences) {
              fs::remove(p);
              fs::create_directory(p);
          }},
+        {"locked by another program", [](const std::string&) {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -110,6 +112,8 @@ TEST_F(EarnedProgressTest, ADamagedPreferenceStoreCostsOnlyPreferences) {
         EarlierRun(115, 2);
         for (const char* side : {"-wal", "-shm"}) fs::remove(dataDir->File(std::string("prefs.sqlite") + side));
         c.damage(dataDir->File("prefs.sqlite"));
+        std::optional<LockedDatabase> lock;
+        if (c.name == std::string("locked by another program")) lock.emplace(dataDir->File("prefs.sqlite"));
 
         ASSERT_TRUE(StartGame());
         EXPECT_EQ(Config::Instance().LocalData->CoinCount, 115);
@@ -119,6 +123,8 @@ TEST_F(EarnedProgressTest, ADamagedPreferenceStoreCostsOnlyPreferences) {
         EXPECT_FALSE(Prefs().GetKey(PrefKeys::FIRST_LAUNCH, true));
         OpenPuzzle();
         EXPECT_EQ(Config::Instance().GameData->GameIndex, 2);
+        // Only a damaged file is moved aside.
+        EXPECT_EQ(engine::FileExists(dataDir->File("prefs.sqlite.corrupt")), c.name == std::string("not a database"));
     }
 }
 

@@ -117,7 +117,71 @@ TEST_F(PrefStoreTest, UnopenablePlaceFallsBackToMemory) {
     WriteBytes(dir.File("file"), "x");
     PrefStore store(dir.File("file") + "/prefs.sqlite");
     EXPECT_FALSE(store.IsPersistent());
-    EXPECT_TRUE(store.SetString("k", "v"));
+    EXPECT_FALSE(store.SetString("k", "v"));  // kept in memory only
     EXPECT_EQ(store.GetString("k"), "v");
     EXPECT_FALSE(log.empty());
+}
+
+TEST(PrefStoreFailure, ResultCodesAreToldApartByKind) {
+    using F = PrefStore::Failure;
+    const std::pair<int, F> cases[] = {
+        {SQLITE_OK, F::NONE},          {SQLITE_DONE, F::NONE},
+        {SQLITE_CORRUPT, F::DAMAGED},  {SQLITE_NOTADB, F::DAMAGED},
+        {SQLITE_BUSY, F::LOCKED},      {SQLITE_BUSY_SNAPSHOT, F::LOCKED},
+        {SQLITE_LOCKED, F::LOCKED},    {SQLITE_FULL, F::FULL},
+        {SQLITE_READONLY, F::READ_ONLY}, {SQLITE_READONLY_DBMOVED, F::READ_ONLY},
+        {SQLITE_PERM, F::READ_ONLY},   {SQLITE_CANTOPEN, F::UNOPENABLE},
+        {SQLITE_IOERR_WRITE, F::IO},   {SQLITE_IOERR_FSYNC, F::IO},
+    };
+    for (auto [rc, kind] : cases) EXPECT_EQ(PrefStore::Classify(rc), kind) << sqlite3_errstr(rc);
+}
+
+TEST_F(PrefStoreTest, ALockedFileKeepsChangesInMemoryUntilItIsFreeAndIsNeverMovedAside) {
+    auto store = std::make_unique<PrefStore>(DbPath());
+    ASSERT_TRUE(store->SetString("coins_seen", "115"));
+    log.clear();
+
+    // Another program takes the database and holds it.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(DbPath().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; DELETE FROM prefs WHERE 0", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_FALSE(store->SetString("a", "1"));
+    EXPECT_FALSE(store->SetString("b", "2"));
+    EXPECT_FALSE(store->DeleteKey("coins_seen"));
+    EXPECT_FALSE(store->IsPersistent());
+    EXPECT_EQ(store->GetString("a"), "1");  // the game goes on with what it set
+    EXPECT_FALSE(store->HasKey("coins_seen"));
+    EXPECT_EQ(log.size(), 1u) << "one line for the kind, not one per write";
+    EXPECT_NE(log[0].find("locked"), std::string::npos) << log[0];
+
+    // A store opened while the lock lasts still reads what the file holds.
+    {
+        PrefStore during(DbPath());
+        EXPECT_EQ(during.GetString("coins_seen"), "115");
+    }
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    EXPECT_TRUE(store->SetString("c", "3"));  // the next change writes everything held
+    EXPECT_TRUE(store->IsPersistent());
+    store.reset();
+    PrefStore reopened(DbPath());
+    EXPECT_EQ(reopened.Entries(),
+              (std::vector<std::pair<std::string, std::string>>{{"a", "1"}, {"b", "2"}, {"c", "3"}}));
+    EXPECT_FALSE(engine::FileExists(DbPath() + ".corrupt"));
+}
+
+TEST_F(PrefStoreTest, ADamagedFileFoundLaterKeepsTheValuesInMemory) {
+    {
+        PrefStore store(DbPath());
+        ASSERT_TRUE(store.SetString("tutorial", "True"));
+    }
+    PrefStore store(DbPath());
+    // Something overwrites the file under the open store.
+    for (const char* side : {"", "-wal", "-shm"}) WriteBytes(DbPath() + side, std::string(8192, '\x5a'));
+    EXPECT_TRUE(store.SetString("sound", "False"));
+    EXPECT_TRUE(engine::FileExists(DbPath() + ".corrupt"));
+    PrefStore reopened(DbPath());
+    EXPECT_EQ(reopened.GetString("tutorial"), "True");
+    EXPECT_EQ(reopened.GetString("sound"), "False");
 }

@@ -12,41 +12,70 @@ namespace engine {
 
 namespace {
 
-bool IsCorruption(int rc) {
-    int primary = rc & 0xff;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
-}
-
 std::unique_ptr<PrefStore>& MainSlot() {
     static std::unique_ptr<PrefStore> store;
     return store;
 }
 
+// A prepared statement that finalizes itself.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) : _rc(sqlite3_prepare_v2(db, sql, -1, &_stmt, nullptr)) {}
+    ~Statement() { sqlite3_finalize(_stmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    int PrepareResult() const { return _rc; }
+    void Bind(int index, const std::string& text) {
+        sqlite3_bind_text(_stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    }
+    int Step() { return sqlite3_step(_stmt); }
+    std::string Column(int column) {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(_stmt, column));
+        int n = sqlite3_column_bytes(_stmt, column);
+        return p ? std::string(p, static_cast<size_t>(n)) : std::string();
+    }
+
+private:
+    sqlite3_stmt* _stmt = nullptr;
+    int _rc;
+};
+
 // Runs a statement that needs no parameters; gives SQLite's result code.
 int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 
-void BindText(sqlite3_stmt* stmt, int index, const std::string& text) {
-    sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-}
-
-std::string ColumnText(sqlite3_stmt* stmt, int column) {
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-    int n = sqlite3_column_bytes(stmt, column);
-    return p ? std::string(p, static_cast<size_t>(n)) : std::string();
-}
-
-// Steps a statement to its end, handing each row to onRow, then resets it for the
-// next use. Gives the final result code.
-template <class OnRow>
-int Run(sqlite3_stmt* stmt, OnRow onRow) {
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) onRow(stmt);
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-    return rc;
-}
-
 }  // namespace
+
+PrefStore::Failure PrefStore::Classify(int sqliteResult) {
+    switch (sqliteResult & 0xff) {
+        case SQLITE_OK:
+        case SQLITE_DONE:
+        case SQLITE_ROW: return Failure::NONE;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB: return Failure::DAMAGED;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return Failure::LOCKED;
+        case SQLITE_FULL: return Failure::FULL;
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_AUTH: return Failure::READ_ONLY;
+        case SQLITE_CANTOPEN: return Failure::UNOPENABLE;
+        default: return Failure::IO;
+    }
+}
+
+const char* PrefStore::Describe(Failure kind) {
+    switch (kind) {
+        case Failure::NONE: return "no failure";
+        case Failure::DAMAGED: return "the file is damaged";
+        case Failure::LOCKED: return "the file is locked by another program";
+        case Failure::FULL: return "the disk is full";
+        case Failure::READ_ONLY: return "the file is read-only";
+        case Failure::UNOPENABLE: return "the file cannot be opened";
+        case Failure::IO: return "the file cannot be read or written";
+    }
+    return "unknown failure";
+}
 
 PrefStore& PrefStore::Main() {
     auto& slot = MainSlot();
@@ -60,139 +89,194 @@ PrefStore& PrefStore::Main() {
 
 void PrefStore::CloseMain() { MainSlot().reset(); }
 
-PrefStore::PrefStore(std::string path) : _path(std::move(path)) { OpenOrRecover(); }
+PrefStore::PrefStore(std::string path) : _path(std::move(path)) { Open(); }
 
-PrefStore::~PrefStore() { Close(); }
+PrefStore::~PrefStore() {
+    if (!_pending.empty() && _db) Flush();
+    if (!_pending.empty())
+        Log::Error("preferences " + _path + ": " + std::to_string(_pending.size()) +
+                   " changes could not be written before closing");
+    Close();
+}
 
 void PrefStore::Close() {
-    for (sqlite3_stmt** s : {&_get, &_set, &_del, &_all}) {
-        sqlite3_finalize(*s);
-        *s = nullptr;
-    }
     if (_db) sqlite3_close(_db);
     _db = nullptr;
+    _readOnly = false;
 }
 
-PrefStore::OpenResult PrefStore::TryOpen(const std::string& path) {
+std::string PrefStore::ErrorText(int rc) const { return _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc); }
+
+void PrefStore::Report(Failure kind, const std::string& detail) {
+    if (!_reported.insert(kind).second) return;
+    Log::Error("preferences " + _path + ": " + Describe(kind) + " (" + detail +
+               "); going on with the values in memory, saved once the file takes them");
+}
+
+PrefStore::Failure PrefStore::TryOpen(Mode mode) {
     Close();
-    int rc = sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    auto fail = [&](const char* step) {
-        std::string why = _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc);
-        Log::Error("preferences " + path + ": " + step + " failed: " + why);
-        OpenResult r = IsCorruption(rc) ? OpenResult::Corrupt : OpenResult::Failed;
+    const int flags = mode == Mode::READ_WRITE ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
+    std::string detail;
+    auto fail = [&](int rc, const char* step) {
+        Failure kind = Classify(rc);
+        detail = std::string(step) + ": " + ErrorText(rc);
         Close();
-        return r;
+        if (kind == Failure::DAMAGED) Recover(detail);
+        else Report(kind, detail);
+        return kind;
     };
-    if (rc != SQLITE_OK) return fail("open");
-    sqlite3_busy_timeout(_db, 2000);
-    if ((rc = Exec(_db, "PRAGMA journal_mode=WAL")) != SQLITE_OK) return fail("journal mode");
-    if ((rc = Exec(_db, "PRAGMA synchronous=FULL")) != SQLITE_OK) return fail("synchronous");
-    rc = Exec(_db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID");
-    if (rc != SQLITE_OK) return fail("create table");
-
-    // A damaged page deeper in the file only shows in a check.
-    sqlite3_stmt* check = nullptr;
-    if ((rc = sqlite3_prepare_v2(_db, "PRAGMA quick_check", -1, &check, nullptr)) != SQLITE_OK) return fail("check");
-    rc = sqlite3_step(check);
-    std::string verdict = rc == SQLITE_ROW ? ColumnText(check, 0) : std::string();
-    sqlite3_finalize(check);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail("check");
-    if (verdict != "ok") {
-        Log::Error("preferences " + path + ": integrity check says: " + verdict);
-        Close();
-        return OpenResult::Corrupt;
+    int rc = sqlite3_open_v2(_path.c_str(), &_db, flags, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, "open");
+    // Once a lock has been met, later tries do not wait for it again.
+    sqlite3_busy_timeout(_db, _reported.count(Failure::LOCKED) ? 0 : kBusyTimeoutMs);
+    if (mode == Mode::READ_WRITE) {
+        if ((rc = Exec(_db, "PRAGMA journal_mode=WAL")) != SQLITE_OK) return fail(rc, "journal mode");
+        if ((rc = Exec(_db, "PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc, "synchronous");
+        rc = Exec(_db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) "
+                       "WITHOUT ROWID");
+        if (rc != SQLITE_OK) return fail(rc, "create table");
     }
-
-    struct { sqlite3_stmt** stmt; const char* sql; } statements[] = {
-        {&_get, "SELECT value FROM prefs WHERE key = ?1"},
-        {&_set, "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)"},
-        {&_del, "DELETE FROM prefs WHERE key = ?1"},
-        {&_all, "SELECT key, value FROM prefs ORDER BY key"},
-    };
-    for (auto& s : statements)
-        if ((rc = sqlite3_prepare_v3(_db, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr)) != SQLITE_OK)
-            return fail("prepare");
-    return OpenResult::Ok;
+    // A damaged page deeper in the file only shows in a check.
+    {
+        Statement check(_db, "PRAGMA quick_check");
+        if (check.PrepareResult() != SQLITE_OK) return fail(check.PrepareResult(), "check");
+        rc = check.Step();
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail(rc, "check");
+        std::string verdict = rc == SQLITE_ROW ? check.Column(0) : std::string();
+        if (verdict != "ok") {
+            Close();
+            Recover("integrity check says: " + verdict);
+            return Failure::DAMAGED;
+        }
+    }
+    // A write-protected file opens for reading only, whatever was asked.
+    _readOnly = mode == Mode::READ_ONLY || sqlite3_db_readonly(_db, "main") == 1;
+    if (_readOnly) Report(Failure::READ_ONLY, "opened for reading only");
+    return Failure::NONE;
 }
 
-void PrefStore::MoveFilesAside() {
+PrefStore::Failure PrefStore::LoadValues() {
+    if (!_db) return Failure::UNOPENABLE;
+    std::map<std::string, std::string> stored;
+    Statement all(_db, "SELECT key, value FROM prefs");
+    int rc = all.PrepareResult();
+    if (rc == SQLITE_OK) {
+        while ((rc = all.Step()) == SQLITE_ROW) stored.emplace(all.Column(0), all.Column(1));
+    }
+    // A read-only file that never had the table simply has no entries.
+    const bool noTable = _readOnly && (rc & 0xff) == SQLITE_ERROR;
+    if (rc != SQLITE_DONE && !noTable) {
+        Failure kind = Classify(rc);
+        if (kind == Failure::DAMAGED) Recover("reading: " + ErrorText(rc));
+        else Report(kind, "reading: " + ErrorText(rc));
+        return kind;
+    }
+    for (const auto& [key, value] : _pending) {
+        if (value) stored[key] = *value;
+        else stored.erase(key);
+    }
+    _values = std::move(stored);
+    _loaded = true;
+    return Failure::NONE;
+}
+
+void PrefStore::Open() {
+    if (TryOpen(Mode::READ_WRITE) == Failure::NONE) {
+        LoadValues();
+        return;
+    }
+    // A file that takes no writes can still be read.
+    if (!_db && _reported.count(Failure::READ_ONLY) && TryOpen(Mode::READ_ONLY) == Failure::NONE) LoadValues();
+}
+
+void PrefStore::Recover(const std::string& why) {
+    Close();
+    std::string movedTo;
     for (const std::string& file : {_path, _path + "-wal", _path + "-shm"}) {
         if (!FileExists(file)) continue;
         std::string moved = MoveAside(file, "corrupt");
-        if (!moved.empty()) Log::Message("preferences: moved " + file + " aside to " + moved);
+        if (file == _path) movedTo = moved;
     }
+    Log::Error("preferences " + _path + ": " + Describe(Failure::DAMAGED) + " (" + why + "); " +
+               (movedTo.empty() ? std::string("it could not be moved aside") : "moved aside to " + movedTo) +
+               "; a fresh store takes the values in memory");
+    if (movedTo.empty()) return;
+    // The fresh file gets everything known so far.
+    for (const auto& [key, value] : _values) _pending.emplace(key, value);
+    if (TryOpen(Mode::READ_WRITE) != Failure::NONE) return;
+    _loaded = true;
+    WritePending();
 }
 
-void PrefStore::OpenInMemory() {
-    Log::Error("preferences: using a store in memory; changes will not outlive this run");
-    _persistent = false;
-    if (TryOpen(":memory:") != OpenResult::Ok) Log::Error("preferences: not even a store in memory could be opened");
-}
-
-void PrefStore::OpenOrRecover() {
-    _persistent = true;
-    if (TryOpen(_path) == OpenResult::Ok) return;
-    // Corrupt or unopenable: keep the old file for inspection and start afresh.
-    MoveFilesAside();
-    if (TryOpen(_path) == OpenResult::Ok) {
-        Log::Message("preferences: started a fresh store at " + _path);
-        return;
+PrefStore::Failure PrefStore::WritePending() {
+    if (_pending.empty()) return Failure::NONE;
+    if (!_db || _readOnly) return Failure::READ_ONLY;
+    std::string detail;
+    int rc = Exec(_db, "BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK) {
+        for (const auto& [key, value] : _pending) {
+            Statement s(_db, value ? "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)"
+                                   : "DELETE FROM prefs WHERE key = ?1");
+            if ((rc = s.PrepareResult()) != SQLITE_OK) break;
+            s.Bind(1, key);
+            if (value) s.Bind(2, *value);
+            if ((rc = s.Step()) != SQLITE_DONE) break;
+            rc = SQLITE_OK;
+        }
+        if (rc == SQLITE_OK) rc = Exec(_db, "COMMIT");
+        if (rc != SQLITE_OK) {
+            detail = "writing: " + ErrorText(rc);
+            Exec(_db, "ROLLBACK");
+        }
+    } else {
+        detail = "writing: " + ErrorText(rc);
     }
-    OpenInMemory();
-}
-
-bool PrefStore::RecoverFrom(int rc, const char* what) {
-    Log::Error(std::string("preferences: ") + what + " failed: " + (_db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc)));
-    if (!IsCorruption(rc) || !_persistent) return false;
-    Close();
-    MoveFilesAside();
-    OpenOrRecover();
-    return _db != nullptr;
-}
-
-bool PrefStore::HasKey(const std::string& key) { return GetString(key).has_value(); }
-
-std::optional<std::string> PrefStore::GetString(const std::string& key) {
-    for (int attempt = 0; attempt < 2 && _get; ++attempt) {
-        std::optional<std::string> value;
-        BindText(_get, 1, key);
-        int rc = Run(_get, [&](sqlite3_stmt* s) { value = ColumnText(s, 0); });
-        if (rc == SQLITE_DONE) return value;
-        if (!RecoverFrom(rc, "read")) break;
+    if (rc == SQLITE_OK) {
+        _pending.clear();
+        return Failure::NONE;
     }
-    return std::nullopt;
+    Failure kind = Classify(rc);
+    if (kind == Failure::DAMAGED) Recover(detail);
+    else Report(kind, detail);
+    return kind;
+}
+
+bool PrefStore::Flush() {
+    if (_pending.empty()) return true;
+    // A file that failed to open, or opened for reading only, is tried again.
+    if (!_db || _readOnly) {
+        if (TryOpen(Mode::READ_WRITE) != Failure::NONE || _readOnly) return _pending.empty();
+    }
+    if (!_loaded && LoadValues() != Failure::NONE) return _pending.empty();
+    if (WritePending() != Failure::NONE) return _pending.empty();
+    if (!_reported.empty()) {
+        Log::Message("preferences " + _path + ": the file takes changes again; everything is saved");
+        _reported.clear();
+        sqlite3_busy_timeout(_db, kBusyTimeoutMs);
+    }
+    return true;
+}
+
+std::optional<std::string> PrefStore::GetString(const std::string& key) const {
+    auto it = _values.find(key);
+    if (it == _values.end()) return std::nullopt;
+    return it->second;
 }
 
 bool PrefStore::SetString(const std::string& key, const std::string& value) {
-    for (int attempt = 0; attempt < 2 && _set; ++attempt) {
-        BindText(_set, 1, key);
-        BindText(_set, 2, value);
-        int rc = Run(_set, [](sqlite3_stmt*) {});
-        if (rc == SQLITE_DONE) return true;
-        if (!RecoverFrom(rc, "write")) break;
-    }
-    return false;
+    _values[key] = value;
+    _pending[key] = value;
+    return Flush();
 }
 
 bool PrefStore::DeleteKey(const std::string& key) {
-    for (int attempt = 0; attempt < 2 && _del; ++attempt) {
-        BindText(_del, 1, key);
-        int rc = Run(_del, [](sqlite3_stmt*) {});
-        if (rc == SQLITE_DONE) return true;
-        if (!RecoverFrom(rc, "delete")) break;
-    }
-    return false;
+    _values.erase(key);
+    _pending[key] = std::nullopt;
+    return Flush();
 }
 
-std::vector<std::pair<std::string, std::string>> PrefStore::Entries() {
-    std::vector<std::pair<std::string, std::string>> out;
-    for (int attempt = 0; attempt < 2 && _all; ++attempt) {
-        out.clear();
-        int rc = Run(_all, [&](sqlite3_stmt* s) { out.emplace_back(ColumnText(s, 0), ColumnText(s, 1)); });
-        if (rc == SQLITE_DONE) return out;
-        if (!RecoverFrom(rc, "listing")) break;
-    }
-    return out;
+std::vector<std::pair<std::string, std::string>> PrefStore::Entries() const {
+    return {_values.begin(), _values.end()};
 }
 
 }  // namespace engine

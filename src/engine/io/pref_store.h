@@ -2,23 +2,32 @@
 // The key-value preference store: text values under text keys, kept in an SQLite
 // database file in the data directory.
 //
-//  - The database runs in WAL journal mode with full synchronisation; every SetString
-//    or DeleteKey is one statement in autocommit mode, that is one committed
-//    transaction, on disk when the call returns. There is no flush call.
+//  - Every entry is read into memory when the store opens; reads are answered from
+//    there. A change goes into memory and straight on into the file: one committed
+//    transaction (WAL journal, full synchronisation), on disk when the call returns.
+//    There is no flush call to make.
 //  - Keys and values go into the SQL only as bound parameters of prepared statements.
-//  - A database that cannot be opened, or that turns out corrupt (on opening or in a
-//    later call), is logged and moved aside as "<file>.corrupt[.N]" together with its
-//    WAL and shared-memory files, and a fresh database is used in its place. When not
-//    even a fresh file can be made, the store lives in memory for the rest of the run.
+//  - Failures are told apart, and only damage costs the file:
+//      damaged    the file is not a database or fails SQLite's integrity check: it is
+//                 moved aside as "<file>.corrupt[.N]" with its WAL and shared-memory
+//                 files, and a fresh database takes every value held in memory;
+//      locked     another program holds the database: each write waits a bounded
+//                 busy timeout, then the change stays in memory;
+//      full, read-only, unopenable, I/O error: the file is left as it is and the
+//                 change stays in memory.
+//    Changes held in memory are written with the next change (or Flush) once the
+//    file takes them again. Each kind of failure is logged once, until a write
+//    succeeds again; the game goes on with the values in memory meanwhile.
 //
 // Main thread only.
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 struct sqlite3;
-struct sqlite3_stmt;
 
 namespace engine {
 
@@ -26,6 +35,14 @@ class PrefStore {
 public:
     // File name of the process-wide store inside the data directory.
     static constexpr const char* kFileName = "prefs.sqlite";
+    // How long one write waits for another program's lock; a write that already found
+    // the file locked does not wait again until one succeeds.
+    static constexpr int kBusyTimeoutMs = 300;
+
+    enum class Failure { NONE, DAMAGED, LOCKED, FULL, READ_ONLY, UNOPENABLE, IO };
+    // The kind of an SQLite result code (primary or extended).
+    static Failure Classify(int sqliteResult);
+    static const char* Describe(Failure kind);
 
     // The process-wide store: DataPath(kFileName), opened on first use. It follows the
     // data directory: after SetDataDir() names another folder, the next call closes
@@ -41,36 +58,40 @@ public:
     PrefStore& operator=(const PrefStore&) = delete;
 
     const std::string& Path() const { return _path; }
-    // False when the store fell back to memory.
-    bool IsPersistent() const { return _persistent; }
+    // True while every change is in the file; false while some are held in memory.
+    bool IsPersistent() const { return _db && _pending.empty() && !_readOnly; }
 
-    bool HasKey(const std::string& key);
+    bool HasKey(const std::string& key) const { return _values.count(key) > 0; }
     // The stored text, or nullopt when the key has no entry.
-    std::optional<std::string> GetString(const std::string& key);
-    // Returns false (and logs) when the value could not be stored.
+    std::optional<std::string> GetString(const std::string& key) const;
+    // The value is kept either way; false when it could not reach the file yet.
     bool SetString(const std::string& key, const std::string& value);
     bool DeleteKey(const std::string& key);
     // Every entry, ordered by key.
-    std::vector<std::pair<std::string, std::string>> Entries();
+    std::vector<std::pair<std::string, std::string>> Entries() const;
+    // Writes the changes held in memory; true when nothing is left to write.
+    bool Flush();
 
 private:
-    enum class OpenResult { Ok, Corrupt, Failed };
-    void OpenOrRecover();
-    OpenResult TryOpen(const std::string& path);
-    void OpenInMemory();
+    enum class Mode { READ_WRITE, READ_ONLY };
+    // Opens the file; on damage moves it aside and starts afresh.
+    void Open();
+    Failure TryOpen(Mode mode);
+    // The file's entries into memory, the changes held in memory on top.
+    Failure LoadValues();
+    Failure WritePending();
+    void Recover(const std::string& why);
     void Close();
-    // Called after a failed statement: on corruption the database is replaced by a
-    // fresh one and true is returned so the caller may try once more.
-    bool RecoverFrom(int rc, const char* what);
-    void MoveFilesAside();
+    void Report(Failure kind, const std::string& detail);
+    std::string ErrorText(int rc) const;
 
     std::string _path;
-    bool _persistent = false;
     sqlite3* _db = nullptr;
-    sqlite3_stmt* _get = nullptr;
-    sqlite3_stmt* _set = nullptr;
-    sqlite3_stmt* _del = nullptr;
-    sqlite3_stmt* _all = nullptr;
+    bool _readOnly = false;  // opened read-only because the file takes no writes
+    bool _loaded = false;    // _values holds the file's entries
+    std::map<std::string, std::string> _values;
+    std::map<std::string, std::optional<std::string>> _pending;  // nullopt: a deletion
+    std::set<Failure> _reported;
 };
 
 }  // namespace engine

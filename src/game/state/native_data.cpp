@@ -80,10 +80,8 @@ bool NativeData::HasKey(PrefKeys key) const { return engine::PrefStore::Main().H
 
 void NativeData::SetKey(PrefKeys key, bool value) { SetKey(key, FlagText(value)); }
 void NativeData::SetKey(PrefKeys key, int value) { SetKey(key, IntText(value)); }
-void NativeData::SetKey(PrefKeys key, const std::string& value) {
-    if (!engine::PrefStore::Main().SetString(KeyText(key), value))
-        engine::Log::Error("preference " + KeyText(key) + " could not be stored");
-}
+// A value the file cannot take yet stays in memory; the store logs that once.
+void NativeData::SetKey(PrefKeys key, const std::string& value) { engine::PrefStore::Main().SetString(KeyText(key), value); }
 
 std::optional<bool> NativeData::ParseFlag(std::string_view text) {
     text = Trim(text);
