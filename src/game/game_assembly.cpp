@@ -18,6 +18,7 @@
 #include "game/ui/dialog_manager.h"
 #include "game/ui/haptic_manager.h"
 #include "game/ui/localization_manager.h"
+#include "game/ui/save_notice.h"
 #include "game/ui/transition_manager.h"
 #include "game/ui/youtube_dialog.h"
 
@@ -94,6 +95,8 @@ void BuildGame(engine::Scene& scene) {
     dialogManager->YoutubeDialog = youtubeNode->AddComponent<YoutubeDialog>();
     BuildDialogFrame(youtubeNode, *dialogManager->YoutubeDialog, {640, 560});
     youtubeNode->SetActive(false);
+
+    BuildSaveNotice(root);
 
     root->AddChild("Main")->AddComponent<Main>();
 }

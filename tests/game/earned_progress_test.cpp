@@ -1,7 +1,11 @@
 // What the player earned survives damaged files, quits and kills: the coins and
 // progress of an earlier run, and the reward of a solve.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -23,6 +27,7 @@
 #include "game/state/config.h"
 #include "game/state/record_codec.h"
 #include "game/state/storage_manager.h"
+#include "game/ui/save_notice.h"
 #include "game_fixture.h"
 
 using namespace game;
@@ -172,4 +177,95 @@ TEST_F(EarnedProgressTest, ARestoredTrayThatSolvesKeepsTheBarLockedAndPaysOnce) 
     EXPECT_EQ(Config::Instance().LocalData->CoinCount, 103);
     EXPECT_EQ(Config::Instance().GameData->GameIndex, 1);
     EXPECT_EQ(GameScene::Instance->TopPanel->CoinText->text(), "103");
+}
+
+namespace {
+
+// The disk fills up: no file may grow (a file-size limit of 0 holds for root as well).
+class FullDisk {
+public:
+    FullDisk() {
+        getrlimit(RLIMIT_FSIZE, &_old);
+        _oldHandler = signal(SIGXFSZ, SIG_IGN);
+        rlimit none{0, _old.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~FullDisk() {
+        setrlimit(RLIMIT_FSIZE, &_old);
+        signal(SIGXFSZ, _oldHandler);
+    }
+
+private:
+    rlimit _old{};
+    void (*_oldHandler)(int) = nullptr;
+};
+
+// The data folder turns read-only (root may write anyway, so such a run skips it).
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(std::string path) : _path(std::move(path)) { chmod(_path.c_str(), 0555); }
+    ~ReadOnlyFolder() { chmod(_path.c_str(), 0755); }
+
+private:
+    std::string _path;
+};
+
+}  // namespace
+
+TEST_F(EarnedProgressTest, AFailedSaveIsNeverUndoneNorPaidTwiceAndThePlayerIsToldOnce) {
+    struct Case {
+        const char* name;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {"disk full", "Progress can't be saved: disk full"},
+        {"read-only folder", "Progress can't be saved: the data folder is read-only"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool readOnly = c.name == std::string("read-only folder");
+        if (readOnly && geteuid() == 0) continue;  // root writes into a read-only folder
+        StopGame();
+        dataDir = std::make_unique<game_test::TempDataDir>();
+        engine::SetDataDir(dataDir->Path());
+        ASSERT_TRUE(StartGame());
+        OpenPuzzle();
+        const std::string first = Config::Instance().CurrentLevel().answer;
+        std::optional<FullDisk> full;
+        std::optional<ReadOnlyFolder> locked;
+        if (readOnly) locked.emplace(dataDir->Path());
+        else full.emplace();
+        log.clear();
+
+        Solve();
+        EXPECT_EQ(Config::Instance().LocalData->CoinCount, 103);
+        EXPECT_TRUE(StorageManager::Instance->HasUnsavedRecords());
+        auto* notice = scene->Find("SaveNotice")->GetComponent<SaveNotice>();
+        EXPECT_TRUE(notice->IsShowing());
+        EXPECT_EQ(notice->Label->text(), c.notice);
+        // The notice lets touches through to the screen beneath.
+        EXPECT_NE(engine::Input::HitTest(*scene, notice->Strip->WorldRect().Center()), notice->Strip);
+
+        play().OnContinueClick();
+        Frames(300);
+        EXPECT_FALSE(notice->IsShowing());
+        // The next puzzle, not the one just paid for from the older file.
+        EXPECT_EQ(Config::Instance().GameData->GameIndex, 1);
+        EXPECT_NE(Config::Instance().CurrentLevel().answer, first);
+        Solve();
+        EXPECT_EQ(Config::Instance().LocalData->CoinCount, 106);
+        EXPECT_FALSE(notice->IsShowing()) << "told once";
+        EXPECT_EQ(LogCount("progress can't be saved"), 1);
+
+        full.reset();
+        locked.reset();
+        play().OnContinueClick();
+        Frames(300);  // the next puzzle's fresh tray is the next change: everything is written
+        EXPECT_FALSE(StorageManager::Instance->HasUnsavedRecords());
+        EXPECT_EQ(StoredLocal()->CoinCount, 106);
+        EXPECT_EQ(StoredProgress()->GameIndex, 2);
+        StopGame();
+        ASSERT_TRUE(StartGame());
+        EXPECT_EQ(Config::Instance().LocalData->CoinCount, 106);
+    }
 }

@@ -38,24 +38,32 @@ static void SyncFolder(const std::string& folder) {
     ::close(dfd);
 }
 
-bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, int* error) {
+    int ignored = 0;
+    int& err = error ? *error : ignored;
+    err = 0;
     std::string folder = fs::path(path).parent_path().string();
     std::string tmp = path + ".tmp." + std::to_string(::getpid());
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        Log::Error("cannot create " + tmp + ": " + std::strerror(errno));
+        err = errno;
+        Log::Error("cannot create " + tmp + ": " + std::strerror(err));
         return false;
     }
     bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    int err = errno;
-    ok = (::close(fd) == 0) && ok;
+    if (!ok) err = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
     if (!ok) {
         Log::Error("cannot write " + tmp + ": " + std::strerror(err));
         ::unlink(tmp.c_str());
         return false;
     }
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        Log::Error("cannot replace " + path + ": " + std::strerror(errno));
+        err = errno;
+        Log::Error("cannot replace " + path + ": " + std::strerror(err));
         ::unlink(tmp.c_str());
         return false;
     }

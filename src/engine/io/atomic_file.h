@@ -10,8 +10,9 @@
 namespace engine {
 
 // Returns false (and logs why) when the file could not be written; the old content
-// is then untouched.
-bool WriteFileAtomic(const std::string& path, std::string_view bytes);
+// is then untouched. `error`, when given, gets the failing call's errno (0 on success),
+// so the caller can tell a full disk from a read-only folder.
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, int* error = nullptr);
 // Plain write followed by fsync (no rename); for comparison in benchmarks.
 bool WriteFileSynced(const std::string& path, std::string_view bytes);
 // Whole file, or nullopt when it does not exist or cannot be read.

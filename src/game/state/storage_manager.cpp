@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <filesystem>
 
 #include "engine/io/atomic_file.h"
@@ -15,18 +18,66 @@
 namespace game {
 
 void StorageManager::Awake() { RegisterInstance(Instance, this, InstanceRule::FIRST_WINS); }
-void StorageManager::OnDestroy() { UnregisterInstance(Instance, this); }
+
+void StorageManager::OnDestroy() {
+    if (!_unsaved.empty()) {
+        WriteUnsaved();  // a last try
+        if (!_unsaved.empty())
+            engine::Log::Error(std::to_string(_unsaved.size()) + " records could not be saved before the game closed");
+    }
+    UnregisterInstance(Instance, this);
+}
+
+std::string StorageManager::FailureReason(int error) {
+    switch (error) {
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG: return "disk full";
+        case EROFS:
+        case EACCES:
+        case EPERM: return "the data folder is read-only";
+        default: return "the data folder can't be written";
+    }
+}
 
 template <class T>
 void StorageManager::Write(const T& data) {
-    std::string path = engine::DataPath(data.FileName());
-    if (!engine::WriteFileAtomic(path, EncodeRecord(data)))
-        engine::Log::Error("could not save " + path + "; the game goes on with the record in memory");
+    _unsaved[engine::DataPath(data.FileName())] = EncodeRecord(data);
+    WriteUnsaved();
+}
+
+void StorageManager::WriteUnsaved() {
+    int lastError = 0;
+    for (auto it = _unsaved.begin(); it != _unsaved.end();) {
+        int error = 0;
+        if (engine::WriteFileAtomic(it->first, it->second, &error)) {
+            it = _unsaved.erase(it);
+        } else {
+            lastError = error;
+            ++it;
+        }
+    }
+    if (_unsaved.empty()) {
+        if (_failing) engine::Log::Message("saving works again; every record is on disk");
+        _failing = false;
+        return;
+    }
+    if (_failing) return;
+    _failing = true;
+    const std::string reason = FailureReason(lastError);
+    engine::Log::Error("progress can't be saved (" + reason + ": " + std::strerror(lastError) +
+                       "); the game goes on with the records in memory and saves them with the next change");
+    OnSaveFailed.Raise(reason);
 }
 
 template <class T>
 std::optional<T> StorageManager::Read(const T& data) {
     std::string path = engine::DataPath(data.FileName());
+    // A record whose save failed is newer than the file: it is the one that counts.
+    if (auto it = _unsaved.find(path); it != _unsaved.end()) {
+        engine::Log::Message("reading " + path + " (the unsaved record in memory)");
+        if (auto record = DecodeRecord(it->second, data)) return record;
+    }
     engine::Log::Message("reading " + path);
     if (!engine::FileExists(path)) return std::nullopt;
     auto bytes = engine::ReadFile(path);

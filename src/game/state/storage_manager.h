@@ -6,9 +6,17 @@
 // (temporary file, fsync, rename), so a crash leaves the old or the new record. A file
 // that exists but does not read back (short, another kind, bad checksum, ...) is
 // logged, moved aside as "<name>.corrupt[.N]" and treated as absent, so the caller gets
-// the defaults. A failed write is logged and the record in memory stays as it is.
+// the defaults.
+//
+// A failed write (full disk, read-only folder) is never undone: the record stays here
+// as the one that counts, reads of that file get it instead of the older file on disk,
+// and every later save writes it again first. The first failure after saves worked is
+// logged and raised as OnSaveFailed, once, until everything is on disk again.
+#include <map>
 #include <optional>
+#include <string>
 
+#include "engine/event/event.h"
 #include "engine/scene/component.h"
 #include "game/state/records.h"
 
@@ -43,6 +51,14 @@ public:
     // Removes temporary files that a write cut short by a crash left behind.
     void SweepTemporaries();
 
+    // Raised with the reason in the player's words ("disk full") when saving starts
+    // to fail; not again until a save has succeeded.
+    static inline engine::Event<const std::string&> OnSaveFailed;
+    // The reason for an errno of a failed write.
+    static std::string FailureReason(int error);
+    // Records whose newest state is not on disk yet.
+    bool HasUnsavedRecords() const { return !_unsaved.empty(); }
+
 protected:
     void Awake() override;
     void OnDestroy() override;
@@ -52,6 +68,11 @@ private:
     void Write(const T& data);
     template <class T>
     std::optional<T> Read(const T& data);
+    // Writes every record not on disk yet; keeps those that fail.
+    void WriteUnsaved();
+
+    std::map<std::string, std::string> _unsaved;  // path -> the record's bytes
+    bool _failing = false;
 };
 
 }  // namespace game

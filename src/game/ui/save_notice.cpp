@@ -1,0 +1,44 @@
+#include "game/ui/save_notice.h"
+
+#include "game/state/storage_manager.h"
+#include "game/ui/layout_kit.h"
+
+namespace game {
+
+std::string SaveNotice::TextFor(const std::string& reason) { return "Progress can't be saved: " + reason; }
+
+void SaveNotice::Awake() {
+    StorageManager::OnSaveFailed.Add(this, [this](const std::string& reason) { Show(reason); });
+}
+
+void SaveNotice::OnDestroy() { StorageManager::OnSaveFailed.RemoveAll(this); }
+
+void SaveNotice::Show(const std::string& reason) {
+    if (Label) Label->SetText(TextFor(reason));
+    if (Strip) {
+        Strip->SetActive(true);
+        Strip->SetAsLastSibling();
+    }
+    GetNode()->SetAsLastSibling();
+    _left = kShowSeconds;
+}
+
+void SaveNotice::Update(float deltaTime) {
+    if (_left <= 0) return;
+    _left -= deltaTime;
+    if (_left <= 0 && Strip) Strip->SetActive(false);
+}
+
+SaveNotice* BuildSaveNotice(engine::Node* parent) {
+    engine::Node* holder = parent->AddChild("SaveNotice");
+    holder->Stretch();
+    auto* notice = holder->AddComponent<SaveNotice>();
+    // Below the top bar, clear of the pictures; an image that lets touches through.
+    engine::Image* strip = kit::AddImage(holder, "Strip", {0, 470}, {640, 64}, engine::Color::Rgb255(40, 40, 52, 230), 32);
+    notice->Strip = strip->GetNode();
+    notice->Label = kit::AddLabel(notice->Strip, "Label", {0, 0}, {600, 48}, "", 28, engine::Color::White());
+    notice->Strip->SetActive(false);
+    return notice;
+}
+
+}  // namespace game
