@@ -10,6 +10,7 @@
 #include "game/puzzle/letter_tile.h"
 #include "game/puzzle/play_panel.h"
 #include "game/puzzle/tray_panel.h"
+#include "game/services/advert_manager.h"
 #include "game/state/config.h"
 
 namespace app {
@@ -84,7 +85,12 @@ std::optional<std::string> AutoplayBot::Frame(engine::Scene& scene, float dt) {
         return std::nullopt;
     }
     bool acted = false;
-    if (puzzle && Settled(puzzle) && puzzle->PlayPanel && puzzle->PlayPanel->AnswerPanel &&
+    engine::Node* ads = scene.Root()->FindChild("HouseAds");
+    engine::Node* interstitial = ads ? ads->Find("Interstitial/Card/CloseButton") : nullptr;
+    if (interstitial && interstitial->ActiveInHierarchy()) {
+        // An interstitial covers everything: closed like a player skips it.
+        acted = TapNode(scene, interstitial);
+    } else if (puzzle && Settled(puzzle) && puzzle->PlayPanel && puzzle->PlayPanel->AnswerPanel &&
         puzzle->PlayPanel->TrayPanel) {
         acted = PlayPuzzle(scene);
     } else if (Settled(welcome)) {
@@ -104,6 +110,7 @@ std::string AutoplayBot::Summary() const {
     summary["coins"] = config.LocalData ? config.LocalData->CoinCount : 0;
     summary["sim_seconds"] = std::round(_seconds * 100) / 100;
     summary["frames"] = _frames;
+    summary["interstitials"] = game::AdvertManager::Instance ? game::AdvertManager::Instance->InterstitialsShown() : 0;
     return summary.dump();
 }
 

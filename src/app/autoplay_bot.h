@@ -2,10 +2,11 @@
 // The --autoplay bot: plays puzzles as a player would. It looks at the screen, taps
 // through the same input path as the pointer (a tap lands only where the player could
 // tap: nothing covering the target, the screen settled), one tap every few frames, and
-// takes every screen's plain way on (play, the answer's tiles, continue).
+// takes every screen's plain way on (play, the answer's tiles, continue); an
+// interstitial is skipped by its close button.
 //
 // When the asked number of puzzles is solved and their coins have landed it gives one
-// JSON line: {"solved","pack","game_index","coins","sim_seconds","frames"}.
+// JSON line: {"solved","pack","game_index","coins","sim_seconds","frames","interstitials"}.
 #include <optional>
 #include <string>
 

@@ -21,6 +21,7 @@
 #include "game/ui/save_notice.h"
 #include "game/ui/transition_manager.h"
 #include "game/ui/youtube_dialog.h"
+#include "sdk/ads/house_ads.h"
 
 namespace game {
 
@@ -97,6 +98,10 @@ void BuildGame(engine::Scene& scene) {
     youtubeNode->SetActive(false);
 
     BuildSaveNotice(root);
+
+    // The desktop ad service draws its ads above everything else.
+    auto* houseAds = root->AddChild("HouseAds")->AddComponent<sdk::HouseAds>();
+    if (AdvertManager::Instance) AdvertManager::Instance->SetMediation(houseAds);
 
     root->AddChild("Main")->AddComponent<Main>();
 }

@@ -8,6 +8,8 @@
 //   ├── GameScene      the puzzle screen, active and waiting off screen to the right
 //   ├── WelcomeScene   inactive until the start-up chain shows it
 //   ├── PreloadScene   shown by Main on the first frame
+//   ├── Dialogs        the dialogs that belong to no single screen
+//   ├── HouseAds       the desktop ad service's banner and full-screen ads, on top
 //   └── Main           the boot driver
 //
 // The data directory (engine::SetDataDir) must be set before the call: Main reads the

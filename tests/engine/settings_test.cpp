@@ -12,7 +12,7 @@ using engine::Settings;
 
 TEST(Settings, FileValuesEnvironmentOverridesAndBadInput) {
     auto path = std::filesystem::temp_directory_path() / ("quibbo-settings-" + std::to_string(getpid()) + ".json");
-    std::ofstream(path) << R"({"cloud_url": "http://127.0.0.1:9/", "fill_rate": 80, "test_mode": true, "bad": [1]})";
+    std::ofstream(path) << R"({"cloud_url": "http://127.0.0.1:9/", "fill_rate": 80, "test_mode": true, "load_seconds": 0.5, "bad": [1]})";
     engine::Log::SetQuiet(true);
     Settings s;
     ASSERT_TRUE(s.LoadFile(path.string()));
@@ -22,6 +22,9 @@ TEST(Settings, FileValuesEnvironmentOverridesAndBadInput) {
     EXPECT_FALSE(s.Get("bad"));
     EXPECT_EQ(s.GetInt("cloud_url", 7), 7);  // not a number: default
     EXPECT_EQ(s.GetString("missing", "x"), "x");
+    EXPECT_DOUBLE_EQ(s.GetNumber("load_seconds", 0), 0.5);
+    EXPECT_DOUBLE_EQ(s.GetNumber("fill_rate", 0), 80);
+    EXPECT_DOUBLE_EQ(s.GetNumber("cloud_url", 2.5), 2.5);  // not a number: default
 
     setenv("QUIBBO_FILL_RATE", "25", 1);
     EXPECT_EQ(s.GetInt("fill_rate", 0), 25);

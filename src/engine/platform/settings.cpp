@@ -61,6 +61,18 @@ int Settings::GetInt(const std::string& key, int fallback) const {
     return out;
 }
 
+double Settings::GetNumber(const std::string& key, double fallback) const {
+    auto v = Get(key);
+    if (!v) return fallback;
+    double out = 0;
+    auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), out);
+    if (ec != std::errc{} || p != v->data() + v->size()) {
+        Log::Error("settings: \"" + key + "\" is not a number; using the default");
+        return fallback;
+    }
+    return out;
+}
+
 bool Settings::GetBool(const std::string& key, bool fallback) const {
     auto v = Get(key);
     if (!v) return fallback;

@@ -22,6 +22,8 @@ public:
     std::optional<std::string> Get(const std::string& key) const;
     std::string GetString(const std::string& key, const std::string& fallback = "") const;
     int GetInt(const std::string& key, int fallback) const;
+    // A decimal number ("1", "0.5").
+    double GetNumber(const std::string& key, double fallback) const;
     bool GetBool(const std::string& key, bool fallback) const;
 
 private:

@@ -143,7 +143,7 @@ void GameScene::ResetDailyReward() {
 void GameScene::LoadNextLevel() {
     const auto& progress = Config::Instance().GameData;
     if (progress && progress->GameIndex > 2 && AdvertManager::Instance)
-        AdvertManager::Instance->ShowInterstitialAd("PUZZLE_COMPLETE", nullptr);
+        AdvertManager::Instance->ShowInterstitialAd(AdPlacement::PUZZLE_COMPLETE, nullptr);
     LoadLevel();
 }
 
@@ -220,6 +220,7 @@ void GameScene::PuzzleSolved() {
         AttributionManager::Instance->PuzzleCompleteLevelTypeEvent();
     }
     AnalyticsManager::LogEvent("question_completed");
+    if (AdvertManager::Instance) AdvertManager::Instance->CountSolve();
     if (DialogManager::Instance && DialogManager::Instance->YoutubeDialog)
         DialogManager::Instance->YoutubeDialog->ShowIfConditionMeets();
 }
@@ -237,7 +238,7 @@ void GameScene::ShowWelcomeScene(bool showInterstitial) {
     transitions->Transition(welcome, TransitionType::LEFT_TO_CENTER, kSlideSeconds, {}, [showInterstitial] {
         if (!AdvertManager::Instance) return;
         AdvertManager::Instance->ToggleBannerAd(false);
-        if (showInterstitial) AdvertManager::Instance->ShowInterstitialAd("PUZZLE_EXIT", nullptr);
+        if (showInterstitial) AdvertManager::Instance->ShowInterstitialAd(AdPlacement::PUZZLE_EXIT, nullptr);
     });
 }
 

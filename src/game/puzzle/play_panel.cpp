@@ -126,7 +126,7 @@ void PlayPanel::ShowAsSolved() {
     }
     Pop(SolvedCoinHolder, {1, 0, 0});
 
-    if (HasVideo("MORE_COINS")) {
+    if (HasVideo(AdPlacement::PUZZLE_COMPLETE_MORE_COINS)) {
         _rewardValue = engine::Random::Main().IntExclusive(kBonusMin, kBonusEnd);
         if (SolvedInfo) {
             SolvedInfo->SetText(OfferText(Localized("watch_ad_10_text"), _rewardValue));
@@ -170,12 +170,12 @@ void PlayPanel::OnContinueClick() {
 }
 
 void PlayPanel::OnWatchVideoClick() {
-    if (!_inSolvedView || _paying || !HasVideo("Puzzle_Complete_More_Coins")) return;
+    if (!_inSolvedView || _paying || !HasVideo(AdPlacement::PUZZLE_COMPLETE_MORE_COINS)) return;
     if (!_videoListening) {
         AdvertManager::Instance->OnRewardedVideoSuccess.Add(this, &PlayPanel::AfterVideoWatchSuccess);
         _videoListening = true;
     }
-    AdvertManager::Instance->ShowRewardedVideo("Puzzle_Complete_More_Coins");
+    AdvertManager::Instance->ShowRewardedVideo(AdPlacement::PUZZLE_COMPLETE_MORE_COINS);
     SetActive(NodeOf(WatchAdPariticle), false);
 }
 

@@ -44,7 +44,8 @@ constexpr Color kCategoryText = Color::Rgb255(120, 86, 0);
 constexpr Color kHintText = kit::kInk;
 constexpr Color kPraise = kit::kInk;
 constexpr Color kVideoFace = Color::Rgb255(86, 186, 122);
-constexpr float kHintY = -548;
+// Everything sits above the ad banner strip at the bottom (100 units).
+constexpr float kHintY = -468;
 constexpr float kPictureGridWidth = 660;
 // More than the largest number of pictures a puzzle has.
 constexpr int kPicturePlaces = 6;
@@ -163,19 +164,19 @@ void BuildSolvedView(engine::Node* parent, PlayPanel& play) {
     play.SolvedLabel->GetNode()->SetActive(false);
 
     play.SolvedCoinHolder = parent->AddChild("SolvedCoinHolder");
-    play.SolvedCoinHolder->Place({0, -286}, {260, 84});
+    play.SolvedCoinHolder->Place({0, -196}, {260, 84});
     play.SolvedCoinHolder->AddComponent<engine::Image>(kPill)->cornerRadius = 48;
     play.SolvedCoinImage = AddPicture(play.SolvedCoinHolder, "CoinImage", {-62, 0}, {68, 68}, "Emojis/1fa99.webp");
     play.SolvedCoinText = AddLabel(play.SolvedCoinHolder, "CoinText", {34, 0}, {140, 80},
                                    "+" + std::to_string(PlayPanel::kBaseReward), 56, kCategoryText);
     play.SolvedCoinHolder->SetActive(false);
 
-    play.SolvedInfo = AddLabel(parent, "SolvedInfo", {0, -354}, {660, 52}, "", 36, kHintText, false);
+    play.SolvedInfo = AddLabel(parent, "SolvedInfo", {0, -264}, {660, 52}, "", 36, kHintText, false);
     play.SolvedInfo->SetSpriteSet({"Emojis/1fa99.webp"});
     play.SolvedInfo->GetNode()->SetActive(false);
 
     engine::Node* buttons = parent->AddChild("SolvedButtons");
-    buttons->Place({0, -560}, {440, 110});
+    buttons->Place({0, -470}, {440, 110});
     play.WatchVideoButton = AddIconButton(buttons, "WatchVideoButton", {0, 120}, {400, 92}, kVideoFace,
                                           "Emojis/1f3ac.webp", "WATCH VIDEO", Color::White());
     play.WatchVideoButton->OnClick.Add(&play, [&play] { play.OnWatchVideoClick(); });
@@ -211,8 +212,8 @@ PlayPanel* BuildPlayPanelLayout(engine::Node* screen) {
     answer->Place({0, -40}, {kAnswerWidth, 2 * kCell.y + kAnswerSpacing.y});
     play->AnswerPanel = answer->AddComponent<AnswerPanel>(MakeHolderTile, kCell, kAnswerSpacing);
 
-    // The tray, two rows of ten on a soft board, y 150 .. 420.
-    constexpr float trayY = -352;
+    // The tray, two rows of ten on a soft board, y 240 .. 460.
+    constexpr float trayY = -282;
     // Centre of the two tile rows: row 0 at +cell/2, row 1 one cell and a gap lower.
     constexpr float blockCentre = (kCell.y / 2 + (kCell.y / 2 - kCell.y - kTraySpacing.y)) / 2;
     AddImage(node, "TrayBoard", {0, trayY + blockCentre}, {kTrayWidth + 28, 2 * kCell.y + kTraySpacing.y + 40}, kBoard,

@@ -12,14 +12,26 @@ std::vector<std::string>& Events() {
     static std::vector<std::string> events;
     return events;
 }
-}  // namespace
 
-void AnalyticsManager::LogEvent(std::string_view name) {
+void Record(std::string_view name, const std::string& line) {
     // Stand-in sink: the app-services analytics SDK call replaces the log line later.
-    engine::Log::Message("analytics: " + std::string(name));
+    engine::Log::Message("analytics: " + line);
     auto& events = Events();
     if (events.size() >= kKeptEvents) events.erase(events.begin(), events.begin() + kKeptEvents / 2);
     events.emplace_back(name);
+}
+}  // namespace
+
+void AnalyticsManager::LogEvent(std::string_view name) { Record(name, std::string(name)); }
+
+void AnalyticsManager::LogEvent(std::string_view name, const std::vector<AnalyticsParameter>& parameters) {
+    std::string line(name);
+    for (const auto& p : parameters) {
+        line += " " + p.name + "=";
+        if (const auto* text = std::get_if<std::string>(&p.value)) line += *text;
+        else line += std::to_string(std::get<int64_t>(p.value));
+    }
+    Record(name, line);
 }
 
 const std::vector<std::string>& AnalyticsManager::LoggedEvents() { return Events(); }

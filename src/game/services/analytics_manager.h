@@ -6,13 +6,21 @@
 // analytics piece of work.
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace game {
 
+// One parameter of an event: a text or a whole number.
+struct AnalyticsParameter {
+    std::string name;
+    std::variant<std::string, int64_t> value;
+};
+
 class AnalyticsManager {
 public:
     static void LogEvent(std::string_view name);
+    static void LogEvent(std::string_view name, const std::vector<AnalyticsParameter>& parameters);
     // Names logged in this run, oldest first (the latest few thousand).
     static const std::vector<std::string>& LoggedEvents();
     static void ClearLoggedEvents();

@@ -29,3 +29,26 @@ void AttributionManager::PuzzleCompleteLevelTypeEvent() {
 }
 
 }  // namespace game
+
+namespace game {
+
+// Stand-ins until attribution events are sent (later piece of work): the event is logged.
+std::string AttributionManager::UserId() const { return ""; }
+
+void AttributionManager::VideoAdViewEvent(const std::string& location) {
+    engine::Log::Message("attribution: VideoAdView Location=" + location);
+}
+
+void AttributionManager::InterstitialAdViewEvent(const std::string& location) {
+    engine::Log::Message("attribution: InterstitialAdView Location=" + location);
+}
+
+void AttributionManager::ApplyHintEvent(int hintInt) {
+    engine::Log::Message("attribution: ApplyHint " + std::to_string(hintInt));
+}
+
+void AttributionManager::HintUsedEvent(int hintInt, int cost) {
+    engine::Log::Message("attribution: HintUsed " + std::to_string(hintInt) + " cost " + std::to_string(cost));
+}
+
+}  // namespace game

@@ -1,5 +1,7 @@
 #pragma once
 // The attribution channel (mobile attribution SDK).
+#include <string>
+
 #include "engine/scene/component.h"
 #include "engine/task/task.h"
 
@@ -16,6 +18,16 @@ public:
     void PuzzleCompleteEvent();
     // A puzzle of the current pack was solved.
     void PuzzleCompleteLevelTypeEvent();
+    // The attribution service's identifier of this install.
+    std::string UserId() const;
+    // A rewarded video paid its reward at a placement.
+    void VideoAdViewEvent(const std::string& location);
+    // An interstitial was shown at a placement.
+    void InterstitialAdViewEvent(const std::string& location);
+    // A hint (0 expose a letter, 1 remove letters, 2 quick solve) was applied ...
+    void ApplyHintEvent(int hintInt);
+    // ... and paid: `cost` coins, 0 when a rewarded video paid.
+    void HintUsedEvent(int hintInt, int cost);
 
 protected:
     void Awake() override;

@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include "engine/audio/audio.h"
+#include "engine/platform/application.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/log.h"
 #include "engine/task/scheduler.h"
@@ -150,7 +151,11 @@ void SdlBackend::HandleEvent(Scene& scene, const SDL_Event& e) {
                 UpdateOutputSize();
                 Node::VisualsChanged() = true;
             }
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) Application::SetPaused(true);
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED) Application::SetPaused(false);
             break;
+        case SDL_APP_WILLENTERBACKGROUND: Application::SetPaused(true); break;
+        case SDL_APP_DIDENTERFOREGROUND: Application::SetPaused(false); break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT) Input::PointerDown(scene, toReference(e.button.x, e.button.y));
             break;

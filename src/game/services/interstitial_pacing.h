@@ -1,0 +1,49 @@
+#pragma once
+// How often interstitials may interrupt play. Too many ads is what drives players away
+// most, so on top of the placements' own conditions:
+//   - during the player's first day (the 24 hours from the first start) no interstitial
+//     shows before the player's third solve of that day;
+//   - two interstitials are never shown less than 90 seconds apart.
+// Both numbers are deployment settings: "ads_first_day_solves" (3) and
+// "ads_interstitial_gap_seconds" (90). The first day runs on the local clock; its start
+// and its solve count are kept in the preference store, so a restart does not open the
+// gate early. The gap runs on the game's clock of this run.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace game {
+
+class InterstitialPacing {
+public:
+    struct Rules {
+        int firstDaySolves = 3;
+        int gapSeconds = 90;
+    };
+    static Rules RulesFromSettings();
+    static inline const std::string kFirstDayKey = "qbo_ads_first_day4";
+    static inline const std::string kSolvesKey = "qbo_ads_first_day_solves4";
+
+    InterstitialPacing() = default;
+    explicit InterstitialPacing(Rules rules) : _rules(rules) {}
+    void SetRules(Rules rules) { _rules = rules; }
+
+    // Notes the start of the first day, on the first run only.
+    void Begin(int64_t now);
+    // A puzzle was solved.
+    void CountSolve(int64_t now);
+    // Why an interstitial must not show now (local time `now`, game time `gameSeconds`),
+    // or nothing when it may.
+    std::optional<std::string> HoldBack(int64_t now, double gameSeconds) const;
+    // An interstitial was shown at game time `gameSeconds`.
+    void Shown(double gameSeconds) { _lastShown = gameSeconds; }
+
+private:
+    bool InFirstDay(int64_t now) const;
+    int FirstDaySolves() const;
+
+    Rules _rules;
+    std::optional<double> _lastShown;
+};
+
+}  // namespace game
