@@ -7,10 +7,15 @@
 #include "game/boot/preload_scene.h"
 #include "game/boot/welcome_scene.h"
 #include "game/puzzle/game_scene.h"
+#include "game/rewards/claim_coin_dialog.h"
+#include "game/rewards/earn_coin_anim_panel.h"
+#include "game/rewards/iap_manager.h"
 #include "game/services/advert_manager.h"
 #include "game/services/app_services_manager.h"
 #include "game/services/attribution_manager.h"
+#include "game/services/native_layer.h"
 #include "game/services/services_init_manager.h"
+#include "game/services/social_manager.h"
 #include "game/state/json_manager.h"
 #include "game/state/storage_manager.h"
 #include "game/state/sync_manager.h"
@@ -22,6 +27,7 @@
 #include "game/ui/transition_manager.h"
 #include "game/ui/youtube_dialog.h"
 #include "sdk/ads/house_ads.h"
+#include "sdk/purchasing/sandbox_store.h"
 
 namespace game {
 
@@ -72,6 +78,8 @@ void BuildGame(engine::Scene& scene) {
     AddManager<JsonManager>(managers, "JsonManager")->JSONFiles = LevelPackFiles();
     AddManager<LocalizationManager>(managers, "LocalizationManager");
     AddManager<SyncManager>(managers, "SyncManager");
+    AddManager<SocialManager>(managers, "SocialManager");
+    auto* iap = AddManager<IAPManager>(managers, "IAPManager");
 
     // Screens are created active so that each registers its Instance now.
     engine::Node* puzzleNode = root->AddChild("GameScene");
@@ -97,11 +105,27 @@ void BuildGame(engine::Scene& scene) {
     BuildDialogFrame(youtubeNode, *dialogManager->YoutubeDialog, {640, 560});
     youtubeNode->SetActive(false);
 
+    // The claim dialog sits in the puzzle screen under the flying coins, which leave from it.
+    engine::Node* claimNode = puzzleNode->AddChild("ClaimCoinDialog");
+    claimNode->SetSiblingIndex(puzzle->EarnCoinAnimPanel->GetNode()->SiblingIndex());
+    dialogManager->ClaimCoinDialog = claimNode->AddComponent<ClaimCoinDialog>();
+    BuildClaimCoinDialogLayout(claimNode, *dialogManager->ClaimCoinDialog);
+
     BuildSaveNotice(root);
 
-    // The desktop ad service draws its ads above everything else.
+    // The desktop ad service draws its ads above the screens and dialogs.
     auto* houseAds = root->AddChild("HouseAds")->AddComponent<sdk::HouseAds>();
     if (AdvertManager::Instance) AdvertManager::Instance->SetMediation(houseAds);
+
+    // The desktop's sandbox store; its confirmation dialog draws above the screens.
+    engine::Node* storeNode = root->AddChild("SandboxStore");
+    storeNode->Stretch();
+    iap->Module = storeNode->AddComponent<sdk::purchasing::SandboxStore>();
+
+    // What a phone shows in its own views (web pages, alerts, toasts), above everything.
+    engine::Node* nativeLayer = root->AddChild("NativeLayer");
+    nativeLayer->Stretch();
+    nativeLayer->AddComponent<NativeLayer>();
 
     root->AddChild("Main")->AddComponent<Main>();
 }

@@ -45,6 +45,9 @@ public:
     virtual void DrawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                                int indexCount) = 0;
 
+    // Screen pixels per reference unit (1 for an 800 x 1280 output).
+    virtual float PixelScale() const { return 1.0f; }
+
     // The canvas that components draw with and measure against, while one exists.
     static Canvas* Current();
     static void SetCurrent(Canvas* canvas);

@@ -6,6 +6,8 @@
 #include "game/puzzle/puzzle_layout.h"
 #include "game/puzzle/tutorial_panel.h"
 #include "game/rewards/rewards_layout.h"
+#include "game/rewards/store_panel.h"
+#include "game/puzzle/play_panel.h"
 #include "game/ui/layout_kit.h"
 #include "game/ui/slide_panel.h"
 
@@ -36,6 +38,8 @@ void BuildGameSceneLayout(engine::Node* screen, GameScene& scene) {
     scene.PlayPanel = BuildPlayPanelLayout(screen);
     scene.EndLevelPanel = BuildEndLevelPanel(screen, scene);
     scene.StorePanel = BuildStorePanelLayout(screen);
+    // The puzzle view slides aside while the store shows.
+    scene.StorePanel->PlayPanel = scene.PlayPanel->GetNode()->AddComponent<Transitionable>();
     scene.TopPanel = BuildTopPanelLayout(screen, scene);
     scene.TutorialPanel = screen->AddChild("TutorialPanel")->AddComponent<TutorialPanel>();
     scene.SlidePanel = screen->AddChild("SlidePanel")->AddComponent<SlidePanel>();

@@ -11,7 +11,6 @@
 #include "game/puzzle/game_scene.h"
 #include "game/rewards/earn_coin_anim_panel.h"
 #include "game/rewards/flying_to.h"
-#include "game/rewards/store_panel.h"
 #include "game/rewards/top_panel.h"
 #include "game/ui/audio_manager.h"
 #include "game/ui/deactivate_after_playing_sound.h"
@@ -122,21 +121,6 @@ FlyingTo* BuildFlyKeyLayout(engine::Node* screen) {
     auto* flight = key->GetNode()->AddComponent<FlyingTo>();
     key->GetNode()->SetActive(false);
     return flight;
-}
-
-StorePanel* BuildStorePanelLayout(engine::Node* screen) {
-    engine::Node* panel = AddNode(screen, "StorePanel", {0, -60}, {800, 1160});
-    panel->AddComponent<engine::Image>(kBackground);  // the puzzle beneath takes no touches
-    auto* store = panel->AddComponent<StorePanel>();
-    AddPicture(panel, "Icon", {0, 250}, {160, 160}, "Emojis/1f4b0.webp");
-    AddLabel(panel, "Title", {0, 90}, {700, 100}, "Coin store", 64, kTitle);
-    engine::Text* text = AddLabel(panel, "Text", {0, -20}, {640, 100}, "Coin packs are on their way.", 36, kSoftText);
-    text->SetFontStyle(engine::FontStyle::Regular);
-    engine::Button* close = AddButton(panel, "CloseButton", {0, -200}, {360, 110}, kGold, 40);
-    AddLabel(close->GetNode(), "Label", {0, 0}, {360, 110}, "CLOSE", 44, kGoldLabel);
-    close->OnClick.Add(store, [store] { store->Hide(); });
-    panel->SetActive(false);
-    return store;
 }
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #pragma once
-// Layout of the top bar, the flying-coin layer, the marker that flies off answer slots
-// and the store's panel, in the 800 x 1280 reference space (y up, positions from the
+// Layout of the top bar, the flying-coin layer and the marker that flies off answer
+// slots, in the 800 x 1280 reference space (y up, positions from the
 // screen's centre).
 #include "engine/scene/node.h"
 
@@ -10,7 +10,6 @@ class GameScene;
 class TopPanel;
 class EarnCoinAnimPanel;
 class FlyingTo;
-class StorePanel;
 
 // Node names inside the top bar.
 inline constexpr const char* kTopPanelCoinIcon = "CoinButton/Icon";
@@ -26,8 +25,5 @@ TopPanel* BuildTopPanelLayout(engine::Node* screen, GameScene& scene);
 EarnCoinAnimPanel* BuildEarnCoinAnimLayout(engine::Node* screen, TopPanel* top);
 // "FlyKey": the key picture that flies off an answer slot (inactive).
 FlyingTo* BuildFlyKeyLayout(engine::Node* screen);
-// "StorePanel": the store's panel below the top bar (inactive); for now a placeholder
-// page with a close button, as the store's content comes later.
-StorePanel* BuildStorePanelLayout(engine::Node* screen);
 
 }  // namespace game

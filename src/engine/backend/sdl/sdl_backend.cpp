@@ -7,6 +7,7 @@
 #include "engine/platform/application.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/log.h"
+#include "engine/platform/system.h"
 #include "engine/task/scheduler.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/input.h"
@@ -31,7 +32,10 @@ SdlBackend::~SdlBackend() {
     _offscreen.reset();
     _canvas.reset();
     if (_renderer) SDL_DestroyRenderer(_renderer);
-    if (_window) SDL_DestroyWindow(_window);
+    if (_window) {
+        System::UseDesktop(false);
+        SDL_DestroyWindow(_window);
+    }
     if (_sdlInited) {
         IMG_Quit();
         if (TTF_WasInit()) TTF_Quit();
@@ -80,6 +84,7 @@ bool SdlBackend::Init(const BackendOptions& options) {
         return false;
     }
     _canvas = std::make_unique<SdlCanvas>(_renderer, options.assetsDir);
+    System::UseDesktop(true);  // a window: addresses go to the browser, copies to the clipboard
     UpdateOutputSize();
     Canvas::SetCurrent(_canvas.get());
     SDL_StartTextInput();

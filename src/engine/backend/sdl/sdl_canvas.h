@@ -26,7 +26,7 @@ public:
 
     // Maps the reference canvas into an output of this many pixels.
     void SetOutputSize(int width, int height);
-    float PixelScale() const { return _scale; }
+    float PixelScale() const override { return _scale; }
     // Window pixels -> reference space.
     Vector2 ToReference(float px, float py) const;
 

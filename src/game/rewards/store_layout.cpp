@@ -1,0 +1,148 @@
+// Layout of the store and of the claim dialog, in the 800 x 1280 reference space (y up,
+// positions from the screen's centre). The top bar (120 high at the top) stays above
+// the store, so its content lies below y = 520.
+#include <string>
+#include <vector>
+
+#include "engine/ui/image.h"
+#include "game/rewards/claim_coin_dialog.h"
+#include "game/rewards/iap_manager.h"
+#include "game/rewards/store_panel.h"
+#include "game/ui/layout_kit.h"
+
+namespace game {
+
+namespace {
+
+using engine::Color;
+using engine::Vector2;
+
+constexpr Color kRowFace = Color::Rgb255(255, 255, 255);
+constexpr Color kSaleRed = Color::Rgb255(226, 68, 92);
+constexpr Color kSaleBand = Color::Rgb255(255, 236, 240);
+constexpr Color kFlare = Color::Rgb255(255, 226, 120, 200);
+constexpr float kRowHeight = 128;
+constexpr float kRowStep = 140;
+
+struct Row {
+    ProductNames product;
+    const char* member;  // node name
+    const char* picture;
+    const char* caption;
+};
+
+const std::vector<Row>& RegularRows() {
+    static const std::vector<Row> rows{
+        {ProductNames::NO_AD, "NO_AD", "Emojis/1f6ab.webp", "No more banners or breaks"},
+        {ProductNames::BIG_PACK, "BIG_PACK", "Emojis/1fa99.webp", "A handful of hints"},
+        {ProductNames::HUGE_PACK, "HUGE_PACK", "Emojis/1f4b5.webp", "A pocketful of hints"},
+        {ProductNames::BIGGER_PACK, "BIGGER_PACK", "Emojis/1f4b0.webp", "A bag of hints"},
+        {ProductNames::GOLD_MINE, "GOLD_MINE", "Emojis/1f48e.webp", "Hints for weeks"},
+        {ProductNames::TREASURE, "TREASURE", "Emojis/1f451.webp", "Never stuck again"},
+    };
+    return rows;
+}
+
+const std::vector<Row>& SaleRows() {
+    static const std::vector<Row> rows{
+        {ProductNames::NO_AD_SALE, "NO_AD_SALE", "Emojis/1f6ab.webp", "No more banners or breaks"},
+        {ProductNames::HUGE_PACK_SALE, "HUGE_PACK_SALE", "Emojis/1f4b5.webp", "A pocketful of hints"},
+        {ProductNames::BIGGER_PACK_SALE, "BIGGER_PACK_SALE", "Emojis/1f4b0.webp", "A bag of hints"},
+        {ProductNames::GOLD_MINE_SALE, "GOLD_MINE_SALE", "Emojis/1f48e.webp", "Hints for weeks"},
+        {ProductNames::TREASURE_SALE, "TREASURE_SALE", "Emojis/1f451.webp", "Never stuck again"},
+    };
+    return rows;
+}
+
+// The regular price of a sale product, shown struck through beside the sale price.
+const char* RegularPriceOf(ProductNames sale) {
+    switch (sale) {
+        case ProductNames::NO_AD_SALE: return ProductOf(ProductNames::NO_AD).price;
+        case ProductNames::HUGE_PACK_SALE: return ProductOf(ProductNames::HUGE_PACK).price;
+        case ProductNames::BIGGER_PACK_SALE: return ProductOf(ProductNames::BIGGER_PACK).price;
+        case ProductNames::GOLD_MINE_SALE: return ProductOf(ProductNames::GOLD_MINE).price;
+        case ProductNames::TREASURE_SALE: return ProductOf(ProductNames::TREASURE).price;
+        default: return nullptr;
+    }
+}
+
+void AddRow(engine::Node* list, StorePanel& store, const Row& row, float y, bool sale) {
+    const ProductInfo& info = ProductOf(row.product);
+    engine::Node* node = kit::AddNode(list, row.member, {0, y}, {720, kRowHeight});
+    node->AddComponent<engine::Image>(kRowFace)->cornerRadius = 26;
+    kit::AddPicture(node, "Icon", {-290, 0}, {88, 88}, row.picture);
+    const std::string title = info.coins ? std::to_string(info.coins) + " coins" : info.title;
+    engine::Text* name = kit::AddLabel(node, "Title", {-60, 20}, {330, 56}, title, 40, kit::kInk);
+    name->SetAlignment(engine::TextAnchor::MiddleLeft);
+    engine::Text* caption = kit::AddLabel(node, "Caption", {-60, -28}, {330, 40}, row.caption, 26, kit::kSoftText, false);
+    caption->SetAlignment(engine::TextAnchor::MiddleLeft);
+    if (sale) {
+        if (const char* was = RegularPriceOf(row.product)) {
+            kit::AddLabel(node, "WasPrice", {150, 0}, {120, 40}, was, 28, kit::kSoftText, false);
+            kit::AddImage(node, "Strike", {150, 0}, {84, 3}, kit::kSoftText);
+        }
+    }
+    const int index = static_cast<int>(row.product);
+    engine::Button* buy = kit::AddTextButton(node, "BuyButton", {270, 0}, {170, 88}, sale ? kSaleRed : kit::kGold, 22,
+                                             info.price, 36, sale ? Color::White() : kit::kGoldLabel);
+    buy->OnClick.Add(&store, [&store, index] { store.BuyCoin(index); });
+}
+
+engine::Node* AddList(engine::Node* panel, StorePanel& store, const char* name, const std::vector<Row>& rows, float top,
+                      bool sale) {
+    engine::Node* list = panel->AddChild(name);
+    list->Stretch();
+    for (size_t i = 0; i < rows.size(); ++i) AddRow(list, store, rows[i], top - kRowStep * static_cast<float>(i), sale);
+    return list;
+}
+
+}  // namespace
+
+StorePanel* BuildStorePanelLayout(engine::Node* screen) {
+    engine::Node* panel = screen->AddChild("StorePanel");
+    panel->Stretch();
+    panel->AddComponent<engine::Image>(kit::kPuzzleBackground);  // the puzzle beneath takes no touches
+    auto* store = panel->AddComponent<StorePanel>();
+    kit::AddLabel(panel, "Title", {0, 450}, {700, 80}, "Coin Store", 56, kit::kInk);
+
+    store->RegularPanel = AddList(panel, *store, "RegularPanel", RegularRows(), 330, false);
+    kit::AddLabel(store->RegularPanel, "Footer", {0, -560}, {700, 40}, "Coins pay for hints on any puzzle.", 26,
+                  kit::kSoftText, false);
+
+    engine::Node* sale = AddList(panel, *store, "SalePanel", SaleRows(), 230, true);
+    engine::Node* band = kit::AddNode(sale, "SaleBand", {0, 360}, {720, 120});
+    band->AddComponent<engine::Image>(kSaleBand)->cornerRadius = 26;
+    kit::AddLabel(band, "Badge", {0, 28}, {660, 50}, "SALE - up to half price", 36, kSaleRed);
+    store->SaleTimeTxt = kit::AddLabel(band, "SaleTimeTxt", {0, -26}, {660, 44}, "", 30, kit::kInk);
+    store->SalePanel = sale;
+    sale->SetActive(false);
+
+    panel->SetAnchoredPosition({panel->Size().x, 0});
+    panel->SetActive(false);
+    return store;
+}
+
+void BuildClaimCoinDialogLayout(engine::Node* node, ClaimCoinDialog& dialog) {
+    BuildDialogFrame(node, dialog, {600, 660});
+    engine::Node* body = dialog.Body;
+    kit::AddLabel(body, "Title", {0, 250}, {520, 70}, "Thank you!", 52, kit::kInk);
+
+    // A glow of rays that turns behind the coins.
+    engine::Node* flare = kit::AddNode(body, "FlareImage", {0, 40}, {320, 320});
+    for (int i = 0; i < 12; ++i) {
+        engine::Node* ray = kit::AddNode(flare, "Ray" + std::to_string(i), {0, 0}, {34, 320});
+        ray->SetRotationZ(15.0f * static_cast<float>(i));
+        ray->AddComponent<engine::Image>(kFlare)->cornerRadius = 17;
+    }
+    kit::AddImage(flare, "Glow", {0, 0}, {200, 200}, Color::Rgb255(255, 240, 180), 100);
+    dialog.FlareImage = flare;
+    dialog.CoinImage = kit::AddPicture(body, "CoinImage", {0, 40}, {150, 150}, "Emojis/1fa99.webp")->GetNode();
+
+    dialog.CoinValueTxt = kit::AddLabel(body, "CoinValueTxt", {0, -160}, {500, 80}, "0", 64, kit::kGoldLabel);
+    dialog.ClaimBtn = kit::AddTextButton(body, "ClaimButton", {0, -260}, {320, 100}, kit::kGold, 36, "CLAIM", 44,
+                                         kit::kGoldLabel);
+    dialog.ClaimBtn->OnClick.Add(&dialog, [&dialog] { dialog.ClaimButton(); });
+    node->SetActive(false);
+}
+
+}  // namespace game
