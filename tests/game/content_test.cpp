@@ -1,12 +1,15 @@
 // The shipped level packs against the rules the puzzle screen relies on: every pack
 // loads whole, is long enough, names pictures that exist, and keeps its answers inside
-// the slot layout and the pack language's alphabet.
+// the slot layout and the pack language's alphabet. And against the content guide
+// (assets/levels/README.md): no puzzle twice in one language, categories from the
+// language's list, no padded clues, an easy start.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <sstream>
 
 #include "engine/io/atomic_file.h"
 #include "engine/platform/log.h"
@@ -23,20 +26,65 @@ constexpr size_t kMaxRow = 12;      // slots on one row, "^" cells included
 struct PackRule {
     LevelType type;
     int minimum;
+    std::string language;
     std::u32string extraLetters;  // beyond A-Z
 };
 
+// In play order within a language: a puzzle belongs to the first pack that has it.
 const PackRule kPacks[] = {
-    {LevelType::EN, 300, U""},
-    {LevelType::DE, 300, U"ÄÖÜ"},
-    {LevelType::ES, 300, U"ÑÁÉÍÓÚÜ"},
-    {LevelType::FR, 300, U"ÀÂÆÇÉÈÊËÎÏÔŒÙÛÜŸ"},
-    {LevelType::IT, 300, U"ÀÈÉÌÒÙÍÓ"},
-    {LevelType::BEST_OF_2016, 120, U""},
-    {LevelType::BEST_OF_2017, 120, U""},
-    {LevelType::BEST_OF_2018, 120, U""},
-    {LevelType::BEST_OF_2019, 120, U""},
+    {LevelType::EN, 317, "en", U""},
+    {LevelType::DE, 318, "de", U"ÄÖÜ"},
+    {LevelType::ES, 324, "es", U"ÑÁÉÍÓÚÜ"},
+    {LevelType::FR, 320, "fr", U"ÀÂÆÇÉÈÊËÎÏÔŒÙÛÜŸ"},
+    {LevelType::IT, 389, "it", U"ÀÈÉÌÒÙÍÓ"},
+    {LevelType::BEST_OF_2016, 128, "en", U""},
+    {LevelType::BEST_OF_2017, 128, "en", U""},
+    {LevelType::BEST_OF_2018, 128, "en", U""},
+    {LevelType::BEST_OF_2019, 130, "en", U""},
 };
+
+// Each language's categories, as the content guide lists them.
+const std::map<std::string, std::set<std::string>> kCategories = {
+    {"en", {"Animal", "Plant", "Nature", "Space", "Food", "Drink", "Place", "Item", "Fashion", "Vehicle", "Job",
+            "Person", "Character", "Film", "TV Show", "Song", "Music", "Stage", "Book", "Story", "Rhyme", "Game",
+            "Sport", "Event", "Trend", "Meme", "Tech", "Word", "Phrase", "Dance", "Feeling"}},
+    {"de", {"Tier", "Natur", "Wetter", "Weltraum", "Essen", "Obst", "Gemüse", "Getränk", "Süßes", "Verkehr", "Ort",
+            "Stadt", "Beruf", "Sport", "Spiel", "Freizeit", "Musik", "Film", "Fernsehen", "Buch", "Märchen", "Figur",
+            "Person", "Fest", "Haushalt", "Technik", "Kleidung", "Körper", "Gefühl", "Redewendung", "Sprichwort",
+            "Wort"}},
+    {"es", {"Animal", "Naturaleza", "Comida", "Postre", "Fruta", "Bebida", "Lugar", "País", "Transporte", "Objeto",
+            "Ropa", "Profesión", "Personaje", "Película", "Televisión", "Libro", "Cuento", "Canción", "Música",
+            "Deporte", "Juego", "Fiesta", "Costumbre", "Expresión", "Saludo", "Refrán", "Palabra", "Tecnología",
+            "Arte"}},
+    {"fr", {"Animal", "Nature", "Espace", "Fruit", "Légume", "Plat", "Boulangerie", "Dessert", "Boisson", "Lieu",
+            "Ville", "Pays", "Transport", "Objet", "Métier", "Personnage", "Film", "Émission", "Livre", "Conte",
+            "Chanson", "Musique", "Art", "Sport", "Jeu", "Loisir", "Fête", "Tradition", "École", "Politesse",
+            "Expression"}},
+    {"it", {"Animale", "Natura", "Cibo", "Dolce", "Frutta", "Verdura", "Bevanda", "Luogo", "Città", "Paese",
+            "Trasporto", "Oggetto", "Mestiere", "Sport", "Gioco", "Festa", "Tradizione", "Musica", "Canzone", "Film",
+            "Televisione", "Libro", "Fiaba", "Storia", "Personaggio", "Espressione", "Saluto", "Proverbio", "Parola",
+            "Scuola", "Oroscopo", "Vestiti"}},
+};
+
+// Leading words that do not make an answer new: THE FLOSS is FLOSS again.
+const std::map<std::string, std::set<std::string>> kArticles = {
+    {"en", {"THE", "A", "AN"}},
+    {"de", {"DER", "DIE", "DAS"}},
+    {"es", {"EL", "LA", "LOS", "LAS"}},
+    {"fr", {"LE", "LA", "LES"}},
+    {"it", {"IL", "LO", "LA", "I", "GLI", "LE"}},
+};
+
+// Rebuses where the number of a picture is the clue; any other repeated picture pads.
+const std::set<std::string> kCountingRebuses = {
+    "TIC^TAC^TOE", "THREE^LITTLE PIGS", "THREE BILLBOARDS", "SEVEN^RINGS", "PANIK^KALM", "ADVENT",
+    "ZWISCHEN ZWEI^STÜHLEN", "DIE^DREI FRAGEZEICHEN", "REYES^MAGOS", "LOS^TRES CERDITOS", "CUATRO^GATOS",
+    "TRES^TRISTES TIGRES", "HAUT^COMME TROIS^POMMES", "ROMOLO^E REMO", "QUATTRO FORMAGGI", "SUDARE^SETTE CAMICIE",
+};
+
+constexpr size_t kEasyStart = 20;  // puzzles that must all be easy at the start of a pack
+constexpr size_t kEasyLetters = 12;
+constexpr size_t kEasyPictures = 3;
 
 void PrintTo(const PackRule& pack, std::ostream* out) { *out << LevelTypeName(pack.type); }
 
@@ -82,6 +130,50 @@ std::u32string ForeignLetters(const std::string& answer, const std::u32string& e
     return out;
 }
 
+// The answer's words: split at the blank and the "^" cells.
+std::vector<std::string> Words(const std::string& answer) {
+    std::vector<std::string> out;
+    std::string word;
+    for (char c : answer + ' ') {
+        if (c == ' ' || c == '^') {
+            if (!word.empty()) out.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    return out;
+}
+
+// What makes two answers the same puzzle: their words run together, a leading article dropped.
+std::string SameAnswerKey(const std::string& answer, const std::string& language) {
+    std::vector<std::string> words = Words(answer);
+    const auto& articles = kArticles.at(language);
+    size_t first = words.size() > 1 && articles.count(words.front()) ? 1 : 0;
+    std::string key;
+    for (size_t i = first; i < words.size(); ++i) key += words[i];
+    return key;
+}
+
+// A picture that comes twice, unless the answer says a word twice or the count is the clue.
+std::string PaddingPicture(const std::string& answer, const std::vector<std::string>& images) {
+    std::vector<std::string> words = Words(answer);
+    std::set<std::string> distinct(words.begin(), words.end());
+    if (distinct.size() < words.size() || kCountingRebuses.count(answer)) return "";
+    std::set<std::string> seen;
+    for (const std::string& name : images)
+        if (!seen.insert(name).second) return name;
+    return "";
+}
+
+double MedianLetters(std::vector<Level>::const_iterator begin, std::vector<Level>::const_iterator end) {
+    std::vector<size_t> lengths;
+    for (auto it = begin; it != end; ++it) lengths.push_back(Letters(it->answer).size());
+    std::sort(lengths.begin(), lengths.end());
+    size_t n = lengths.size();
+    return n % 2 ? lengths[n / 2] : (lengths[n / 2 - 1] + lengths[n / 2]) / 2.0;
+}
+
 std::string Describe(LevelType type, size_t i, const Level& level) {
     return LevelTypeName(type) + " #" + std::to_string(i) + " \"" + level.answer + "\"";
 }
@@ -92,18 +184,27 @@ std::string Lines(const std::vector<std::string>& problems) {
     return out;
 }
 
+// A pack through the game's own parser; the error lines it wrote go to `errors`.
+std::vector<Level> LoadPack(LevelType type, std::vector<std::string>* errors = nullptr) {
+    auto text = engine::ReadFile(PackFile(type));
+    if (!text) return {};
+    engine::Log::SetQuiet(true);
+    engine::Log::SetSink([errors](const std::string& line) {
+        if (errors) errors->push_back(line);
+    });
+    std::vector<Level> levels = JsonManager::ParsePack(*text, LevelTypeName(type));
+    engine::Log::SetSink(nullptr);
+    engine::Log::SetQuiet(false);
+    return levels;
+}
+
 class PackContent : public ::testing::TestWithParam<PackRule> {
 protected:
-    // The pack through the game's own parser, with the error lines it wrote.
     void SetUp() override {
         auto text = engine::ReadFile(PackFile(GetParam().type));
         ASSERT_TRUE(text) << PackFile(GetParam().type);
         raw = nlohmann::json::parse(*text, nullptr, false);
-        engine::Log::SetQuiet(true);
-        engine::Log::SetSink([this](const std::string& line) { errors.push_back(line); });
-        levels = JsonManager::ParsePack(*text, LevelTypeName(GetParam().type));
-        engine::Log::SetSink(nullptr);
-        engine::Log::SetQuiet(false);
+        levels = LoadPack(GetParam().type, &errors);
     }
     // Runs check on every puzzle and fails with one line per puzzle that breaks it.
     template <class F>
@@ -174,8 +275,70 @@ TEST_P(PackContent, NoAnswerComesTwice) {
     EXPECT_TRUE(problems.empty()) << Lines(problems);
 }
 
+TEST_P(PackContent, CategoriesComeFromTheLanguagesList) {
+    const auto& allowed = kCategories.at(GetParam().language);
+    ExpectEvery("category list", [&](const Level& level) {
+        return allowed.count(level.category) ? std::string() : "category \"" + level.category + "\" is not on the list";
+    });
+}
+
+TEST_P(PackContent, NoPictureIsRepeatedToPadAClue) {
+    ExpectEvery("padding", [](const Level& level) {
+        std::string name = PaddingPicture(level.answer, level.images);
+        return name.empty() ? name : "picture " + name + " comes twice";
+    });
+}
+
+TEST_P(PackContent, TheTowerPictureNeedsTheFrenchFlag) {
+    // The tower picture is Tokyo's; it reads as a French tower only next to the flag.
+    ExpectEvery("tower", [](const Level& level) {
+        auto has = [&](const char* name) {
+            return std::find(level.images.begin(), level.images.end(), name) != level.images.end();
+        };
+        return has("1f5fc") && !has("1f1eb-1f1f7") ? std::string("tower without the French flag") : std::string();
+    });
+}
+
+TEST_P(PackContent, OpensEasyAndGrowsHarder) {
+    ASSERT_GE(levels.size(), 2 * kEasyStart);
+    std::vector<std::string> problems;
+    for (size_t i = 0; i < kEasyStart; ++i) {
+        const Level& level = levels[i];
+        if (Letters(level.answer).size() > kEasyLetters || level.images.size() > kEasyPictures)
+            problems.push_back(Describe(GetParam().type, i, level) + " is too hard to come this early");
+    }
+    EXPECT_TRUE(problems.empty()) << Lines(problems);
+    double first = MedianLetters(levels.begin(), levels.begin() + kEasyStart);
+    double last = MedianLetters(levels.end() - kEasyStart, levels.end());
+    EXPECT_LT(first, last) << "median letters of the first and the last " << kEasyStart;
+}
+
 static std::string PackName(const ::testing::TestParamInfo<PackRule>& pack) { return LevelTypeName(pack.param.type); }
 INSTANTIATE_TEST_SUITE_P(Packs, PackContent, ::testing::ValuesIn(kPacks), PackName);
+
+// Across the packs of one language no answer comes twice, counting near-copies, and no
+// two puzzles share the same pictures.
+TEST(LanguageContent, NoPuzzleComesTwiceInALanguage) {
+    std::map<std::string, std::string> answers, pictures;  // language + key -> first puzzle
+    std::vector<std::string> problems;
+    for (const PackRule& pack : kPacks) {
+        std::vector<Level> levels = LoadPack(pack.type);
+        ASSERT_FALSE(levels.empty()) << LevelTypeName(pack.type);
+        for (size_t i = 0; i < levels.size(); ++i) {
+            std::string here = Describe(pack.type, i, levels[i]);
+            auto answer = answers.emplace(pack.language + " " + SameAnswerKey(levels[i].answer, pack.language), here);
+            if (!answer.second) problems.push_back(here + " repeats " + answer.first->second);
+            std::vector<std::string> names = levels[i].images;
+            std::sort(names.begin(), names.end());
+            std::ostringstream key;
+            key << pack.language;
+            for (const auto& name : names) key << ' ' << name;
+            auto clue = pictures.emplace(key.str(), here);
+            if (!clue.second) problems.push_back(here + " has the pictures of " + clue.first->second);
+        }
+    }
+    EXPECT_TRUE(problems.empty()) << Lines(problems);
+}
 
 // The checks themselves: each bad answer must be caught, each good one let through.
 TEST(ContentRules, TheAnswerChecksCatchEveryBrokenShape) {
@@ -208,4 +371,36 @@ TEST(ContentRules, TheLetterCheckKnowsEachAlphabet) {
     EXPECT_EQ(ForeignLetters("NIÑO", U"ÑÁÉÍÓÚÜ"), U"");
     EXPECT_EQ(ForeignLetters("CAFÉ2", U"É"), U"2");
     EXPECT_EQ(Letters("HOT^DOG BUN"), U"HOTDOGBUN");
+}
+
+TEST(ContentRules, NearCopiesShareAKey) {
+    struct Case {
+        const char* a;
+        const char* b;
+        const char* language;
+        bool same;
+    } cases[] = {
+        {"FLOSS", "THE^FLOSS", "en", true},         {"ROCKETMAN", "ROCKET^MAN", "en", true},
+        {"THE^LION KING", "LION^KING", "en", true}, {"LIGHTHOUSE", "THE LIGHTHOUSE", "en", true},
+        {"DIE^EISKÖNIGIN", "EISKÖNIGIN", "de", true}, {"LA^SIRENETTA", "SIRENETTA", "it", true},
+        {"A", "AN", "en", false},                   {"THE^BOYS", "BOYS", "de", false},
+        {"TOY^STORY", "TOY^STORY FOUR", "en", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SameAnswerKey(c.a, c.language) == SameAnswerKey(c.b, c.language), c.same) << c.a << " / " << c.b;
+}
+
+TEST(ContentRules, ARepeatedPictureMustBeTheClue) {
+    struct Case {
+        const char* answer;
+        std::vector<std::string> images;
+        bool padded;
+    } cases[] = {
+        {"MELA", {"1f34e", "1f34f", "1f34e"}, true},
+        {"MELA", {"1f34e", "1f34f"}, false},
+        {"ICE^ICE^BABY", {"1f9ca", "1f9ca", "1f476"}, false},     // the answer says it twice
+        {"THREE^LITTLE PIGS", {"1f437", "1f437", "1f437"}, false},  // the count is the clue
+        {"THREE^LITTLE^CATS", {"1f431", "1f431"}, true},            // not on the list
+    };
+    for (const Case& c : cases) EXPECT_EQ(!PaddingPicture(c.answer, c.images).empty(), c.padded) << c.answer;
 }
