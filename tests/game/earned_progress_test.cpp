@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <climits>
 #include <functional>
 #include <optional>
 #include <string>
@@ -17,14 +18,17 @@
 #include "engine/io/data_dir.h"
 #include "engine/io/pref_store.h"
 #include "engine/ui/input.h"
+#include "game/boot/welcome_scene.h"
 #include "game/puzzle/answer_panel.h"
 #include "game/puzzle/game_scene.h"
 #include "game/puzzle/letter_tile.h"
 #include "game/puzzle/play_panel.h"
 #include "game/puzzle/tray_panel.h"
+#include "game/rewards/coin_balance.h"
 #include "game/rewards/top_panel.h"
 #include "game/services/analytics_manager.h"
 #include "game/state/config.h"
+#include "game/state/json_manager.h"
 #include "game/state/record_codec.h"
 #include "game/state/storage_manager.h"
 #include "game/ui/save_notice.h"
@@ -267,5 +271,92 @@ TEST_F(EarnedProgressTest, AFailedSaveIsNeverUndoneNorPaidTwiceAndThePlayerIsTol
         StopGame();
         ASSERT_TRUE(StartGame());
         EXPECT_EQ(Config::Instance().LocalData->CoinCount, 106);
+    }
+}
+
+TEST_F(EarnedProgressTest, RecordValuesNoPlayCanReachAreClampedOnRead) {
+    const int packSize = static_cast<int>(
+        JsonManager::ParsePack(*engine::ReadFile(QUIBBO_ASSETS_DIR "/levels/EN.json"), "EN").size());
+    struct Case {
+        const char* name;
+        int32_t coins, index;
+        int32_t wantCoins, wantIndex;
+    };
+    const Case cases[] = {
+        {"negative coins", -40, 3, 0, 3},
+        {"coins at the integer limit", INT32_MAX, 3, kMaxCoins, 3},
+        {"negative position", 100, -3, 100, 0},
+        {"position past the pack", 100, 1000000, 100, packSize},
+        {"position at the integer limit", 100, INT32_MAX, 100, packSize},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StopGame();
+        dataDir = std::make_unique<game_test::TempDataDir>();
+        engine::SetDataDir(dataDir->Path());
+        LocalData local;
+        local.CoinCount = c.coins;
+        engine::WriteFileAtomic(dataDir->File(LocalData::kFileName), EncodeRecord(local));
+        GameData progress(LevelType::EN);
+        progress.GameIndex = c.index;
+        engine::WriteFileAtomic(dataDir->File(progress.FileName()), EncodeRecord(progress));
+        log.clear();
+
+        ASSERT_TRUE(StartGame());
+        OpenPuzzle();
+        EXPECT_EQ(Config::Instance().LocalData->CoinCount, c.wantCoins);
+        EXPECT_EQ(Config::Instance().GameData->GameIndex, c.wantIndex);
+        EXPECT_EQ(LogCount("outside"), 1) << testing::PrintToString(log);
+        GameScene& puzzle = *GameScene::Instance;
+        EXPECT_EQ(puzzle.EndLevelPanel->ActiveSelf(), c.wantIndex == packSize);
+        if (c.wantIndex < packSize) {
+            Solve();  // the reward on a capped balance stops at the cap
+            EXPECT_EQ(Config::Instance().LocalData->CoinCount, std::min(c.wantCoins + 3, kMaxCoins));
+            EXPECT_EQ(Config::Instance().GameData->GameIndex, c.wantIndex + 1);
+        }
+    }
+}
+
+TEST_F(EarnedProgressTest, ABrokenPackSaysSoAndIsNotTheEndOfThePack) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"empty", "[]", "has no puzzles"},
+        {"not JSON", "[{\"answer\": \"DOG\",", "is not valid JSON"},
+        {"nothing to place", R"([{"answer": " ^ ", "category": "C", "images": []}])", "has no puzzle that can be played"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StopGame();
+        dataDir = std::make_unique<game_test::TempDataDir>();
+        engine::SetDataDir(dataDir->Path());
+        EarlierRun(115, 12);
+        std::ofstream(dataDir->File("EN.json"), std::ios::binary) << c.text;
+        BuildScene();
+        for (JSONFile& file : JsonManager::Instance->JSONFiles)
+            if (file.Id == static_cast<int>(LevelType::EN)) file.Source = {dataDir->File("EN.json")};
+        for (int i = 0; i < 60 && !WelcomeShown(); ++i) Frames(1);
+        ASSERT_TRUE(WelcomeShown());
+        OpenPuzzle();
+
+        GameScene& puzzle = *GameScene::Instance;
+        EXPECT_TRUE(puzzle.BrokenPackPanel->ActiveInHierarchy());
+        EXPECT_FALSE(puzzle.EndLevelPanel->ActiveSelf());
+        EXPECT_EQ(Events("game_completed"), 0);
+        EXPECT_TRUE(LogContains(c.logged));
+        EXPECT_TRUE(LogContains("the puzzle screen cannot show EN"));
+        EXPECT_EQ(puzzle.TopPanel->CoinText->text(), "115");
+        EXPECT_EQ(puzzle.TopPanel->LevelText->text(), "2");
+        EXPECT_EQ(StoredProgress()->GameIndex, 12);  // kept for a pack that loads
+
+        engine::Node* home = scene->Find("GameScene/BrokenPackPanel/HomeButton");
+        ASSERT_NE(home, nullptr);
+        engine::Input::Tap(*scene, home->WorldRect().Center());
+        Frames(20, 0.02f);
+        EXPECT_TRUE(WelcomeShown() || WelcomeScene::Instance->GetNode()->ActiveInHierarchy());
+        EXPECT_FLOAT_EQ(WelcomeScene::Instance->GetNode()->AnchoredPosition().x, 0);
     }
 }

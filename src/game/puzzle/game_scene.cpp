@@ -25,6 +25,7 @@
 #include "game/services/gcach_ids.h"
 #include "game/services/social_manager.h"
 #include "game/state/config.h"
+#include "game/state/json_manager.h"
 #include "game/state/storage_manager.h"
 #include "game/state/sync_manager.h"
 #include "game/state/time_text.h"
@@ -85,15 +86,29 @@ void GameScene::LoadLevel() {
     StorageManager::Instance->LoadGameData();
     Config& config = Config::Instance();
     const int g = config.GameData->GameIndex;
+    if (EndLevelPanel) EndLevelPanel->SetActive(false);
+    if (BrokenPackPanel) BrokenPackPanel->SetActive(false);
 
+    // A pack with no puzzle to play did not load: that is not the end of the pack, and
+    // the progress kept in its record waits for a pack that loads.
+    const std::string problem =
+        JsonManager::Instance ? JsonManager::Instance->LoadProblem(config.GameData->LevelType) : "no level catalogue";
+    if (!problem.empty()) {
+        engine::Log::Error("the puzzle screen cannot show " + LevelTypeName(config.GameData->LevelType) + ": " +
+                           problem);
+        SetOverlay(TopPanel, false);
+        if (TopPanel) TopPanel->Load();
+        if (BrokenPackPanel) BrokenPackPanel->SetActive(true);
+        return;
+    }
     if (!config.IsCurrentLevelValid()) {
         SetOverlay(TopPanel, false);
+        if (TopPanel) TopPanel->Load();
         if (EndLevelPanel) EndLevelPanel->SetActive(true);
         AnalyticsManager::LogEvent("game_completed");
         UnlockAchievement(GCACHIds::achievement_game_completed);
         return;
     }
-    if (EndLevelPanel) EndLevelPanel->SetActive(false);
 
     ScheduleMarkers(g);
     ResetDailyReward();
@@ -253,6 +268,7 @@ bool GameScene::InView() const {
 
 bool GameScene::TakesLetters() const {
     return InView() && !_solved && !(EndLevelPanel && EndLevelPanel->ActiveInHierarchy()) &&
+           !(BrokenPackPanel && BrokenPackPanel->ActiveInHierarchy()) &&
            !(StorePanel && StorePanel->IsShowing()) && PlayPanel &&
            PlayPanel->AnswerPanel && PlayPanel->TrayPanel;
 }

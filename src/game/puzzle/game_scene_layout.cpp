@@ -30,6 +30,21 @@ engine::Node* BuildEndLevelPanel(engine::Node* screen, GameScene& scene) {
     return panel;
 }
 
+// Shown instead of a puzzle when the pack's puzzles could not be loaded.
+engine::Node* BuildBrokenPackPanel(engine::Node* screen, GameScene& scene) {
+    engine::Node* panel = kit::AddNode(screen, "BrokenPackPanel", {0, -60}, {800, 1160});
+    panel->AddComponent<engine::Image>(kit::kPuzzleBackground);
+    kit::AddLabel(panel, "Emojis", {0, 260}, {700, 160}, "📦 🔧", 120, kit::kInk, false);
+    kit::AddLabel(panel, "Title", {0, 80}, {700, 100}, "This pack could not be loaded", 52, kit::kInk);
+    kit::AddLabel(panel, "Text", {0, -40}, {640, 120}, "Your progress in it is kept. Try another pack for now.", 36,
+                  kit::kSoftText, false)
+        ->SetWrap(true);
+    kit::AddTextButton(panel, "HomeButton", {0, -220}, {420, 120}, kit::kGold, 40, "OTHER PACKS", 44, kit::kGoldLabel)
+        ->OnClick.Add(&scene, [&scene] { scene.ShowWelcomeScene(false); });
+    panel->SetActive(false);
+    return panel;
+}
+
 }  // namespace
 
 void BuildGameSceneLayout(engine::Node* screen, GameScene& scene) {
@@ -37,6 +52,7 @@ void BuildGameSceneLayout(engine::Node* screen, GameScene& scene) {
     screen->AddComponent<engine::Image>(kit::kPuzzleBackground);
     scene.PlayPanel = BuildPlayPanelLayout(screen);
     scene.EndLevelPanel = BuildEndLevelPanel(screen, scene);
+    scene.BrokenPackPanel = BuildBrokenPackPanel(screen, scene);
     scene.StorePanel = BuildStorePanelLayout(screen);
     // The puzzle view slides aside while the store shows.
     scene.StorePanel->PlayPanel = scene.PlayPanel->GetNode()->AddComponent<Transitionable>();

@@ -1,8 +1,10 @@
 #include "game/state/json_manager.h"
 
+#include <cctype>
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/log.h"
+#include "engine/text/utf8.h"
 #include "game/instance.h"
 
 namespace game {
@@ -19,6 +21,17 @@ std::string PackName(int id) {
     return type ? LevelTypeName(*type) : std::to_string(id);
 }
 
+// Whether an answer has anything for the tray: blanks (the row break), "^" (the gap
+// between words) and zero-width joiners are not letters.
+bool HasLetterToPlace(const std::string& answer) {
+    for (const std::string& cp : engine::SplitCodePoints(answer)) {
+        if (cp == "^" || cp == "\u200C" || cp == "\u200D") continue;
+        if (cp.size() == 1 && std::isspace(static_cast<unsigned char>(cp[0]))) continue;
+        return true;
+    }
+    return false;
+}
+
 // Why a puzzle element cannot be used, or "" when it can.
 std::string Misfit(const Json& e) {
     if (!e.is_object()) return std::string("is ") + e.type_name() + ", not an object";
@@ -32,6 +45,9 @@ std::string Misfit(const Json& e) {
     if (!images->is_array()) return std::string("has a ") + images->type_name() + " \"images\", not an array";
     for (const Json& img : *images)
         if (!img.is_string()) return std::string("has a ") + img.type_name() + " among its \"images\"";
+    if (!HasLetterToPlace(e["answer"].get<std::string>()))
+        return "(\"" + e["answer"].get<std::string>() + "\", " + e["category"].get<std::string>() +
+               ") has no letter to place";
     return "";
 }
 
@@ -40,17 +56,16 @@ std::string Misfit(const Json& e) {
 void JsonManager::Awake() { RegisterInstance(Instance, this, InstanceRule::FIRST_WINS); }
 void JsonManager::OnDestroy() { UnregisterInstance(Instance, this); }
 
-std::vector<Level> JsonManager::ParsePack(std::string_view json, const std::string& what) {
+std::vector<Level> JsonManager::ParsePack(std::string_view json, const std::string& what, std::string* problem) {
     std::vector<Level> levels;
+    auto fail = [&](const std::string& why) {
+        engine::Log::Error(what + " " + why + "; the pack is empty");
+        if (problem) *problem = why;
+        return levels;
+    };
     Json doc = Json::parse(json.begin(), json.end(), nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded()) {
-        engine::Log::Error(what + " is not valid JSON; the pack is empty");
-        return levels;
-    }
-    if (!doc.is_array()) {
-        engine::Log::Error(what + " is a JSON " + doc.type_name() + ", not an array; the pack is empty");
-        return levels;
-    }
+    if (doc.is_discarded()) return fail("is not valid JSON");
+    if (!doc.is_array()) return fail(std::string("is a JSON ") + doc.type_name() + ", not an array");
     levels.reserve(doc.size());
     int skipped = 0;
     for (size_t i = 0; i < doc.size(); ++i) {
@@ -67,11 +82,13 @@ std::vector<Level> JsonManager::ParsePack(std::string_view json, const std::stri
     if (skipped > 0)
         engine::Log::Error(what + ": " + std::to_string(skipped) + " of " + std::to_string(doc.size()) +
                            " elements skipped; the later puzzles moved up");
+    if (levels.empty()) return fail(doc.empty() ? "has no puzzles" : "has no puzzle that can be played");
     return levels;
 }
 
 engine::Task<> JsonManager::Load() {
     _allJSONAssets = {};
+    _problems = {};
     for (const JSONFile& file : JSONFiles) {
         std::string what = "level pack " + PackName(file.Id) + " (" + file.Source.path + ")";
         if (_allJSONAssets.count(file.Id)) {
@@ -79,8 +96,14 @@ engine::Task<> JsonManager::Load() {
             continue;
         }
         std::vector<Level> levels;
-        if (auto text = file.Source.Text()) levels = ParsePack(*text, what);
-        else engine::Log::Error(what + " cannot be read; the pack is empty");
+        std::string problem;
+        if (auto text = file.Source.Text()) {
+            levels = ParsePack(*text, what, &problem);
+        } else {
+            problem = "cannot be read";
+            engine::Log::Error(what + " cannot be read; the pack is empty");
+        }
+        if (!problem.empty()) _problems[file.Id] = what + " " + problem;
         _allJSONAssets.emplace(file.Id, std::move(levels));
     }
     co_await engine::NextFrame{};
@@ -89,6 +112,12 @@ engine::Task<> JsonManager::Load() {
 Level JsonManager::Item(LevelType id, int index) const {
     if (!IsValid(id, index)) return Level("null", "null");
     return _allJSONAssets.at(static_cast<int>(id))[static_cast<size_t>(index)];
+}
+
+std::string JsonManager::LoadProblem(LevelType id) const {
+    if (auto it = _problems.find(static_cast<int>(id)); it != _problems.end()) return it->second;
+    if (!_allJSONAssets.count(static_cast<int>(id))) return "level pack " + LevelTypeName(id) + " has no asset";
+    return "";
 }
 
 int JsonManager::Count(int id) const {

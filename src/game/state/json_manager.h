@@ -7,8 +7,11 @@
 //
 // Content that does not fit is logged and the game goes on:
 //  - a pack that cannot be read or is not a JSON array loads as an empty pack;
-//  - a puzzle that lacks one of the three members, or has one of the wrong type, is
-//    skipped (the puzzles after it move up one position);
+//  - a puzzle that lacks one of the three members, or has one of the wrong type, or
+//    whose answer has no letter to place (empty, blanks, only "^"), is skipped (the
+//    puzzles after it move up one position);
+//  - a pack left with no puzzle is broken: LoadProblem says why, and the puzzle screen
+//    shows that instead of an end of pack;
 //  - a second asset with an identifier already loaded is ignored (the first stays);
 //  - a pack with no asset has no puzzles: Item gives the placeholder, IsValid false.
 #include <cstdint>
@@ -49,7 +52,12 @@ public:
 
     // The puzzles of one pack's JSON text, in file order. `what` names the pack in the
     // log lines about content that does not fit.
-    static std::vector<Level> ParsePack(std::string_view json, const std::string& what);
+    // `problem`, when given, says why a pack came out empty.
+    static std::vector<Level> ParsePack(std::string_view json, const std::string& what,
+                                        std::string* problem = nullptr);
+    // Why a pack has no puzzle to play (no asset, unreadable, not an array, empty), or
+    // "" when it loaded.
+    std::string LoadProblem(LevelType id) const;
 
 protected:
     void Awake() override;
@@ -57,6 +65,7 @@ protected:
 
 private:
     std::map<int, std::vector<Level>> _allJSONAssets;
+    std::map<int, std::string> _problems;
 };
 
 }  // namespace game

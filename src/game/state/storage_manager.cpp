@@ -12,7 +12,9 @@
 #include "engine/platform/log.h"
 #include "game/instance.h"
 #include "game/services/analytics_manager.h"
+#include "game/rewards/coin_balance.h"
 #include "game/state/config.h"
+#include "game/state/json_manager.h"
 #include "game/state/record_codec.h"
 
 namespace game {
@@ -23,7 +25,7 @@ void StorageManager::OnDestroy() {
     if (!_unsaved.empty()) {
         WriteUnsaved();  // a last try
         if (!_unsaved.empty())
-            engine::Log::Error(std::to_string(_unsaved.size()) + " records could not be saved before the game closed");
+            engine::Log::Error("the game closes with records not on disk: " + std::to_string(_unsaved.size()));
     }
     UnregisterInstance(Instance, this);
 }
@@ -92,10 +94,37 @@ std::optional<T> StorageManager::Read(const T& data) {
     return std::nullopt;
 }
 
+namespace {
+
+// Values that no play can reach are brought back into range as they are read, with
+// one log line each: a position below 0 or past the end of its pack, a balance below
+// 0 or above the cap (where the next reward would overflow).
+void Sanitize(GameData& progress) {
+    const int32_t stored = progress.GameIndex;
+    const int count = JsonManager::Instance ? JsonManager::Instance->Count(static_cast<int>(progress.LevelType)) : 0;
+    if (progress.GameIndex < 0) progress.GameIndex = 0;
+    // Only a loaded pack tells where its end is.
+    else if (count > 0 && progress.GameIndex > count) progress.GameIndex = count;
+    if (progress.GameIndex != stored)
+        engine::Log::Error("the progress record of " + LevelTypeName(progress.LevelType) + " holds position " +
+                           std::to_string(stored) + ", outside the pack; using " + std::to_string(progress.GameIndex));
+}
+
+void Sanitize(LocalData& local) {
+    const int32_t stored = local.CoinCount;
+    local.CoinCount = ClampCoins(stored);
+    if (local.CoinCount != stored)
+        engine::Log::Error("the player's record holds " + std::to_string(stored) + " coins, outside 0 to " +
+                           std::to_string(kMaxCoins) + "; using " + std::to_string(local.CoinCount));
+}
+
+}  // namespace
+
 GameData StorageManager::ReadGameData(LevelType levelType) {
-    GameData fresh(levelType);
-    if (auto stored = Read(fresh)) return std::move(*stored);
-    return fresh;
+    GameData progress(levelType);
+    if (auto stored = Read(progress)) progress = std::move(*stored);
+    Sanitize(progress);
+    return progress;
 }
 
 void StorageManager::WriteGameData(const GameData& gameData) { Write(gameData); }
@@ -125,6 +154,7 @@ void StorageManager::LoadGameData() {
     Config& config = Config::Instance();
     config.GameData = std::make_unique<GameData>(config.CurrentLevelType);
     if (auto stored = Read(*config.GameData)) config.GameData = std::make_unique<GameData>(std::move(*stored));
+    Sanitize(*config.GameData);
 }
 
 void StorageManager::SaveLocalData() {
@@ -142,7 +172,10 @@ void StorageManager::SaveLocalData() {
 
 void StorageManager::LoadLocalData() {
     Config& config = Config::Instance();
-    if (auto stored = Read(game::LocalData{})) config.LocalData = std::make_unique<game::LocalData>(std::move(*stored));
+    if (auto stored = Read(game::LocalData{})) {
+        Sanitize(*stored);
+        config.LocalData = std::make_unique<game::LocalData>(std::move(*stored));
+    }
 }
 
 void StorageManager::SaveRemoteData() {
