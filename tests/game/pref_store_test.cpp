@@ -185,3 +185,28 @@ TEST_F(PrefStoreTest, ADamagedFileFoundLaterKeepsTheValuesInMemory) {
     EXPECT_EQ(reopened.GetString("tutorial"), "True");
     EXPECT_EQ(reopened.GetString("sound"), "False");
 }
+
+TEST_F(PrefStoreTest, GroupedWritesReachTheFileTogetherWhenTheOutermostGroupEnds) {
+    auto storedOnDisk = [&](const std::string& key) {
+        return Pragma(DbPath(), ("SELECT value FROM prefs WHERE key = '" + key + "'").c_str());
+    };
+    PrefStore store(DbPath());
+    ASSERT_TRUE(store.SetString("before", "1"));
+    {
+        PrefStore::Batch outer(store);
+        ASSERT_TRUE(store.SetString("a", "1"));
+        {
+            PrefStore::Batch inner(store);
+            ASSERT_TRUE(store.SetString("b", "2"));
+        }
+        ASSERT_TRUE(store.DeleteKey("before"));
+        EXPECT_EQ(store.GetString("b"), "2");  // the store sees its own group
+        EXPECT_EQ(storedOnDisk("a"), "");      // another reader does not, yet
+        EXPECT_EQ(storedOnDisk("before"), "1");
+    }
+    EXPECT_EQ(storedOnDisk("a"), "1");
+    EXPECT_EQ(storedOnDisk("b"), "2");
+    EXPECT_EQ(storedOnDisk("before"), "");
+    ASSERT_TRUE(store.SetString("after", "3"));  // back to one commit a write
+    EXPECT_EQ(storedOnDisk("after"), "3");
+}

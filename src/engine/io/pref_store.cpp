@@ -125,16 +125,22 @@ PrefStore::Failure PrefStore::TryOpen(Mode mode) {
         else Report(kind, detail);
         return kind;
     };
+    const bool fresh = mode == Mode::READ_WRITE && !FileExists(_path);
     int rc = sqlite3_open_v2(_path.c_str(), &_db, flags, nullptr);
     if (rc != SQLITE_OK) return fail(rc, "open");
     // Once a lock has been met, later tries do not wait for it again.
     sqlite3_busy_timeout(_db, _reported.count(Failure::LOCKED) ? 0 : kBusyTimeoutMs);
+    // Closing leaves the log for the next start to fold in: no syncs on the way out.
+    sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     if (mode == Mode::READ_WRITE) {
+        // A file made just now holds nothing to lose: it is set up without syncs (a
+        // crash meanwhile leaves a file that fails the check below and is made again).
+        if (fresh && (rc = Exec(_db, "PRAGMA synchronous=OFF")) != SQLITE_OK) return fail(rc, "synchronous");
         if ((rc = Exec(_db, "PRAGMA journal_mode=WAL")) != SQLITE_OK) return fail(rc, "journal mode");
-        if ((rc = Exec(_db, "PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc, "synchronous");
         rc = Exec(_db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) "
                        "WITHOUT ROWID");
         if (rc != SQLITE_OK) return fail(rc, "create table");
+        if ((rc = Exec(_db, "PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc, "synchronous");
     }
     // A damaged page deeper in the file only shows in a check.
     {
@@ -266,13 +272,19 @@ std::optional<std::string> PrefStore::GetString(const std::string& key) const {
 bool PrefStore::SetString(const std::string& key, const std::string& value) {
     _values[key] = value;
     _pending[key] = value;
-    return Flush();
+    return _batchDepth > 0 || Flush();
 }
 
 bool PrefStore::DeleteKey(const std::string& key) {
     _values.erase(key);
     _pending[key] = std::nullopt;
-    return Flush();
+    return _batchDepth > 0 || Flush();
+}
+
+PrefStore::Batch::Batch(PrefStore& store) : _store(store) { ++_store._batchDepth; }
+
+PrefStore::Batch::~Batch() {
+    if (--_store._batchDepth == 0) _store.Flush();
 }
 
 std::vector<std::pair<std::string, std::string>> PrefStore::Entries() const {

@@ -4,8 +4,9 @@
 //
 //  - Every entry is read into memory when the store opens; reads are answered from
 //    there. A change goes into memory and straight on into the file: one committed
-//    transaction (WAL journal, full synchronisation), on disk when the call returns.
-//    There is no flush call to make.
+//    transaction (WAL journal, full synchronisation), on disk when the call returns,
+//    unless a Batch groups several changes into one transaction. There is no flush
+//    call to make.
 //  - Keys and values go into the SQL only as bound parameters of prepared statements.
 //  - Failures are told apart, and only damage costs the file:
 //      damaged    the file is not a database or fails SQLite's integrity check: it is
@@ -72,6 +73,21 @@ public:
     // Writes the changes held in memory; true when nothing is left to write.
     bool Flush();
 
+    // Groups the changes of a stretch of code into one transaction: they are held in
+    // memory (and read back from there) and go into the file together, one commit and
+    // one sync, when the outermost group ends. A run that stops inside a group keeps
+    // none of the group's changes.
+    class Batch {
+    public:
+        explicit Batch(PrefStore& store);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        PrefStore& _store;
+    };
+
 private:
     enum class Mode { READ_WRITE, READ_ONLY };
     // Opens the file; on damage moves it aside and starts afresh.
@@ -92,6 +108,7 @@ private:
     std::map<std::string, std::string> _values;
     std::map<std::string, std::optional<std::string>> _pending;  // nullopt: a deletion
     std::set<Failure> _reported;
+    int _batchDepth = 0;
 };
 
 }  // namespace engine

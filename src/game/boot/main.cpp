@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/io/pref_store.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/log.h"
 #include "game/boot/preload_scene.h"
@@ -136,6 +137,7 @@ void Main::Start() {
     PreloadScene::OnConsentComplete.Add(this, &Main::OnConsentComplete);
     if (PreloadScene* preload = PreloadScene::Instance) {
         preload->Show();
+        engine::PrefStore::Batch batch(engine::PrefStore::Main());  // the consent answers in one commit
         preload->CheckConsent();
     } else {
         engine::Log::Error("no preload screen in the scene; going on without the consent gate");
@@ -169,29 +171,33 @@ engine::Task<> Main::StartupChain() {
     co_await AwaitStage("level packs", [] { return Need(JsonManager::Instance, "JsonManager").Load(); });
     if (life.expired()) co_return;
 
-    RunStage("interface texts", [] {
-        LocalizationManager& texts = Need(LocalizationManager::Instance, "LocalizationManager");
-        texts.Load();
-        texts.UpdateLang();
-    });
-    const bool recordsFound = _recordsFound;
-    RunStage("first launch", [recordsFound] { FirstLaunch(recordsFound); });
-    RunStage("legacy coins", LegacyCoins);
-    RunStage("game started event", [] { AnalyticsManager::LogEvent("game_started"); });
-    RunStage("return test", ReturnTest);
-    RunStage("start time", [] {
-        Prefs().SetKey(PrefKeys::GAME_STARTED_TIME, TimeText(engine::Clock::Main().NowSeconds()));
-    });
-    RunStage("idle time", [] {
-        NativeData& prefs = Prefs();
-        if (!prefs.HasKey(PrefKeys::IDLE_TIME))
-            prefs.SetKey(PrefKeys::IDLE_TIME, TimeText(engine::Clock::Main().NowSeconds()));
-    });
-    RunStage("remote record", [] {
-        AppServicesManager* services = AppServicesManager::Instance;
-        if (services && services->RemoteConfigFetchSuccess)
-            Need(StorageManager::Instance, "StorageManager").SaveRemoteData();
-    });
+    {
+        // The stages below write several preferences; they go down in one commit.
+        engine::PrefStore::Batch batch(engine::PrefStore::Main());
+        RunStage("interface texts", [] {
+            LocalizationManager& texts = Need(LocalizationManager::Instance, "LocalizationManager");
+            texts.Load();
+            texts.UpdateLang();
+        });
+        const bool recordsFound = _recordsFound;
+        RunStage("first launch", [recordsFound] { FirstLaunch(recordsFound); });
+        RunStage("legacy coins", LegacyCoins);
+        RunStage("game started event", [] { AnalyticsManager::LogEvent("game_started"); });
+        RunStage("return test", ReturnTest);
+        RunStage("start time", [] {
+            Prefs().SetKey(PrefKeys::GAME_STARTED_TIME, TimeText(engine::Clock::Main().NowSeconds()));
+        });
+        RunStage("idle time", [] {
+            NativeData& prefs = Prefs();
+            if (!prefs.HasKey(PrefKeys::IDLE_TIME))
+                prefs.SetKey(PrefKeys::IDLE_TIME, TimeText(engine::Clock::Main().NowSeconds()));
+        });
+        RunStage("remote record", [] {
+            AppServicesManager* services = AppServicesManager::Instance;
+            if (services && services->RemoteConfigFetchSuccess)
+                Need(StorageManager::Instance, "StorageManager").SaveRemoteData();
+        });
+    }
 
     co_await AwaitStage("cloud read", [] { return Need(SyncManager::Instance, "SyncManager").Read(); });
     if (life.expired()) co_return;
