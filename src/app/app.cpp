@@ -146,6 +146,11 @@ int Run(const Options& o, const GameHooks& hooks, std::ostream& out, std::ostrea
         err << "quibbo: cannot create data directory " << dataDir << std::endl;
         return 1;
     }
+    DataDirLock lock(DataDir());
+    if (!lock.Held()) {
+        err << "quibbo: " << lock.Error() << std::endl;
+        return 1;
+    }
     Log::OpenFile(DataPath("debug.log"));
 
     Settings::Main().Clear();

@@ -10,4 +10,23 @@ const std::string& DataDir();
 // DataDir() joined with a file name.
 std::string DataPath(const std::string& fileName);
 
+// An exclusive lock on the lock file in a data directory, held while the object lives:
+// one game per data directory, so a second one cannot overwrite the first one's
+// saves or sweep its temporary files. The lock goes with the process, even a killed one.
+class DataDirLock {
+public:
+    static constexpr const char* kFileName = "quibbo.lock";
+    explicit DataDirLock(const std::string& dir);
+    ~DataDirLock();
+    DataDirLock(const DataDirLock&) = delete;
+    DataDirLock& operator=(const DataDirLock&) = delete;
+    bool Held() const { return _fd >= 0; }
+    // Why the lock is not held ("" while it is).
+    const std::string& Error() const { return _error; }
+
+private:
+    int _fd = -1;
+    std::string _error;
+};
+
 }  // namespace engine
