@@ -119,6 +119,26 @@ TEST_F(AnswerLayoutTest, FitScaleShrinksOnlyRowsLongerThanTen) {
     }
 }
 
+TEST_F(AnswerLayoutTest, VeryLongRowsStayReadableAndInsideThePanel) {
+    struct Case {
+        const char* answer;
+        float scale;
+    };
+    const Case cases[] = {
+        {"ABCDEFGHIJKLMN", 2 - RowWidth(14) / kPanelWidth},  // the straight shrink, still above the minimum
+        {"ABCDEFGHIJKLMNOPQRST", AnswerPanel::kMinFitScale},    // the shrink would end near 0
+        {"ABCDE^FGHIJ^KLMNO^PQRST", kPanelWidth / RowWidth(23)},  // only a smaller scale fits
+        {"A^B^C^D^E^F^G^H^I^J^K^L^M^N^O^P", kPanelWidth / RowWidth(31)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        const float s = panel->FitScale(c.answer, kPanelWidth);
+        EXPECT_FLOAT_EQ(s, c.scale);
+        int cells = static_cast<int>(std::string(c.answer).size());
+        EXPECT_LE(s * RowWidth(cells), kPanelWidth + 0.01f);
+    }
+}
+
 TEST_F(AnswerLayoutTest, SlotsFollowTheAnswerTextCentredOnTheirRow) {
     struct Case {
         const char* answer;

@@ -145,6 +145,8 @@ TEST(PlayPanelOffer, EveryTenBecomesTheCoinIconAndTheBonus) {
     EXPECT_EQ(PlayPanel::OfferText("Watch a video for 10 more, 10 times", 17),
               "Watch a video for <sprite=0>17 more, <sprite=0>17 times");
     EXPECT_EQ(PlayPanel::OfferText("no number", 12), "no number");
+    EXPECT_EQ(PlayPanel::OfferText("10 of 100 since 2010, 10", 15), "<sprite=0>15 of 100 since 2010, <sprite=0>15");
+    EXPECT_EQ(PlayPanel::OfferText("x10x 1010", 11), "x<sprite=0>11x 1010");
 }
 
 TEST_F(PlayPanelTest, AWatchedVideoPaysTheBonusPlusThree) {

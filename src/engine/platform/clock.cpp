@@ -29,6 +29,11 @@ int64_t Clock::NowSeconds() const {
     return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
 }
 
+double Clock::TargetFrameSeconds() const {
+    const int rate = _targetFrameRate >= 1 && _targetFrameRate <= 240 ? _targetFrameRate : 60;
+    return 1.0 / rate;
+}
+
 void Clock::SetNow(int64_t epochSeconds) { _fixedNow = static_cast<double>(epochSeconds); }
 
 void Clock::AdvanceNow(double seconds) {

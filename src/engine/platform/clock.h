@@ -24,6 +24,13 @@ public:
     float TimeScale() const { return _timeScale; }
     void SetTimeScale(float scale) { _timeScale = scale < 0 ? 0 : scale; }
 
+    // The frame rate the game asks for; the window's frame loop paces by it (0, the
+    // value before anyone asks, and anything out of 1..240 mean 60).
+    int TargetFrameRate() const { return _targetFrameRate; }
+    void SetTargetFrameRate(int framesPerSecond) { _targetFrameRate = framesPerSecond; }
+    // Seconds per frame of the target rate.
+    double TargetFrameSeconds() const;
+
     // Local wall-clock time as seconds since the Unix epoch. Follows the system clock
     // until SetNow fixes it; from then on it advances only with Advance().
     int64_t NowSeconds() const;
@@ -35,6 +42,7 @@ private:
     float _delta = 0, _unscaledDelta = 0, _timeScale = 1;
     double _time = 0, _unscaledTime = 0;
     uint64_t _frames = 0;
+    int _targetFrameRate = 0;
     std::optional<double> _fixedNow;
 };
 

@@ -27,8 +27,6 @@ namespace game {
 
 namespace {
 
-int g_targetFrameRate = 0;
-
 constexpr int64_t kSecondsPerDay = 24 * 60 * 60;
 
 template <class T>
@@ -117,7 +115,7 @@ void ReturnTest() {
 
 }  // namespace
 
-int Main::TargetFrameRate() { return g_targetFrameRate; }
+int Main::TargetFrameRate() { return engine::Clock::Main().TargetFrameRate(); }
 
 void Main::Awake() {
     Config::Instance().Load();
@@ -133,7 +131,7 @@ void Main::Awake() {
 }
 
 void Main::Start() {
-    g_targetFrameRate = kTargetFrameRate;
+    engine::Clock::Main().SetTargetFrameRate(kTargetFrameRate);
     PreloadScene::OnConsentComplete.Add(this, &Main::OnConsentComplete);
     if (PreloadScene* preload = PreloadScene::Instance) {
         preload->Show();

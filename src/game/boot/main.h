@@ -18,7 +18,8 @@ class Main : public engine::Component {
 public:
     // What the game asks of the frame loop.
     static constexpr int kTargetFrameRate = 60;
-    // The frame rate asked for at the first frame (0 before); the app's loop paces by it.
+    // The frame rate asked of the engine's clock at the first frame (0 before); the
+    // window's frame loop paces by it.
     static int TargetFrameRate();
 
 protected:

@@ -77,7 +77,10 @@ float AnswerPanel::FitScale(std::string_view answer, float panelWidth) const {
     bool shrink = rows.first.size() > 10 || (rows.twoRows && rows.second.size() > 10);
     if (!shrink || panelWidth <= 0) return 1;
     size_t m = std::max(rows.first.size(), rows.second.size());
-    return 2 - width(m) / panelWidth;
+    const float over = width(m) / panelWidth;
+    // The straight shrink reaches zero at twice the panel's width; very long rows stop
+    // at a readable minimum, or at the scale that just fits when even that is too wide.
+    return std::max(2 - over, std::min(kMinFitScale, 1 / over));
 }
 
 HolderTile* AnswerPanel::TakeFromPool() const {

@@ -29,7 +29,10 @@ public:
     // The answer's letters in order, without spaces and "^" (at most kPoolSize; more
     // are logged and dropped).
     static std::vector<std::string> LettersOf(std::string_view answer);
-    // The fit scale of an answer for a panel `panelWidth` wide.
+    static constexpr float kMinFitScale = 0.45f;
+    // The fit scale of an answer for a panel `panelWidth` wide: 1 up to ten cells a
+    // row, then 2 - row width / panel width, but never below kMinFitScale unless only a
+    // smaller scale fits the row into the panel.
     float FitScale(std::string_view answer, float panelWidth) const;
 
     // Lays out the slots for Config's current level and places the key and chest

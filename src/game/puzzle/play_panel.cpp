@@ -49,8 +49,10 @@ void SetButtonLook(engine::Button* button, engine::Color face, engine::Color lab
 std::string PlayPanel::OfferText(const std::string& text, int bonus) {
     const std::string with = "<sprite=0>" + std::to_string(bonus);
     std::string out;
+    auto digit = [&](size_t at) { return at < text.size() && text[at] >= '0' && text[at] <= '9'; };
     for (size_t i = 0; i < text.size();) {
-        if (text.compare(i, 2, "10") == 0) {
+        // Only the number 10 itself, not the digits of 100 or 2010.
+        if (text.compare(i, 2, "10") == 0 && !(i > 0 && digit(i - 1)) && !digit(i + 2)) {
             out += with;
             i += 2;
         } else {

@@ -88,7 +88,8 @@ public:
     void HighlightHintPanel();
     void HighlightDisable();
 
-    // The video offer line: every "10" becomes the coin icon and the bonus.
+    // The video offer line: every number 10 (not the digits of 100 or 2010) becomes the
+    // coin icon and the bonus.
     static std::string OfferText(const std::string& text, int bonus);
     int RewardValue() const { return _rewardValue; }
     // A solved view is showing (from ShowAsSolved until its coins have landed).

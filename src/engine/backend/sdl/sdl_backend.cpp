@@ -175,7 +175,6 @@ void SdlBackend::HandleEvent(Scene& scene, const SDL_Event& e) {
 
 void SdlBackend::RunWindow(Scene& scene, const std::function<bool()>& frame, bool paced) {
     const Uint64 freq = SDL_GetPerformanceFrequency();
-    const double target = 1.0 / 60.0;
     const double slowTick = 0.25;  // a still screen still shows a clock that moves on
     Uint64 last = SDL_GetPerformanceCounter();
     bool moving = true;
@@ -207,6 +206,7 @@ void SdlBackend::RunWindow(Scene& scene, const std::function<bool()>& frame, boo
         float scale = Clock::Main().TimeScale();
         if (scale > 0) untilTask /= scale;
         moving = paced || changed || tweening || untilTask <= 0;
+        const double target = Clock::Main().TargetFrameSeconds();  // what the game asked for
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
         double wait = moving ? target - spent : std::min({untilTask, slowTick, playing ? target : slowTick});
         if (wait > 0) SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(wait * 1000)));
