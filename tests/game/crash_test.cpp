@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/io/atomic_file.h"
+#include "engine/io/record_file.h"
 #include "engine/io/pref_store.h"
 #include "engine/platform/log.h"
 #include "engine/platform/random.h"
@@ -82,7 +83,7 @@ TEST_F(CrashTest, KilledWritesLeaveOldOrNewRecordsAndTheGameStillStarts) {
         ASSERT_TRUE(WIFSIGNALED(status));
 
         bool moved = false;
-        if (auto bytes = engine::ReadFile(dataDir->File(LocalData::kFileName))) {
+        if (auto bytes = engine::ReadRecordFile(dataDir->File(LocalData::kFileName))) {
             std::string why;
             auto local = DecodeRecord(*bytes, LocalData{}, &why);
             ASSERT_TRUE(local) << why;
@@ -92,7 +93,7 @@ TEST_F(CrashTest, KilledWritesLeaveOldOrNewRecordsAndTheGameStillStarts) {
             moved |= local->CoinCount > coins;
             coins = local->CoinCount;
         }
-        if (auto bytes = engine::ReadFile(dataDir->File("vyk_x3_data_EN"))) {
+        if (auto bytes = engine::ReadRecordFile(dataDir->File("vyk_x3_data_EN"))) {
             std::string why;
             auto progress = DecodeRecord(*bytes, GameData(LevelType::EN), &why);
             ASSERT_TRUE(progress) << why;

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "engine/io/atomic_file.h"
+#include "engine/io/record_file.h"
 #include "engine/io/data_dir.h"
 #include "engine/io/pref_store.h"
 #include "engine/ui/input.h"
@@ -53,11 +54,11 @@ protected:
         log.clear();
     }
     std::optional<LocalData> StoredLocal() {
-        auto bytes = engine::ReadFile(dataDir->File(LocalData::kFileName));
+        auto bytes = engine::ReadRecordFile(dataDir->File(LocalData::kFileName));
         return bytes ? DecodeRecord(*bytes, LocalData{}) : std::nullopt;
     }
     std::optional<GameData> StoredProgress() {
-        auto bytes = engine::ReadFile(dataDir->File("vyk_x3_data_EN"));
+        auto bytes = engine::ReadRecordFile(dataDir->File("vyk_x3_data_EN"));
         return bytes ? DecodeRecord(*bytes, GameData(LevelType::EN)) : std::nullopt;
     }
     int Events(const std::string& name) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/io/atomic_file.h"
+#include "engine/io/record_file.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input.h"
 #include "game/boot/welcome_scene.h"
@@ -51,7 +52,7 @@ protected:
     int Balance() const { return Config::Instance().LocalData->CoinCount; }
     int GameIndex() const { return Config::Instance().GameData->GameIndex; }
     int StoredBalance() const {
-        auto bytes = engine::ReadFile(dataDir->File(LocalData::kFileName));
+        auto bytes = engine::ReadRecordFile(dataDir->File(LocalData::kFileName));
         auto stored = bytes ? DecodeRecord(*bytes, LocalData{}) : std::nullopt;
         return stored ? stored->CoinCount : -1;
     }

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/io/atomic_file.h"
+#include "engine/io/record_file.h"
 #include "engine/io/data_dir.h"
 #include "engine/io/pref_store.h"
 #include "engine/platform/clock.h"
@@ -36,7 +37,7 @@ protected:
     const Events& events() { return AnalyticsManager::LoggedEvents(); }
     int Count(const std::string& event) { return static_cast<int>(std::count(events().begin(), events().end(), event)); }
     LocalData& local() { return *Config::Instance().LocalData; }
-    std::optional<std::string> FileBytes(const char* name) { return engine::ReadFile(dataDir->File(name)); }
+    std::optional<std::string> FileBytes(const char* name) { return engine::ReadRecordFile(dataDir->File(name)); }
     void WriteRecord(const LocalData& d) { engine::WriteFileAtomic(dataDir->File(d.FileName()), EncodeRecord(d)); }
     void WriteRecord(const RemoteData& d) { engine::WriteFileAtomic(dataDir->File(d.FileName()), EncodeRecord(d)); }
     // A start after an earlier one (its preference entries and records are in place).

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "engine/io/atomic_file.h"
+#include "engine/io/record_file.h"
 #include "engine/io/data_dir.h"
 #include "game/services/analytics_manager.h"
 #include "game/state/config.h"
@@ -28,7 +29,7 @@ protected:
     Config& config() { return Config::Instance(); }
     template <class T>
     std::optional<T> OnDisk(const T& like) {
-        auto bytes = engine::ReadFile(dataDir->File(like.FileName()));
+        auto bytes = engine::ReadRecordFile(dataDir->File(like.FileName()));
         if (!bytes) return std::nullopt;
         return DecodeRecord(*bytes, like);
     }

@@ -9,6 +9,7 @@
 
 #include "engine/io/atomic_file.h"
 #include "engine/io/data_dir.h"
+#include "engine/io/record_file.h"
 #include "engine/platform/log.h"
 #include "game/instance.h"
 #include "game/services/analytics_manager.h"
@@ -52,7 +53,7 @@ void StorageManager::WriteUnsaved() {
     int lastError = 0;
     for (auto it = _unsaved.begin(); it != _unsaved.end();) {
         int error = 0;
-        if (engine::WriteFileAtomic(it->first, it->second, &error)) {
+        if (engine::WriteRecordFile(it->first, it->second, &error)) {
             it = _unsaved.erase(it);
         } else {
             lastError = error;
@@ -82,9 +83,8 @@ std::optional<T> StorageManager::Read(const T& data) {
     }
     engine::Log::Message("reading " + path);
     if (!engine::FileExists(path)) return std::nullopt;
-    auto bytes = engine::ReadFile(path);
-    std::string why = "the file cannot be read";
-    if (bytes) {
+    std::string why;
+    if (auto bytes = engine::ReadRecordFile(path, &why)) {
         if (auto record = DecodeRecord(*bytes, data, &why)) return record;
     }
     std::string moved = engine::MoveAside(path, "corrupt");

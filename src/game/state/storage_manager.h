@@ -2,8 +2,9 @@
 // Reads and writes the saved records as files in the data directory (engine::DataDir()),
 // one file per record and one GameData file per pack, in the format of record_codec.h.
 //
-// Crash safety: every write replaces the file whole through engine::WriteFileAtomic
-// (temporary file, fsync, rename), so a crash leaves the old or the new record. A file
+// Crash safety: every write goes through engine::WriteRecordFile (two copies in the
+// file, the older one overwritten and synced once), so a crash leaves the old or the
+// new record; files written whole by earlier versions are read as they are. A file
 // that exists but does not read back (short, another kind, bad checksum, ...) is
 // logged, moved aside as "<name>.corrupt[.N]" and treated as absent, so the caller gets
 // the defaults.
