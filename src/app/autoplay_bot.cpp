@@ -10,6 +10,13 @@
 #include "game/puzzle/letter_tile.h"
 #include "game/puzzle/play_panel.h"
 #include "game/puzzle/tray_panel.h"
+#include "game/rewards/chest.h"
+#include "game/rewards/chest_room_panel.h"
+#include "game/rewards/earn_coin_anim_panel.h"
+#include "game/rewards/gift_panel.h"
+#include "game/rewards/level_up_panel.h"
+#include "game/rewards/roll_coin_panel.h"
+#include "game/rewards/single_chest_panel.h"
 #include "game/services/advert_manager.h"
 #include "game/state/config.h"
 
@@ -27,6 +34,17 @@ bool Within(const engine::Node* node, const engine::Node* ancestor) {
 bool Settled(const engine::Component* screen) {
     return screen && screen->GetNode()->ActiveInHierarchy() &&
            std::fabs(screen->GetNode()->AnchoredPosition().x) < 0.5f;
+}
+
+bool Shows(const engine::Node* node) { return node && node->ActiveInHierarchy(); }
+
+int Number(const engine::Text* text) {
+    if (!text) return 0;
+    try {
+        return std::stoi(text->text());
+    } catch (const std::exception&) {
+        return 0;
+    }
 }
 
 }  // namespace
@@ -66,12 +84,68 @@ bool AutoplayBot::PlayPuzzle(engine::Scene& scene) {
     return false;
 }
 
+void AutoplayBot::Observe() {
+    game::GameScene* puzzle = game::GameScene::Instance;
+    if (!puzzle) return;
+    auto seen = [](bool now, bool& was, int& count) {
+        if (now && !was) ++count;
+        was = now;
+    };
+    seen(puzzle->LevelUpPanel && puzzle->LevelUpPanel->IsShowing(), _inLevelUp, _levelUps);
+    seen(puzzle->ChestRoomPanel && puzzle->ChestRoomPanel->IsShowing(), _inChestRoom, _chestRooms);
+    seen(Shows(puzzle->GetNode()->FindChild("SingleChestPanel")), _inHiddenChest, _hiddenChests);
+
+    game::RollCoinPanel* roll = puzzle->RollCoinPanel;
+    const bool paying = roll && Shows(roll->GetNode()) && puzzle->EarnCoinAnimPanel &&
+                        Shows(puzzle->EarnCoinAnimPanel->GetNode());
+    if (paying && !_rollPaying) {
+        // The lit gift is the one that won.
+        for (game::GiftPanel* gift : roll->GiftPanels)
+            if (gift->SelectionAlpha() > 0.99f) _rewardCoins += Number(gift->CoinValueText);
+    }
+    _rollPaying = paying;
+}
+
+bool AutoplayBot::BetweenPuzzles(engine::Scene& scene, bool& acted) {
+    game::GameScene* puzzle = game::GameScene::Instance;
+    // Nothing can be tapped while coins fly.
+    if (puzzle->EarnCoinAnimPanel && Shows(puzzle->EarnCoinAnimPanel->GetNode())) return true;
+
+    if (game::LevelUpPanel* levelUp = puzzle->LevelUpPanel; levelUp && levelUp->IsShowing()) {
+        acted = TapNode(scene, levelUp->RewardedButton);
+        return true;
+    }
+    if (game::RollCoinPanel* roll = puzzle->RollCoinPanel; roll && Shows(roll->GetNode())) {
+        if (Shows(roll->ContinueButton)) acted = TapNode(scene, roll->ContinueButton);
+        return true;
+    }
+    if (game::ChestRoomPanel* room = puzzle->ChestRoomPanel; room && room->IsShowing()) {
+        if (Shows(room->MoreKeysGO)) {
+            acted = TapNode(scene, room->MoreKeysGO->FindChild("LeaveButton"));
+            return true;
+        }
+        for (game::Chest* chest : room->ChestArray) {
+            if (!chest->IsInteractable()) continue;
+            acted = TapNode(scene, chest->CloseImage->GetNode());
+            if (acted) _rewardCoins += Number(chest->CoinText);
+            break;
+        }
+        return true;
+    }
+    if (engine::Node* hidden = puzzle->GetNode()->FindChild("SingleChestPanel"); Shows(hidden)) {
+        acted = TapNode(scene, hidden->FindChild("CloseButton"));
+        return true;
+    }
+    return false;
+}
+
 std::optional<std::string> AutoplayBot::Frame(engine::Scene& scene, float dt) {
     ++_frames;
     _seconds += dt;
     game::GameScene* puzzle = game::GameScene::Instance;
     game::WelcomeScene* welcome = game::WelcomeScene::Instance;
 
+    Observe();
     if (puzzle) {
         const bool solved = puzzle->IsPuzzleSolved();
         if (solved && !_wasSolved) ++_solved;
@@ -92,7 +166,7 @@ std::optional<std::string> AutoplayBot::Frame(engine::Scene& scene, float dt) {
         acted = TapNode(scene, interstitial);
     } else if (puzzle && Settled(puzzle) && puzzle->PlayPanel && puzzle->PlayPanel->AnswerPanel &&
         puzzle->PlayPanel->TrayPanel) {
-        acted = PlayPuzzle(scene);
+        if (!BetweenPuzzles(scene, acted)) acted = PlayPuzzle(scene);
     } else if (Settled(welcome)) {
         acted = TapNode(scene, welcome->GetNode()->FindChild("PlayButton"));
     }
@@ -108,6 +182,10 @@ std::string AutoplayBot::Summary() const {
     summary["pack"] = game::LevelTypeName(config.GameData ? config.GameData->LevelType : config.CurrentLevelType);
     summary["game_index"] = config.GameData ? config.GameData->GameIndex : 0;
     summary["coins"] = config.LocalData ? config.LocalData->CoinCount : 0;
+    summary["level_ups"] = _levelUps;
+    summary["chest_rooms"] = _chestRooms;
+    summary["hidden_chests"] = _hiddenChests;
+    summary["reward_coins"] = _rewardCoins;
     summary["sim_seconds"] = std::round(_seconds * 100) / 100;
     summary["frames"] = _frames;
     summary["interstitials"] = game::AdvertManager::Instance ? game::AdvertManager::Instance->InterstitialsShown() : 0;

@@ -25,20 +25,41 @@ protected:
     }
 };
 
-TEST_F(AutoplayTest, TwelvePuzzlesPayThreeCoinsEachAndTheNextRunGoesOn) {
+TEST_F(AutoplayTest, TwelvePuzzlesPayThreeCoinsEachPlusTheLevelUpRollAndTheNextRunGoesOn) {
     json first = Autoplay(12);
     ASSERT_TRUE(first.is_object());
     EXPECT_EQ(first["solved"], 12);
     EXPECT_EQ(first["pack"], "EN");
     EXPECT_EQ(first["game_index"], 12);
-    EXPECT_EQ(first["coins"], 136);
+    EXPECT_EQ(first["level_ups"], 1);
+    const int roll = first["reward_coins"];
+    EXPECT_TRUE(roll == 5 || roll == 10 || roll == 15 || roll == 20) << roll;  // one of the bonus amounts
+    EXPECT_EQ(first["coins"], 136 + roll);
     EXPECT_GT(first["frames"].get<int>(), 0);
     EXPECT_GT(first["sim_seconds"].get<double>(), 12 * 1.0);
 
     json next = Autoplay(3);
     EXPECT_EQ(next["solved"], 3);
     EXPECT_EQ(next["game_index"], 15);
-    EXPECT_EQ(next["coins"], 145);
+    EXPECT_EQ(next["level_ups"], 0);
+    EXPECT_EQ(next["coins"], 145 + roll);
+}
+
+// Past four level-ups and, from the thirtieth puzzle on, the keys and chests on answer
+// slots: every coin on the balance is one the screens showed as won.
+TEST_F(AutoplayTest, FortyFivePuzzlesPassFourLevelUpsAndTheKeyAndChestSchedule) {
+    json run = Autoplay(45);
+    ASSERT_TRUE(run.is_object());
+    EXPECT_EQ(run["solved"], 45);
+    EXPECT_EQ(run["level_ups"], 4);
+    // Keys sit on one puzzle of each five from the thirtieth solve: three by the 45th.
+    EXPECT_EQ(run["chest_rooms"], 1);
+    EXPECT_GE(run["hidden_chests"], 1);
+    const int rewards = run["reward_coins"];
+    // Four rolls of 5..20, and three chests of the room (one may be the best, 50..100).
+    EXPECT_GE(rewards, 4 * 5 + 3 * 5);
+    EXPECT_LE(rewards, 4 * 20 + 100 + 2 * 10);
+    EXPECT_EQ(run["coins"], 100 + 45 * 3 + rewards);  // the hidden chests were declined
 }
 
 TEST_F(AutoplayTest, TheSameSeedPlaysTheSameRun) {

@@ -16,7 +16,10 @@
 #include "game/puzzle/play_panel.h"
 #include "game/puzzle/tray_panel.h"
 #include "game/puzzle/tutorial_panel.h"
+#include "game/rewards/chest_panel.h"
 #include "game/rewards/coin_balance.h"
+#include "game/rewards/key_panel.h"
+#include "game/rewards/level_up_panel.h"
 #include "game/rewards/store_panel.h"
 #include "game/rewards/top_panel.h"
 #include "game/services/advert_manager.h"
@@ -163,7 +166,18 @@ void GameScene::LoadNextLevel() {
 }
 
 void GameScene::LevelUpCheck() {
-    // Stand-in until the level-up reward and the key room gate the next level (later piece of work).
+    const auto& progress = Config::Instance().GameData;
+    const int solved = progress ? progress->GameIndex : 0;
+    if (solved % TopPanel::kPuzzlesPerLevel != 0 || !LevelUpPanel) {
+        BeforeNextLevel();
+        return;
+    }
+    LevelUpPanel->Show();
+}
+
+void GameScene::BeforeNextLevel() {
+    if (PlayPanel && PlayPanel->KeyPanel && PlayPanel->KeyPanel->ActiveInvoke()) return;
+    if (PlayPanel && PlayPanel->ChestPanel && PlayPanel->ChestPanel->ActiveInvoke()) return;
     LoadNextLevel();
 }
 

@@ -57,9 +57,14 @@ public:
     void LoadNextLevel();
     // Records a solve; once per loaded level.
     void PuzzleSolved();
-    // The gate between a solved puzzle and the next one; for now it goes straight on to
-    // LoadNextLevel (the level-up reward and the key room come with their own work).
+    // After a solve's coins have landed: every tenth solved puzzle opens the level-up
+    // panel (and its bonus roll and jackpot offer), which returns to BeforeNextLevel;
+    // any other solve goes there at once.
     void LevelUpCheck();
+    // The gate between a solved puzzle and the next one, run again each time a reward
+    // screen closes: the chest room when three keys are held, then the hidden chest when
+    // one was collected, then the next level.
+    void BeforeNextLevel();
     // Slides back to the welcome screen; the puzzle in progress stays saved as it is.
     void ShowWelcomeScene(bool showInterstitial);
     bool IsPuzzleSolved() const { return _solved; }

@@ -1,10 +1,12 @@
 // Layout of the puzzle screen, in the 800 x 1280 reference space (y up, positions from
 // the screen's centre), bottom to top: background, the play panel, the end-of-pack
-// panel, the store, the top bar, the tutorial, the side menu, the flying key and the
+// panel, the store, the reward screens between puzzles, the top bar, the daily-reward
+// and idle-coin dialogs, the tutorial, the side menu, the flying key and the
 // flying-coin layer.
 #include "game/puzzle/game_scene.h"
 #include "game/puzzle/puzzle_layout.h"
 #include "game/puzzle/tutorial_panel.h"
+#include "game/rewards/reward_screens_layout.h"
 #include "game/rewards/rewards_layout.h"
 #include "game/rewards/store_panel.h"
 #include "game/puzzle/play_panel.h"
@@ -56,7 +58,14 @@ void BuildGameSceneLayout(engine::Node* screen, GameScene& scene) {
     scene.StorePanel = BuildStorePanelLayout(screen);
     // The puzzle view slides aside while the store shows.
     scene.StorePanel->PlayPanel = scene.PlayPanel->GetNode()->AddComponent<Transitionable>();
+    scene.LevelUpPanel = BuildLevelUpLayout(screen);
+    scene.RollCoinPanel = BuildRollCoinLayout(screen);
+    scene.ChestRoomPanel = BuildChestRoomLayout(screen);
+    SingleChestPanel* hiddenChest = BuildSingleChestLayout(screen);
     scene.TopPanel = BuildTopPanelLayout(screen, scene);
+    DailyRewardDialog* daily = BuildDailyRewardLayout(screen);
+    IdleCoinDialog* idle = BuildIdleCoinLayout(screen);
+    WireRewardScreens(*scene.PlayPanel, scene.ChestRoomPanel, hiddenChest, daily, idle, scene.RollCoinPanel);
     scene.TutorialPanel = screen->AddChild("TutorialPanel")->AddComponent<TutorialPanel>();
     scene.SlidePanel = screen->AddChild("SlidePanel")->AddComponent<SlidePanel>();
     scene.FlyKey = BuildFlyKeyLayout(screen);

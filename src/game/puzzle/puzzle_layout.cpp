@@ -14,9 +14,7 @@
 #include "game/puzzle/play_panel.h"
 #include "game/puzzle/puzzle_colors.h"
 #include "game/puzzle/tray_panel.h"
-#include "game/rewards/chest_panel.h"
-#include "game/rewards/free_coin_panel.h"
-#include "game/rewards/key_panel.h"
+#include "game/rewards/reward_screens_layout.h"
 #include "game/ui/layout_kit.h"
 
 namespace game {
@@ -202,10 +200,8 @@ PlayPanel* BuildPlayPanelLayout(engine::Node* screen) {
     node->Stretch();
     auto* play = node->AddComponent<PlayPanel>();
 
-    play->KeyPanel = node->AddChild("KeyPanel")->AddComponent<KeyPanel>();
-    play->ChestPanel = node->AddChild("ChestPanel")->AddComponent<ChestPanel>();
-    play->FreeCoinPanel = node->AddChild("FreeCoinPanel")->AddComponent<FreeCoinPanel>();
     play->EmojiPanel = BuildEmojiPanel(node, *play);
+    BuildPlayRewardButtons(node, *play);  // on the clue card
 
     // The answer slots, centred on y 600.
     engine::Node* answer = node->AddChild("AnswerPanel");

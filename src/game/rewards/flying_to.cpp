@@ -2,6 +2,7 @@
 
 #include "engine/platform/log.h"
 #include "engine/tween/tweens.h"
+#include "engine/ui/image.h"
 
 namespace game {
 
@@ -20,6 +21,12 @@ void FlyingTo::Animate(engine::Vector3 fromPos, engine::Vector3 toPos, std::func
                       node->SetActive(false);
                       if (callback) callback();
                   });
+}
+
+void FlyingTo::LookLike(const engine::Node* marker) {
+    auto* picture = GetNode()->GetComponent<engine::Image>();
+    const auto* source = marker ? marker->GetComponent<engine::Image>() : nullptr;
+    if (picture && source && !source->sprite().empty()) picture->SetSprite(source->sprite());
 }
 
 }  // namespace game

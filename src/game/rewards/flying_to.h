@@ -18,6 +18,8 @@ public:
     // hides it and runs Callback. A flight still under way when the next one starts
     // arrives at once first, so its callback is never lost.
     void Animate(engine::Vector3 fromPos, engine::Vector3 toPos, std::function<void()> Callback);
+    // Takes the picture of the marker it stands for (a key, a chest).
+    void LookLike(const engine::Node* marker);
 
 private:
     engine::TweenPtr _flight;

@@ -1,5 +1,7 @@
 #include "game/services/attribution_manager.h"
 
+#include <string>
+
 #include "engine/platform/log.h"
 #include "game/instance.h"
 
@@ -26,6 +28,16 @@ void AttributionManager::PuzzleCompleteEvent() {
 void AttributionManager::PuzzleCompleteLevelTypeEvent() {
     // Stand-in until attribution events are sent (later piece of work).
     engine::Log::Message("attribution: PuzzleCompleteLevelType");
+}
+
+void AttributionManager::LevelUpEvent(int levelNumber) {
+    // Stand-in until attribution events are sent (later piece of work).
+    engine::Log::Message("attribution: LevelUp " + std::to_string(levelNumber));
+}
+
+void AttributionManager::IdleCoinsClickedEvent() {
+    // Stand-in until attribution events are sent (later piece of work).
+    engine::Log::Message("attribution: IdleCoinsClicked");
 }
 
 }  // namespace game

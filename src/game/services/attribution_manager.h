@@ -28,6 +28,10 @@ public:
     void ApplyHintEvent(int hintInt);
     // ... and paid: `cost` coins, 0 when a rewarded video paid.
     void HintUsedEvent(int hintInt, int cost);
+    // The level-up panel showed the player's new level.
+    void LevelUpEvent(int levelNumber);
+    // The idle-coin dialog opened.
+    void IdleCoinsClickedEvent();
 
 protected:
     void Awake() override;

@@ -36,6 +36,8 @@ const std::map<std::string, std::string>& EnglishTexts() {
         {"continue", "CONTINUE"},
         {"watch_ad_10_text", "Watch a video for 10 more coins"},
         {"watch_video", "WATCH VIDEO"},
+        {"daily_rewards", "DAILY REWARD"},
+        {"roll_title", "BONUS ROLL"},
     };
     return texts;
 }

@@ -1,0 +1,115 @@
+#include "game/rewards/chest_room_panel.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/platform/log.h"
+#include "engine/platform/random.h"
+#include "game/rewards/chest.h"
+#include "game/rewards/coin_credit.h"
+#include "game/rewards/reward_screen.h"
+
+namespace game {
+
+void ChestRoomPanel::Start() {
+    if (!_initialised) Init();
+}
+
+void ChestRoomPanel::OnEnable() {
+    Chest::OnClickCall.Add(this, &ChestRoomPanel::OnChestOpened);
+    _video.Listen([this] { OnVideoSuccess(); });
+}
+
+void ChestRoomPanel::OnDisable() {
+    Chest::OnClickCall.Remove(this, &ChestRoomPanel::OnChestOpened);
+    _video.Stop();
+}
+
+int ChestRoomPanel::KeysLeft() const { return static_cast<int>(KeyArray.size()) - _keyIndex; }
+
+void ChestRoomPanel::Show() {
+    reward::CoverTopBar(true);
+    GetNode()->SetActive(true);
+    Init();
+}
+
+void ChestRoomPanel::Init() {
+    _initialised = true;
+    _count = 0;
+    _keyIndex = 0;
+    engine::Random& random = engine::Random::Main();
+    const int best = random.Int(0, kChests - 1);
+    for (int i = 0; i < static_cast<int>(ChestArray.size()); ++i) {
+        int value;
+        if (i == best) {
+            value = random.Int(kBestMin, kBestMax);
+            if (BestRewardCoinValueText) BestRewardCoinValueText->SetText(std::to_string(value));
+        } else {
+            value = random.Int(kOtherMin, kOtherMax);
+        }
+        if (ChestArray[i]) ChestArray[i]->Init(value);
+    }
+    if (ChooseChestGO) ChooseChestGO->SetActive(true);
+    if (MoreKeysGO) MoreKeysGO->SetActive(false);
+    for (engine::Node* key : KeyArray)
+        if (key) key->SetActive(true);
+    SetAllInteractable(true);
+}
+
+void ChestRoomPanel::SetAllInteractable(bool enable) {
+    for (Chest* chest : ChestArray)
+        if (chest) chest->Interactable(enable);
+}
+
+void ChestRoomPanel::OnChestOpened(Chest* chest, int value) {
+    if (KeysLeft() <= 0) {
+        // Not reachable through taps (the chests stop taking them with the last key);
+        // a chest opened anyway closes again unpaid.
+        engine::Log::Error("chest room: a chest opened with no key left; it closes again");
+        chest->Init(value);
+        chest->Interactable(false);
+        return;
+    }
+    ++_count;
+    KeyArray[_keyIndex]->SetActive(false);
+    ++_keyIndex;
+    if (KeysLeft() <= 0) SetAllInteractable(false);
+
+    CreditCoins(value, "chest room");
+    const int opened = _count;
+    reward::FlyCoins(value, reward::WorldOf(chest->CoinImage), [this, chest, opened] {
+        chest->Disable();
+        if (opened >= kChests) {
+            Hide();
+        } else if (opened % std::max(1, static_cast<int>(KeyArray.size())) == 0) {
+            SetAllInteractable(false);
+            if (ChooseChestGO) ChooseChestGO->SetActive(false);
+            if (MoreKeysGO) MoreKeysGO->SetActive(true);
+        }
+    });
+}
+
+void ChestRoomPanel::OnWatchVideoClick() {
+    if (!MoreKeysGO || !MoreKeysGO->ActiveSelf()) return;
+    VideoReward::Play(kPlacement);
+}
+
+void ChestRoomPanel::OnVideoSuccess() {
+    // Only the more-keys offer asks for a video here.
+    if (!MoreKeysGO || !MoreKeysGO->ActiveSelf()) return;
+    for (engine::Node* key : KeyArray)
+        if (key) key->SetActive(true);
+    if (ChooseChestGO) ChooseChestGO->SetActive(true);
+    MoreKeysGO->SetActive(false);
+    SetAllInteractable(true);
+    _keyIndex = 0;
+}
+
+void ChestRoomPanel::Hide() {
+    if (!GetNode()->ActiveSelf()) return;
+    reward::CoverTopBar(false);
+    GetNode()->SetActive(false);
+    reward::BeforeNextLevel();
+}
+
+}  // namespace game

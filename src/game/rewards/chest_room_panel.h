@@ -1,0 +1,63 @@
+#pragma once
+// The chest room, opened by the gate between puzzles once three keys are collected.
+// Nine chests: one, placed at random, holds 50 to 100 coins (its value is shown as the
+// best reward), the eight others 5 to 10. Each chest opened spends one of the room's
+// three keys; its coins are credited at the tap and fly to the counter. When the keys
+// are spent the more-keys view offers three more for a rewarded video, or the way out.
+// After the ninth chest the room closes by itself; closing returns to the gate.
+//
+// After the third key of a set is spent the other chests stop taking taps at once, so
+// no fourth chest can open while the third one's coins are still flying.
+#include <vector>
+
+#include "engine/scene/component.h"
+#include "engine/ui/text.h"
+#include "game/rewards/video_reward.h"
+
+namespace game {
+
+class Chest;
+
+class ChestRoomPanel : public engine::Component {
+public:
+    static constexpr int kChests = 9;
+    static constexpr int kBestMin = 50, kBestMax = 100;    // inclusive
+    static constexpr int kOtherMin = 5, kOtherMax = 10;    // inclusive
+    static constexpr const char* kPlacement = "Chest_Room";
+
+    engine::Text* BestRewardCoinValueText = nullptr;
+    std::vector<Chest*> ChestArray;
+    engine::Node* ChooseChestGO = nullptr;
+    std::vector<engine::Node*> KeyArray;  // one is hidden per chest opened
+    engine::Node* MoreKeysGO = nullptr;
+
+    // Opens the room for a new visit.
+    void Show();
+    // Closes the room and goes on through the gate.
+    void Hide();
+    // A new visit: values drawn, chests closed, three keys.
+    void Init();
+    // The more-keys button: a rewarded video, when one is ready.
+    void OnWatchVideoClick();
+
+    int OpenedCount() const { return _count; }
+    int KeysLeft() const;
+    bool IsShowing() const { return GetNode()->ActiveSelf(); }
+
+protected:
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void OnChestOpened(Chest* chest, int value);
+    void OnVideoSuccess();
+    void SetAllInteractable(bool enable);
+
+    int _count = 0;     // chests opened in this visit
+    int _keyIndex = 0;  // keys spent since the last refill
+    bool _initialised = false;
+    VideoReward _video;
+};
+
+}  // namespace game

@@ -1,0 +1,33 @@
+#pragma once
+// What the reward screens of the puzzle screen share: covering the top bar's buttons
+// while a reward screen is open, flying a reward's coins to the counter, sounds and
+// the remote tuning values.
+#include <functional>
+#include <string>
+
+#include "engine/math/vector.h"
+#include "engine/scene/node.h"
+#include "game/ui/audio_manager.h"
+
+namespace game {
+
+class RemoteData;
+
+namespace reward {
+
+// true: the top bar's buttons stop reacting (its overlay is shown); false: they react.
+void CoverTopBar(bool cover);
+// Flies `count` coins from a point of the screen to the top bar's counter; onEnd runs
+// once the last one has landed (at once, logged, when the screen has no coin layer).
+// The caller has already credited them.
+void FlyCoins(int count, engine::Vector2 from, std::function<void()> onEnd);
+// The world position of a node, the screen's centre for none.
+engine::Vector2 WorldOf(const engine::Node* node);
+void PlaySound(AudioManager::Names name);
+// The remote record, or its defaults before one is read.
+const RemoteData& Remote();
+// Goes on from a finished reward screen to the next one due, or the next puzzle.
+void BeforeNextLevel();
+
+}  // namespace reward
+}  // namespace game

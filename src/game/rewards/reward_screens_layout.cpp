@@ -1,0 +1,344 @@
+#include "game/rewards/reward_screens_layout.h"
+
+#include <string>
+
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/particles.h"
+#include "engine/ui/text.h"
+#include "game/puzzle/play_panel.h"
+#include "game/rewards/chest.h"
+#include "game/rewards/chest_panel.h"
+#include "game/rewards/chest_room_panel.h"
+#include "game/rewards/daily_reward_dialog.h"
+#include "game/rewards/free_coin_panel.h"
+#include "game/rewards/gift_panel.h"
+#include "game/rewards/idle_coin_dialog.h"
+#include "game/rewards/key_panel.h"
+#include "game/rewards/level_up_panel.h"
+#include "game/rewards/roll_coin_panel.h"
+#include "game/rewards/single_chest_panel.h"
+#include "game/ui/layout_kit.h"
+
+namespace game {
+
+namespace {
+
+using engine::Color;
+using engine::Vector2;
+using kit::AddButton;
+using kit::AddImage;
+using kit::AddLabel;
+using kit::AddNode;
+using kit::AddPicture;
+using kit::AddTextButton;
+using kit::kGold;
+using kit::kGoldLabel;
+using kit::kInk;
+
+constexpr const char* kCoin = "Emojis/1fa99.webp";
+constexpr const char* kKey = "Emojis/1f511.webp";
+constexpr const char* kGift = "Emojis/1f381.webp";
+constexpr const char* kSparkles = "Emojis/2728.webp";
+constexpr const char* kTrophy = "Emojis/1f3c6.webp";
+constexpr const char* kVideo = "Emojis/1f3ac.webp";
+constexpr const char* kCheck = "Emojis/2705.webp";
+constexpr const char* kSleep = "Emojis/1f4a4.webp";
+
+constexpr Color kNight = Color::Rgb255(44, 34, 92);           // the reward screens' backdrop
+constexpr Color kJackpotNight = Color::Rgb255(70, 10, 16);
+constexpr Color kBox = Color::Rgb255(86, 62, 150);
+constexpr Color kChestFace = Color::Rgb255(96, 70, 168);
+constexpr Color kChestOpen = Color::Rgb255(255, 244, 204);
+constexpr Color kVideoFace = Color::Rgb255(86, 186, 122);
+constexpr Color kQuiet = Color(1, 1, 1, 0.16f);
+constexpr Color kPlace = Color(0.16f, 0.22f, 0.42f, 0.10f);
+constexpr Color kSoftWhite = Color(1, 1, 1, 0.78f);
+constexpr Color kDayFace = Color::Rgb255(238, 240, 250);
+
+// The reward screens lie between the top bar and the bottom of the screen.
+constexpr Vector2 kPanelAt{0, -60};
+constexpr Vector2 kPanelSize{800, 1160};
+
+engine::Node* AddPanel(engine::Node* screen, const char* name, Color backdrop) {
+    engine::Node* panel = AddNode(screen, name, kPanelAt, kPanelSize);
+    panel->AddComponent<engine::Image>(backdrop);  // nothing beneath takes touches
+    return panel;
+}
+
+// A button with a picture on the left of its label.
+engine::Button* AddIconButton(engine::Node* parent, const char* name, Vector2 at, Vector2 size, Color face,
+                              const char* icon, const std::string& label, Color labelColour) {
+    engine::Button* button = AddButton(parent, name, at, size, face, size.y / 2);
+    AddPicture(button->GetNode(), "Icon", {-size.x / 2 + size.y * 0.6f, 0}, {size.y * 0.6f, size.y * 0.6f}, icon);
+    AddLabel(button->GetNode(), "Label", {size.y * 0.3f, 0}, {size.x - size.y * 1.3f, size.y}, label, size.y * 0.38f,
+             labelColour);
+    return button;
+}
+
+engine::Text* AddWrappedLabel(engine::Node* parent, const char* name, Vector2 at, Vector2 size, const std::string& text,
+                              float fontSize, Color colour) {
+    engine::Text* label = AddLabel(parent, name, at, size, text, fontSize, colour, false);
+    label->SetWrap(true);
+    return label;
+}
+
+engine::Button* AddCloseButton(engine::Node* parent, Vector2 at, Color face, Color cross) {
+    return AddTextButton(parent, "CloseButton", at, {72, 72}, face, 36, "✕", 40, cross);
+}
+
+}  // namespace
+
+// ---- play screen ---------------------------------------------------------------------
+
+void BuildPlayRewardButtons(engine::Node* playNode, PlayPanel& play) {
+    // The clue card spans x -360..360, y 80..480 of the play panel.
+    engine::Node* keys = AddNode(playNode, "KeyPanel", {-262, 440}, {172, 56});
+    auto* keyPanel = keys->AddComponent<KeyPanel>();
+    for (int i = 0; i < KeyPanel::kKeysPerRoom; ++i) {
+        const Vector2 at{-56.0f + 56.0f * i, 0};
+        AddImage(keys, "Place" + std::to_string(i), at, {46, 46}, kPlace, 23);
+        engine::Image* key = AddPicture(keys, "Key" + std::to_string(i), at, {42, 42}, kKey);
+        key->SetColor(Color(1, 1, 1, 0));
+        keyPanel->Keys.push_back(key);
+    }
+    play.KeyPanel = keyPanel;
+
+    engine::Image* chest = AddPicture(playNode, "ChestPanel", {300, 440}, {58, 58}, kGift);
+    chest->SetColor(Color(1, 1, 1, 0));
+    play.ChestPanel = chest->GetNode()->AddComponent<ChestPanel>();
+
+    // Free coins: a gold pill with a coin, shown while the daily reward waits.
+    engine::Node* free = AddNode(playNode, "FreeCoinPanel", {-292, 154}, {104, 76});
+    auto* freePanel = free->AddComponent<FreeCoinPanel>();
+    freePanel->BgImage = AddImage(free, "Background", {0, 0}, {104, 76}, kGold, 38);
+    freePanel->BgImage->raycastTarget = true;  // the button's face; hidden, it takes no taps
+    AddLabel(freePanel->BgImage->GetNode(), "Label", {14, -2}, {60, 40}, "FREE", 22, kGoldLabel);
+    freePanel->CoinImage = AddPicture(free, "CoinImage", {-30, 0}, {46, 46}, kCoin);
+    free->AddComponent<engine::Button>()->OnClick.Add(freePanel, [freePanel] { freePanel->OnClick(); });
+    freePanel->BgImage->GetNode()->SetActive(false);
+    freePanel->CoinImage->GetNode()->SetActive(false);
+    play.FreeCoinPanel = freePanel;
+
+    // Idle coins: always there.
+    engine::Button* idle = AddButton(playNode, "IdleCoinButton", {292, 154}, {104, 76}, kInk, 38);
+    AddPicture(idle->GetNode(), "CoinImage", {-16, -4}, {46, 46}, kCoin);
+    AddPicture(idle->GetNode(), "SleepImage", {24, 12}, {38, 38}, kSleep);
+    play.IdleCoinButton = idle->GetNode();
+}
+
+void WireRewardScreens(PlayPanel& play, ChestRoomPanel* room, SingleChestPanel* chest, DailyRewardDialog* daily,
+                       IdleCoinDialog* idle, RollCoinPanel* roll) {
+    if (play.KeyPanel) play.KeyPanel->ChestRoomPanel = room;
+    if (play.ChestPanel) play.ChestPanel->SingleChestPanel = chest;
+    if (play.FreeCoinPanel) play.FreeCoinPanel->DailyRewardDialog = daily;
+    if (daily) {
+        daily->FreeCoinPanel = play.FreeCoinPanel;
+        daily->RollCoinPanel = roll;
+    }
+    if (play.IdleCoinButton && idle)
+        if (auto* button = play.IdleCoinButton->GetComponent<engine::Button>())
+            button->OnClick.Add(idle, [idle] { idle->Show(); });
+}
+
+// ---- level-up -------------------------------------------------------------------------
+
+LevelUpPanel* BuildLevelUpLayout(engine::Node* screen) {
+    engine::Node* node = AddPanel(screen, "LevelUpPanel", Color(kNight.r, kNight.g, kNight.b, 0.96f));
+    auto* panel = node->AddComponent<LevelUpPanel>();
+    AddPicture(node, "Sparkles", {0, 250}, {420, 420}, kSparkles)->SetColor(Color(1, 1, 1, 0.35f));
+    AddPicture(node, "Trophy", {0, 270}, {220, 220}, kTrophy);
+    AddLabel(node, "Title", {0, 80}, {700, 110}, "LEVEL UP!", 88, kGold);
+    engine::Image* badge = AddImage(node, "LevelBadge", {0, -70}, {150, 150}, kGold, 75);
+    panel->LevelText = AddLabel(badge->GetNode(), "LevelText", {0, 0}, {120, 100}, "2", 72, kGoldLabel);
+    AddLabel(node, "Text", {0, -190}, {640, 60}, "A bonus roll of coins awaits you.", 34, kSoftWhite, false);
+
+    engine::Button* reward = AddTextButton(node, "RewardButton", {0, -360}, {440, 120}, kGold, 60, "GET REWARD", 48,
+                                           kGoldLabel);
+    reward->OnClick.Add(panel, [panel] { panel->OnRewardClick(); });
+    panel->RewardedButton = reward->GetNode();
+
+    engine::Node* burst = AddNode(node, "LevelCompleteParticle", {0, 80}, {10, 10});
+    panel->LevelCompleteParticle = burst->AddComponent<engine::ParticleBurst>();
+    panel->LevelCompleteParticle->sizeStart = 26;
+    panel->LevelCompleteParticle->lifetime = 1.2f;
+    node->SetActive(false);
+    return panel;
+}
+
+// ---- coin roll ----------------------------------------------------------------------------
+
+RollCoinPanel* BuildRollCoinLayout(engine::Node* screen) {
+    engine::Node* node = AddPanel(screen, "RollCoinPanel", Color(kNight.r, kNight.g, kNight.b, 0.97f));
+    auto* panel = node->AddComponent<RollCoinPanel>();
+    panel->BgImage = AddImage(node, "BgImage", {0, 0}, kPanelSize, kJackpotNight);
+    panel->BgImage->GetNode()->Stretch();
+    panel->OverlayImage = AddPicture(node, "OverlayImage", {0, 60}, {760, 760}, kSparkles);
+    panel->OverlayImage->SetColor(Color(1, 1, 1, 0.18f));
+
+    panel->TitleBgImage = AddImage(node, "TitleBgImage", {0, 380}, {560, 110}, RollCoinPanel::kBonusTitleColor, 55);
+    panel->TitleText = AddLabel(panel->TitleBgImage->GetNode(), "TitleText", {0, 0}, {500, 90}, "", 52, Color::White());
+
+    for (int i = 0; i < RollCoinPanel::kGifts; ++i) {
+        engine::Node* box = AddNode(node, "Gift" + std::to_string(i), {-285.0f + 190.0f * i, 110}, {176, 240});
+        auto* gift = box->AddComponent<GiftPanel>();
+        gift->SelectionImage = AddImage(box, "SelectionImage", {0, 0}, {176, 240}, Color(1, 1, 1, 0), 30);
+        AddImage(box, "Face", {0, 0}, {160, 224}, kBox, 24);
+        gift->BackFlareImage = AddPicture(box, "BackFlareImage", {0, 30}, {150, 150}, kSparkles);
+        gift->BackFlareImage->SetColor(Color(1, 1, 1, 0.55f));
+        gift->CoinImage = AddPicture(box, "CoinImage", {0, 30}, {96, 96}, GiftPanel::kBonusCoin);
+        gift->CoinValueText = AddLabel(box, "CoinValueText", {0, -70}, {150, 64}, "0", 50, Color::White());
+        panel->GiftPanels.push_back(gift);
+    }
+
+    panel->RollText = AddWrappedLabel(node, "RollText", {0, -120}, {640, 110},
+                                      "Watch a video to roll the jackpot!", 40, Color::White())
+                          ->GetNode();
+    engine::Button* watch =
+        AddIconButton(node, "WatchButton", {0, -280}, {440, 116}, kVideoFace, kVideo, "ROLL", Color::White());
+    watch->OnClick.Add(panel, [panel] { panel->OnWatchClick(); });
+    panel->WatchButton = watch->GetNode();
+    engine::Button* next = AddTextButton(node, "ContinueButton", {0, -420}, {360, 96}, kQuiet, 48, "CONTINUE", 40,
+                                         Color::White());
+    next->OnClick.Add(panel, [panel] { panel->OnContinueClick(); });
+    panel->ContinueButton = next->GetNode();
+    node->SetActive(false);
+    return panel;
+}
+
+// ---- chest room ---------------------------------------------------------------------------
+
+namespace {
+
+Chest* BuildChest(engine::Node* parent, int index, Vector2 at) {
+    engine::Node* node = AddNode(parent, "Chest" + std::to_string(index), at, {200, 168});
+    auto* chest = node->AddComponent<Chest>();
+    engine::Button* closed = AddButton(node, "CloseImage", {0, 0}, {200, 168}, kChestFace, 28);
+    AddPicture(closed->GetNode(), "Gift", {0, 4}, {112, 112}, kGift);
+    closed->OnClick.Add(chest, [chest] { chest->OnClick(); });
+    chest->CloseImage = closed->GetNode()->GetComponent<engine::Image>();
+
+    chest->OpenImage = AddImage(node, "OpenImage", {0, 0}, {200, 168}, kChestOpen, 28);
+    AddPicture(chest->OpenImage->GetNode(), "Sparkles", {0, 0}, {140, 140}, kSparkles)->SetColor(Color(1, 1, 1, 0.5f));
+    chest->OpenImage->GetNode()->SetActive(false);
+
+    chest->CoinUI = AddNode(node, "CoinUI", {0, 0}, {200, 168});
+    chest->CoinImage = AddPicture(chest->CoinUI, "CoinImage", {-40, 0}, {64, 64}, kCoin)->GetNode();
+    chest->CoinText = AddLabel(chest->CoinUI, "CoinText", {36, 0}, {90, 64}, "0", 48, kGoldLabel);
+    chest->CoinUI->SetActive(false);
+    return chest;
+}
+
+}  // namespace
+
+ChestRoomPanel* BuildChestRoomLayout(engine::Node* screen) {
+    engine::Node* node = AddPanel(screen, "ChestRoomPanel", Color(kNight.r, kNight.g, kNight.b, 0.97f));
+    auto* room = node->AddComponent<ChestRoomPanel>();
+    AddLabel(node, "Title", {0, 500}, {700, 90}, "CHEST ROOM", 64, kGold);
+
+    engine::Image* best = AddImage(node, "BestReward", {0, 410}, {420, 70}, kQuiet, 35);
+    AddLabel(best->GetNode(), "Label", {-70, 0}, {220, 56}, "Best reward", 32, kSoftWhite, false);
+    AddPicture(best->GetNode(), "Coin", {80, 0}, {48, 48}, kCoin);
+    room->BestRewardCoinValueText = AddLabel(best->GetNode(), "BestRewardCoinValueText", {150, 0}, {90, 56}, "0", 40,
+                                             kGold);
+
+    for (int i = 0; i < 3; ++i)
+        room->KeyArray.push_back(AddPicture(node, "Key" + std::to_string(i), {-70.0f + 70.0f * i, 320}, {60, 60}, kKey)
+                                     ->GetNode());
+
+    for (int i = 0; i < ChestRoomPanel::kChests; ++i)
+        room->ChestArray.push_back(BuildChest(node, i, {-230.0f + 230.0f * (i % 3), 160.0f - 190.0f * (i / 3)}));
+
+    room->ChooseChestGO = AddLabel(node, "ChooseChest", {0, -400}, {640, 70}, "Tap a chest to open it", 40,
+                                   Color::White())
+                              ->GetNode();
+
+    engine::Image* more = AddImage(node, "MoreKeys", {0, -420}, {720, 250}, Color(1, 1, 1, 0.10f), 36);
+    room->MoreKeysGO = more->GetNode();
+    more->raycastTarget = true;
+    AddLabel(room->MoreKeysGO, "Text", {0, 70}, {660, 60}, "Out of keys! Three more for a video?", 38, Color::White());
+    engine::Button* watch = AddIconButton(room->MoreKeysGO, "WatchButton", {-170, -40}, {320, 100}, kVideoFace, kVideo,
+                                          "3 KEYS", Color::White());
+    watch->OnClick.Add(room, [room] { room->OnWatchVideoClick(); });
+    engine::Button* leave = AddTextButton(room->MoreKeysGO, "LeaveButton", {170, -40}, {300, 100}, kQuiet, 50,
+                                          "NO, THANKS", 36, Color::White());
+    leave->OnClick.Add(room, [room] { room->Hide(); });
+    room->MoreKeysGO->SetActive(false);
+    node->SetActive(false);
+    return room;
+}
+
+// ---- hidden chest ---------------------------------------------------------------------------
+
+SingleChestPanel* BuildSingleChestLayout(engine::Node* screen) {
+    engine::Node* node = AddPanel(screen, "SingleChestPanel", Color(kNight.r, kNight.g, kNight.b, 0.96f));
+    auto* panel = node->AddComponent<SingleChestPanel>();
+    AddLabel(node, "Title", {0, 420}, {700, 100}, "HIDDEN CHEST!", 72, kGold);
+    AddPicture(node, "Sparkles", {0, 170}, {380, 380}, kSparkles)->SetColor(Color(1, 1, 1, 0.35f));
+    panel->ChestImage = AddPicture(node, "ChestImage", {0, 170}, {240, 240}, kGift)->GetNode();
+    engine::Node* offer = AddNode(node, "Offer", {0, -60}, {640, 70});
+    AddLabel(offer, "Text", {-40, 0}, {460, 64}, "Open it with a video for", 38, Color::White(), false);
+    AddPicture(offer, "Coin", {220, 0}, {52, 52}, kCoin);
+    AddLabel(offer, "Value", {282, 0}, {70, 64}, std::to_string(SingleChestPanel::kReward), 44, kGold);
+    engine::Button* watch = AddIconButton(node, "WatchButton", {0, -220}, {440, 116}, kVideoFace, kVideo,
+                                          "OPEN CHEST", Color::White());
+    watch->OnClick.Add(panel, [panel] { panel->OnWatchVideoClick(); });
+    engine::Button* close = AddTextButton(node, "CloseButton", {0, -370}, {360, 96}, kQuiet, 48, "NO, THANKS", 38,
+                                          Color::White());
+    close->OnClick.Add(panel, [panel] { panel->Hide(); });
+    node->SetActive(false);
+    return panel;
+}
+
+// ---- dialogs ----------------------------------------------------------------------------------
+
+DailyRewardDialog* BuildDailyRewardLayout(engine::Node* screen) {
+    engine::Node* node = screen->AddChild("DailyRewardDialog");
+    auto* dialog = node->AddComponent<DailyRewardDialog>();
+    BuildDialogFrame(node, *dialog, {720, 640});
+    engine::Node* body = dialog->Body;
+    AddPicture(body, "Gift", {0, 250}, {120, 120}, kGift);
+    AddLabel(body, "Title", {0, 150}, {600, 80}, "Daily reward", 56, kInk);
+    AddLabel(body, "Text", {0, 90}, {620, 50}, "Come back every day for bigger rolls", 30, kit::kSoftText, false);
+    for (int day = 1; day <= DailyRewardDialog::kDays; ++day) {
+        engine::Image* tile = AddImage(body, "Day" + std::to_string(day), {-256.0f + 128.0f * (day - 1), -40}, {116, 150},
+                                       kDayFace, 22);
+        AddLabel(tile->GetNode(), "Label", {0, 48}, {100, 40}, "Day " + std::to_string(day), 28, kInk);
+        AddPicture(tile->GetNode(), "Coin", {0, -12}, {54 + 6.0f * day, 54 + 6.0f * day}, kCoin);
+        engine::Node* tick = AddPicture(tile->GetNode(), "Tick", {34, -48}, {46, 46}, kCheck)->GetNode();
+        tick->SetActive(false);
+        dialog->Ticks.push_back(tick);
+    }
+    engine::Button* roll = AddTextButton(body, "RollButton", {0, -220}, {400, 110}, kGold, 55, "ROLL", 50, kGoldLabel);
+    roll->OnClick.Add(dialog, [dialog] { dialog->OnRollClick(); });
+    AddCloseButton(body, {316, 276}, kDayFace, kInk)->OnClick.Add(dialog, [dialog] { dialog->Hide(); });
+    node->SetActive(false);
+    return dialog;
+}
+
+IdleCoinDialog* BuildIdleCoinLayout(engine::Node* screen) {
+    engine::Node* node = screen->AddChild("IdleCoinDialog");
+    auto* dialog = node->AddComponent<IdleCoinDialog>();
+    BuildDialogFrame(node, *dialog, {640, 700});
+    engine::Node* body = dialog->Body;
+    AddLabel(body, "Title", {0, 280}, {560, 80}, "Idle coins", 56, kInk);
+    AddLabel(body, "Text", {0, 220}, {580, 50}, "Coins pile up while you are away", 30, kit::kSoftText, false);
+
+    dialog->FlareImage = AddPicture(body, "FlareImage", {0, 40}, {300, 300}, kSparkles);
+    dialog->FlareImage->SetColor(Color(1, 1, 1, 0.6f));
+    AddImage(body, "RingTrack", {0, 40}, {220, 220}, kDayFace, 110);
+    dialog->SmilyImage = AddImage(body, "SmilyImage", {0, 40}, {220, 220}, kGold, 110);
+    dialog->SmilyImage->fillMethod = engine::FillMethod::Radial360;
+    AddImage(body, "RingInside", {0, 40}, {176, 176}, Color::White(), 88);
+    AddPicture(body, "Coin", {0, 40}, {110, 110}, kCoin);
+    dialog->EarnedCoinValueText = AddLabel(body, "EarnedCoinValueText", {0, -130}, {300, 80}, "0", 64, kInk);
+
+    dialog->WatchVideoButton =
+        AddIconButton(body, "WatchVideoButton", {0, -260}, {420, 110}, kVideoFace, kVideo, "COLLECT", Color::White());
+    dialog->WatchVideoButton->OnClick.Add(dialog, [dialog] { dialog->OnWatchVideoClick(); });
+    AddCloseButton(body, {276, 306}, kDayFace, kInk)->OnClick.Add(dialog, [dialog] { dialog->Hide(); });
+    node->SetActive(false);
+    return dialog;
+}
+
+}  // namespace game
