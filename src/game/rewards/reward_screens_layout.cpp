@@ -55,6 +55,7 @@ constexpr Color kQuiet = Color(1, 1, 1, 0.16f);
 constexpr Color kPlace = Color(0.16f, 0.22f, 0.42f, 0.10f);
 constexpr Color kSoftWhite = Color(1, 1, 1, 0.78f);
 constexpr Color kDayFace = Color::Rgb255(238, 240, 250);
+constexpr Color kGlow = Color(249 / 255.0f, 203 / 255.0f, 3 / 255.0f, 0.12f);
 
 // The reward screens lie between the top bar and the bottom of the screen.
 constexpr Vector2 kPanelAt{0, -60};
@@ -84,7 +85,7 @@ engine::Text* AddWrappedLabel(engine::Node* parent, const char* name, Vector2 at
 }
 
 engine::Button* AddCloseButton(engine::Node* parent, Vector2 at, Color face, Color cross) {
-    return AddTextButton(parent, "CloseButton", at, {72, 72}, face, 36, "✕", 40, cross);
+    return AddTextButton(parent, "CloseButton", at, {72, 72}, face, 36, "×", 52, cross);
 }
 
 }  // namespace
@@ -109,11 +110,11 @@ void BuildPlayRewardButtons(engine::Node* playNode, PlayPanel& play) {
     play.ChestPanel = chest->GetNode()->AddComponent<ChestPanel>();
 
     // Free coins: a gold pill with a coin, shown while the daily reward waits.
-    engine::Node* free = AddNode(playNode, "FreeCoinPanel", {-292, 154}, {104, 76});
+    engine::Node* free = AddNode(playNode, "FreeCoinPanel", {-290, 154}, {120, 76});
     auto* freePanel = free->AddComponent<FreeCoinPanel>();
-    freePanel->BgImage = AddImage(free, "Background", {0, 0}, {104, 76}, kGold, 38);
+    freePanel->BgImage = AddImage(free, "Background", {0, 0}, {120, 76}, kGold, 38);
     freePanel->BgImage->raycastTarget = true;  // the button's face; hidden, it takes no taps
-    AddLabel(freePanel->BgImage->GetNode(), "Label", {14, -2}, {60, 40}, "FREE", 22, kGoldLabel);
+    AddLabel(freePanel->BgImage->GetNode(), "Label", {22, -1}, {60, 40}, "FREE", 24, kGoldLabel);
     freePanel->CoinImage = AddPicture(free, "CoinImage", {-30, 0}, {46, 46}, kCoin);
     free->AddComponent<engine::Button>()->OnClick.Add(freePanel, [freePanel] { freePanel->OnClick(); });
     freePanel->BgImage->GetNode()->SetActive(false);
@@ -121,7 +122,7 @@ void BuildPlayRewardButtons(engine::Node* playNode, PlayPanel& play) {
     play.FreeCoinPanel = freePanel;
 
     // Idle coins: always there.
-    engine::Button* idle = AddButton(playNode, "IdleCoinButton", {292, 154}, {104, 76}, kInk, 38);
+    engine::Button* idle = AddButton(playNode, "IdleCoinButton", {290, 154}, {120, 76}, kInk, 38);
     AddPicture(idle->GetNode(), "CoinImage", {-16, -4}, {46, 46}, kCoin);
     AddPicture(idle->GetNode(), "SleepImage", {24, 12}, {38, 38}, kSleep);
     play.IdleCoinButton = idle->GetNode();
@@ -144,10 +145,11 @@ void WireRewardScreens(PlayPanel& play, ChestRoomPanel* room, SingleChestPanel* 
 // ---- level-up -------------------------------------------------------------------------
 
 LevelUpPanel* BuildLevelUpLayout(engine::Node* screen) {
-    engine::Node* node = AddPanel(screen, "LevelUpPanel", Color(kNight.r, kNight.g, kNight.b, 0.96f));
+    engine::Node* node = AddPanel(screen, "LevelUpPanel", kNight);
     auto* panel = node->AddComponent<LevelUpPanel>();
-    AddPicture(node, "Sparkles", {0, 250}, {420, 420}, kSparkles)->SetColor(Color(1, 1, 1, 0.35f));
-    AddPicture(node, "Trophy", {0, 270}, {220, 220}, kTrophy);
+    AddImage(node, "Glow", {0, 270}, {360, 360}, kGlow, 180);
+    AddImage(node, "InnerGlow", {0, 270}, {260, 260}, kGlow, 130);
+    AddPicture(node, "Trophy", {0, 270}, {200, 200}, kTrophy);
     AddLabel(node, "Title", {0, 80}, {700, 110}, "LEVEL UP!", 88, kGold);
     engine::Image* badge = AddImage(node, "LevelBadge", {0, -70}, {150, 150}, kGold, 75);
     panel->LevelText = AddLabel(badge->GetNode(), "LevelText", {0, 0}, {120, 100}, "2", 72, kGoldLabel);
@@ -169,18 +171,17 @@ LevelUpPanel* BuildLevelUpLayout(engine::Node* screen) {
 // ---- coin roll ----------------------------------------------------------------------------
 
 RollCoinPanel* BuildRollCoinLayout(engine::Node* screen) {
-    engine::Node* node = AddPanel(screen, "RollCoinPanel", Color(kNight.r, kNight.g, kNight.b, 0.97f));
+    engine::Node* node = AddPanel(screen, "RollCoinPanel", kNight);
     auto* panel = node->AddComponent<RollCoinPanel>();
     panel->BgImage = AddImage(node, "BgImage", {0, 0}, kPanelSize, kJackpotNight);
     panel->BgImage->GetNode()->Stretch();
-    panel->OverlayImage = AddPicture(node, "OverlayImage", {0, 60}, {760, 760}, kSparkles);
-    panel->OverlayImage->SetColor(Color(1, 1, 1, 0.18f));
+    panel->OverlayImage = AddImage(node, "OverlayImage", {0, 40}, {780, 780}, kGlow, 390);
 
-    panel->TitleBgImage = AddImage(node, "TitleBgImage", {0, 380}, {560, 110}, RollCoinPanel::kBonusTitleColor, 55);
+    panel->TitleBgImage = AddImage(node, "TitleBgImage", {0, 260}, {560, 110}, RollCoinPanel::kBonusTitleColor, 55);
     panel->TitleText = AddLabel(panel->TitleBgImage->GetNode(), "TitleText", {0, 0}, {500, 90}, "", 52, Color::White());
 
     for (int i = 0; i < RollCoinPanel::kGifts; ++i) {
-        engine::Node* box = AddNode(node, "Gift" + std::to_string(i), {-285.0f + 190.0f * i, 110}, {176, 240});
+        engine::Node* box = AddNode(node, "Gift" + std::to_string(i), {-285.0f + 190.0f * i, 20}, {176, 240});
         auto* gift = box->AddComponent<GiftPanel>();
         gift->SelectionImage = AddImage(box, "SelectionImage", {0, 0}, {176, 240}, Color(1, 1, 1, 0), 30);
         AddImage(box, "Face", {0, 0}, {160, 224}, kBox, 24);
@@ -191,14 +192,14 @@ RollCoinPanel* BuildRollCoinLayout(engine::Node* screen) {
         panel->GiftPanels.push_back(gift);
     }
 
-    panel->RollText = AddWrappedLabel(node, "RollText", {0, -120}, {640, 110},
+    panel->RollText = AddWrappedLabel(node, "RollText", {0, -200}, {640, 110},
                                       "Watch a video to roll the jackpot!", 40, Color::White())
                           ->GetNode();
     engine::Button* watch =
-        AddIconButton(node, "WatchButton", {0, -280}, {440, 116}, kVideoFace, kVideo, "ROLL", Color::White());
+        AddIconButton(node, "WatchButton", {0, -330}, {440, 116}, kVideoFace, kVideo, "ROLL", Color::White());
     watch->OnClick.Add(panel, [panel] { panel->OnWatchClick(); });
     panel->WatchButton = watch->GetNode();
-    engine::Button* next = AddTextButton(node, "ContinueButton", {0, -420}, {360, 96}, kQuiet, 48, "CONTINUE", 40,
+    engine::Button* next = AddTextButton(node, "ContinueButton", {0, -470}, {360, 96}, kQuiet, 48, "CONTINUE", 40,
                                          Color::White());
     next->OnClick.Add(panel, [panel] { panel->OnContinueClick(); });
     panel->ContinueButton = next->GetNode();
@@ -232,7 +233,7 @@ Chest* BuildChest(engine::Node* parent, int index, Vector2 at) {
 }  // namespace
 
 ChestRoomPanel* BuildChestRoomLayout(engine::Node* screen) {
-    engine::Node* node = AddPanel(screen, "ChestRoomPanel", Color(kNight.r, kNight.g, kNight.b, 0.97f));
+    engine::Node* node = AddPanel(screen, "ChestRoomPanel", kNight);
     auto* room = node->AddComponent<ChestRoomPanel>();
     AddLabel(node, "Title", {0, 500}, {700, 90}, "CHEST ROOM", 64, kGold);
 
@@ -271,10 +272,10 @@ ChestRoomPanel* BuildChestRoomLayout(engine::Node* screen) {
 // ---- hidden chest ---------------------------------------------------------------------------
 
 SingleChestPanel* BuildSingleChestLayout(engine::Node* screen) {
-    engine::Node* node = AddPanel(screen, "SingleChestPanel", Color(kNight.r, kNight.g, kNight.b, 0.96f));
+    engine::Node* node = AddPanel(screen, "SingleChestPanel", kNight);
     auto* panel = node->AddComponent<SingleChestPanel>();
     AddLabel(node, "Title", {0, 420}, {700, 100}, "HIDDEN CHEST!", 72, kGold);
-    AddPicture(node, "Sparkles", {0, 170}, {380, 380}, kSparkles)->SetColor(Color(1, 1, 1, 0.35f));
+    AddImage(node, "Glow", {0, 170}, {380, 380}, kGlow, 190);
     panel->ChestImage = AddPicture(node, "ChestImage", {0, 170}, {240, 240}, kGift)->GetNode();
     engine::Node* offer = AddNode(node, "Offer", {0, -60}, {640, 70});
     AddLabel(offer, "Text", {-40, 0}, {460, 64}, "Open it with a video for", 38, Color::White(), false);
@@ -324,8 +325,8 @@ IdleCoinDialog* BuildIdleCoinLayout(engine::Node* screen) {
     AddLabel(body, "Title", {0, 280}, {560, 80}, "Idle coins", 56, kInk);
     AddLabel(body, "Text", {0, 220}, {580, 50}, "Coins pile up while you are away", 30, kit::kSoftText, false);
 
-    dialog->FlareImage = AddPicture(body, "FlareImage", {0, 40}, {300, 300}, kSparkles);
-    dialog->FlareImage->SetColor(Color(1, 1, 1, 0.6f));
+    dialog->FlareImage = AddPicture(body, "FlareImage", {0, 40}, {280, 280}, kSparkles);
+    dialog->FlareImage->SetColor(Color(1, 1, 1, 0.45f));
     AddImage(body, "RingTrack", {0, 40}, {220, 220}, kDayFace, 110);
     dialog->SmilyImage = AddImage(body, "SmilyImage", {0, 40}, {220, 220}, kGold, 110);
     dialog->SmilyImage->fillMethod = engine::FillMethod::Radial360;
