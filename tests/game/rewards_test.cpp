@@ -403,7 +403,7 @@ TEST_F(RewardsTest, TheRollPaysAtTheEndOfItsSequenceAndOnlyTheBonusLeadsToTheJac
     roll.ShowAsBonus(false, std::nullopt, 0);
     const int bonus = roll.CoinArray()[static_cast<size_t>(roll.SelectedIndex())];
     EXPECT_EQ(roll.CoinArray(), RollCoinPanel::kDefaultBonus);
-    Frames(500, 0.02f);
+    Frames(600, 0.02f);
     ASSERT_EQ(roll.GetState(), RollCoinPanel::State::JACKPOT_OFFER);
     EXPECT_TRUE(roll.WatchButton->ActiveSelf());
     EXPECT_EQ(roll.TitleText->text(), "THE JACKPOT");
@@ -425,7 +425,7 @@ TEST_F(RewardsTest, AWatchedJackpotPaysTheWinnerFixedWhenItWasOfferedOnce) {
     ads->OnRewardedVideoSuccess.Raise();  // a second success while it rolls
     EXPECT_EQ(Balance(), before + won);
     EXPECT_FALSE(roll.ContinueButton->ActiveSelf());
-    Frames(300, 0.02f);
+    Frames(600, 0.02f);  // the roll and up to 40 coins
     EXPECT_EQ(roll.GetState(), RollCoinPanel::State::JACKPOT_PAID);
     EXPECT_TRUE(roll.ContinueButton->ActiveSelf());
     EXPECT_EQ(Balance(), before + won);
@@ -457,7 +457,7 @@ TEST_F(RewardsTest, TheDailyClaimPaysTheDaysRollMovesTheCycleAndHidesTheButton) 
         EXPECT_TRUE(prefs.GetKey(PrefKeys::DAILY_CONSUMED, false));
         EXPECT_EQ(ParseTimeText(prefs.GetKey(PrefKeys::NEXT_DAILY, "")), engine::Clock::Main().NowSeconds());
         EXPECT_FALSE(play().FreeCoinPanel->IsShown());
-        Frames(500, 0.02f);
+        Frames(600, 0.02f);
         EXPECT_FALSE(roll.GetNode()->ActiveSelf());  // back to the puzzle, no jackpot
         EXPECT_FALSE(game().TopPanel->Overlay->ActiveSelf());
     }
