@@ -6,7 +6,7 @@
 #include "engine/platform/log.h"
 #include "engine/platform/random.h"
 #include "game/rewards/chest.h"
-#include "game/rewards/coin_credit.h"
+#include "game/rewards/coin_balance.h"
 #include "game/rewards/reward_screen.h"
 
 namespace game {

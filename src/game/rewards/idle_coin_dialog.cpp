@@ -6,7 +6,7 @@
 
 #include "engine/platform/clock.h"
 #include "engine/platform/log.h"
-#include "game/rewards/coin_credit.h"
+#include "game/rewards/coin_balance.h"
 #include "game/rewards/reward_screen.h"
 #include "game/services/attribution_manager.h"
 #include "game/state/native_data.h"

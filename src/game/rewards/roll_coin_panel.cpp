@@ -5,7 +5,7 @@
 #include "engine/platform/log.h"
 #include "engine/tween/tweens.h"
 #include "game/puzzle/utills.h"
-#include "game/rewards/coin_credit.h"
+#include "game/rewards/coin_balance.h"
 #include "game/rewards/gift_panel.h"
 #include "game/rewards/reward_screen.h"
 #include "game/services/analytics_manager.h"

@@ -1,6 +1,6 @@
 #include "game/rewards/single_chest_panel.h"
 
-#include "game/rewards/coin_credit.h"
+#include "game/rewards/coin_balance.h"
 #include "game/rewards/reward_screen.h"
 
 namespace game {
