@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/io/atomic_file.h"
+#include "engine/io/record_file.h"
 #include "engine/io/pref_store.h"
 #include "engine/platform/clock.h"
 #include "engine/ui/input.h"
@@ -80,7 +80,7 @@ protected:
 
     int Balance() const { return Config::Instance().LocalData->CoinCount; }
     int SavedCoins() {
-        auto bytes = engine::ReadFile(dataDir->File(LocalData::kFileName));
+        auto bytes = engine::ReadRecordFile(dataDir->File(LocalData::kFileName));
         auto local = bytes ? DecodeRecord(*bytes, LocalData{}) : std::nullopt;
         return local ? local->CoinCount : -1;
     }
