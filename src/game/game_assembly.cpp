@@ -100,6 +100,7 @@ void BuildGame(engine::Scene& scene) {
     engine::Node* dialogs = root->AddChild("Dialogs");
     dialogs->Stretch();
     auto* dialogManager = dialogs->AddComponent<DialogManager>();
+    dialogManager->HintDialog = puzzle->HintDialog;
     engine::Node* youtubeNode = dialogs->AddChild("YoutubeDialog");
     dialogManager->YoutubeDialog = youtubeNode->AddComponent<YoutubeDialog>();
     BuildDialogFrame(youtubeNode, *dialogManager->YoutubeDialog, {640, 560});

@@ -275,9 +275,10 @@ void GameScene::ShowWelcomeScene(bool showInterstitial) {
 
 bool GameScene::InView() const {
     const engine::Node* node = GetNode();
-    // A dialog anywhere in the scene covers the screen.
+    // A dialog anywhere in the scene, or a full-screen ad, covers the screen.
     return node->ActiveInHierarchy() && std::fabs(node->AnchoredPosition().x) < 0.5f &&
-           !AnyDialogOpen(node->Root());
+           !AnyDialogOpen(node->Root()) &&
+           !(AdvertManager::Instance && AdvertManager::Instance->IsShowingFullScreenAd());
 }
 
 bool GameScene::TakesLetters() const {

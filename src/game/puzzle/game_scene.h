@@ -69,6 +69,16 @@ public:
     void ShowWelcomeScene(bool showInterstitial);
     bool IsPuzzleSolved() const { return _solved; }
 
+    // The hints. usedRewardedVideoAd: a video has paid, no coins are taken. Without the
+    // coins the store opens instead. Each breaks the no-hint streak.
+    // The right letter into the leftmost empty or wrong slot.
+    void ApplyExposeLetter(bool usedRewardedVideoAd);
+    // About half of the filler tiles in the tray fade out; refused (nothing charged)
+    // when there is none.
+    void ApplyRemoveLetters(bool usedRewardedVideoAd);
+    // The whole answer is placed and the puzzle solved.
+    void ApplyQuickSolve(bool usedRewardedVideoAd);
+
 protected:
     void Awake() override;
     void OnEnable() override;
@@ -82,6 +92,9 @@ private:
     void ScheduleMarkers(int gameIndex);
     void ResetDailyReward();
     void UnlockAchievement(const char* id);
+    bool CanApplyHint() const;
+    bool HasCoinsFor(int hint, bool usedRewardedVideoAd);
+    void PayForHint(int hint, bool usedRewardedVideoAd);
 
     // Keys reach the screen only while it is in view, settled and not covered.
     bool InView() const;

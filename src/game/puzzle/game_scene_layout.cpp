@@ -1,9 +1,10 @@
 // Layout of the puzzle screen, in the 800 x 1280 reference space (y up, positions from
 // the screen's centre), bottom to top: background, the play panel, the end-of-pack
 // panel, the store, the reward screens between puzzles, the top bar, the daily-reward
-// and idle-coin dialogs, the tutorial, the side menu, the flying key and the
-// flying-coin layer.
+// and idle-coin dialogs, the hint dialog, the tutorial, the side menu, the flying key
+// and the flying-coin layer.
 #include "game/puzzle/game_scene.h"
+#include "game/puzzle/hint_dialog.h"
 #include "game/puzzle/puzzle_layout.h"
 #include "game/puzzle/tutorial_panel.h"
 #include "game/rewards/reward_screens_layout.h"
@@ -66,6 +67,7 @@ void BuildGameSceneLayout(engine::Node* screen, GameScene& scene) {
     DailyRewardDialog* daily = BuildDailyRewardLayout(screen);
     IdleCoinDialog* idle = BuildIdleCoinLayout(screen);
     WireRewardScreens(*scene.PlayPanel, scene.ChestRoomPanel, hiddenChest, daily, idle, scene.RollCoinPanel);
+    scene.HintDialog = BuildHintDialogLayout(screen);
     scene.TutorialPanel = screen->AddChild("TutorialPanel")->AddComponent<TutorialPanel>();
     scene.SlidePanel = screen->AddChild("SlidePanel")->AddComponent<SlidePanel>();
     scene.FlyKey = BuildFlyKeyLayout(screen);

@@ -6,6 +6,7 @@
 #include "game/puzzle/answer_panel.h"
 #include "game/puzzle/emoji_panel.h"
 #include "game/puzzle/game_scene.h"
+#include "game/puzzle/hint_dialog.h"
 #include "game/puzzle/tray_panel.h"
 #include "game/rewards/chest_panel.h"
 #include "game/rewards/coin_balance.h"
@@ -217,9 +218,23 @@ void PlayPanel::CoinRewardAnimation(int value) {
     coins->Show(value, engine::Vector3(from.x, from.y, 0), nullptr, onEnd);
 }
 
-void PlayPanel::OnExposeLetterClick() { engine::Log::Message("hint: expose a letter (the hints come later)"); }
-void PlayPanel::OnRemoveLetterClick() { engine::Log::Message("hint: remove letters (the hints come later)"); }
-void PlayPanel::OnQuickSolveClick() { engine::Log::Message("hint: quick solve (the hints come later)"); }
+namespace {
+HintDialog* Hints() {
+    HintDialog* dialog = GameScene::Instance ? GameScene::Instance->HintDialog : nullptr;
+    if (!dialog) engine::Log::Error("hint button: the puzzle screen has no hint dialog");
+    return dialog;
+}
+}  // namespace
+
+void PlayPanel::OnExposeLetterClick() {
+    if (HintDialog* dialog = Hints()) dialog->ShowExposeLetter();
+}
+void PlayPanel::OnRemoveLetterClick() {
+    if (HintDialog* dialog = Hints()) dialog->ShowRemoveLetter();
+}
+void PlayPanel::OnQuickSolveClick() {
+    if (HintDialog* dialog = Hints()) dialog->ShowQuickSolve();
+}
 
 void PlayPanel::Highlight(std::initializer_list<engine::Node*> area) {
     if (Overlay) {

@@ -75,7 +75,7 @@ public:
     void OnContinueClick();
     void OnWatchVideoClick();
 
-    // The hint buttons (the hints themselves come with their own work).
+    // The hint buttons: each opens the puzzle screen's hint dialog for its hint.
     void OnExposeLetterClick();
     void OnRemoveLetterClick();
     void OnQuickSolveClick();

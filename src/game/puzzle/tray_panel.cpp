@@ -172,10 +172,18 @@ void TrayPanel::FindLetterAndClick(const std::string& letter) {
     }
 }
 
+namespace {
+bool RemovableFiller(const LetterTile* tile) { return !tile->Original() && !tile->Moved() && tile->Visible(); }
+}  // namespace
+
+bool TrayPanel::HasRemovableFiller() const {
+    return std::any_of(_tileList.begin(), _tileList.end(), RemovableFiller);
+}
+
 bool TrayPanel::RemoveWrongTileByPercent(float percent) {
     std::vector<LetterTile*> candidates;
     for (LetterTile* tile : _tileList)
-        if (!tile->Original() && !tile->Moved() && tile->Visible()) candidates.push_back(tile);
+        if (RemovableFiller(tile)) candidates.push_back(tile);
     const size_t c = candidates.size();
     bool removed = c > 0;
     if (removed) {

@@ -49,6 +49,8 @@ public:
     // Fades out ⌊c × percent⌋ + 1 of the c filler tiles that lie visible in the tray,
     // in tray order; false when there is none. Saves either way.
     bool RemoveWrongTileByPercent(float percent);
+    // Whether a filler tile lies visible in the tray, i.e. removing letters would work.
+    bool HasRemovableFiller() const;
     // Puts every answer tile into its slot at once (quick solve).
     void PlaceAllTiles();
     // Solved: tiles in slots vanish at once, the others fold away.

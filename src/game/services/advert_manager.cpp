@@ -184,8 +184,19 @@ void AdvertManager::Listen() {
 
     m.OnInitializationCompleted.Add(this, [this] { OnInitializationCompleted(); });
 
-    m.OnRewardedVideoAdOpened.Add(this, line("rewarded video opened"));
+    auto opened = [this, line](const char* what) {
+        return [this, log = line(what)](Info info) {
+            ++_fullScreenAds;
+            log(info);
+        };
+    };
+    auto closed = [this](Info) {
+        if (_fullScreenAds > 0) --_fullScreenAds;
+    };
+
+    m.OnRewardedVideoAdOpened.Add(this, opened("rewarded video opened"));
     m.OnRewardedVideoAdClosed.Add(this, line("rewarded video closed"));
+    m.OnRewardedVideoAdClosed.Add(this, closed);
     m.OnRewardedVideoAdStarted.Add(this, line("rewarded video started"));
     m.OnRewardedVideoAdEnded.Add(this, line("rewarded video ended"));
     m.OnRewardedVideoAvailabilityChanged.Add(this, [](bool available, Info info) {
@@ -200,12 +211,15 @@ void AdvertManager::Listen() {
 
     m.OnInterstitialAdReady.Add(this, line("interstitial ready"));
     m.OnInterstitialAdLoadFailed.Add(this, [](Error error) { Line("interstitial load failed" + Describe(error)); });
-    m.OnInterstitialAdOpened.Add(this, line("interstitial opened"));
+    m.OnInterstitialAdOpened.Add(this, opened("interstitial opened"));
     m.OnInterstitialAdShowSucceeded.Add(this, line("interstitial show succeeded"));
     m.OnInterstitialAdShowFailed.Add(
         this, [](Error error, Info info) { Line("interstitial show failed" + Describe(error) + Describe(info)); });
     m.OnInterstitialAdClicked.Add(this, line("interstitial clicked"));
-    m.OnInterstitialAdClosed.Add(this, [this](Info info) { OnInterstitialClosed(info); });
+    m.OnInterstitialAdClosed.Add(this, [this, closed](Info info) {
+        closed(info);
+        OnInterstitialClosed(info);
+    });
 
     m.OnBannerAdLoaded.Add(this, line("banner loaded"));
     m.OnBannerAdLoadFailed.Add(this, [](Error error) { Line("banner load failed" + Describe(error)); });

@@ -67,6 +67,8 @@ public:
     // What was last asked of the banner (shown or hidden).
     bool IsBannerShown() const { return _bannerShown; }
     int InterstitialsShown() const { return _interstitialsShown; }
+    // An interstitial or a rewarded video covers the screen (from its opening to its close).
+    bool IsShowingFullScreenAd() const { return _fullScreenAds > 0; }
     InterstitialPacing& Pacing() { return _pacing; }
 
 protected:
@@ -86,6 +88,7 @@ private:
     sdk::AdMediation* _mediation = nullptr;
     bool _bannerShown = false;
     int _interstitialsShown = 0;
+    int _fullScreenAds = 0;
     std::function<void()> _interstitialCallback;
     InterstitialPacing _pacing;
 };

@@ -38,6 +38,10 @@ const std::map<std::string, std::string>& EnglishTexts() {
         {"watch_video", "WATCH VIDEO"},
         {"daily_rewards", "DAILY REWARD"},
         {"roll_title", "BONUS ROLL"},
+        {"exposealetter", "Expose a letter"},
+        {"removeletters", "Remove letters"},
+        {"quick_solve", "Quick solve"},
+        {"no_letters_to_remove", "Every extra letter is gone already"},
     };
     return texts;
 }
