@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/io/atomic_file.h"
+#include "engine/io/record_file.h"
 #include "engine/ui/input.h"
 #include "game/puzzle/answer_panel.h"
 #include "game/puzzle/game_scene.h"
@@ -56,7 +56,7 @@ protected:
     TrayPanel& tray() { return *play().TrayPanel; }
     int& Coins() { return Config::Instance().LocalData->CoinCount; }
     int StoredCoins() {
-        auto bytes = engine::ReadFile(dataDir->File(LocalData::kFileName));
+        auto bytes = engine::ReadRecordFile(dataDir->File(LocalData::kFileName));
         auto stored = bytes ? DecodeRecord(*bytes, LocalData{}) : std::nullopt;
         return stored ? stored->CoinCount : -1;
     }
