@@ -57,7 +57,8 @@ constexpr Color kSoftWhite = Color(1, 1, 1, 0.78f);
 constexpr Color kDayFace = Color::Rgb255(238, 240, 250);
 constexpr Color kGlow = Color(249 / 255.0f, 203 / 255.0f, 3 / 255.0f, 0.12f);
 
-// The reward screens lie between the top bar and the bottom of the screen.
+// The reward screens lie between the top bar and the bottom of the screen; their
+// content stays above the advertising banner's strip (the lowest 100 units).
 constexpr Vector2 kPanelAt{0, -60};
 constexpr Vector2 kPanelSize{800, 1160};
 
@@ -177,11 +178,11 @@ RollCoinPanel* BuildRollCoinLayout(engine::Node* screen) {
     panel->BgImage->GetNode()->Stretch();
     panel->OverlayImage = AddImage(node, "OverlayImage", {0, 40}, {780, 780}, kGlow, 390);
 
-    panel->TitleBgImage = AddImage(node, "TitleBgImage", {0, 260}, {560, 110}, RollCoinPanel::kBonusTitleColor, 55);
+    panel->TitleBgImage = AddImage(node, "TitleBgImage", {0, 300}, {560, 110}, RollCoinPanel::kBonusTitleColor, 55);
     panel->TitleText = AddLabel(panel->TitleBgImage->GetNode(), "TitleText", {0, 0}, {500, 90}, "", 52, Color::White());
 
     for (int i = 0; i < RollCoinPanel::kGifts; ++i) {
-        engine::Node* box = AddNode(node, "Gift" + std::to_string(i), {-285.0f + 190.0f * i, 20}, {176, 240});
+        engine::Node* box = AddNode(node, "Gift" + std::to_string(i), {-285.0f + 190.0f * i, 60}, {176, 240});
         auto* gift = box->AddComponent<GiftPanel>();
         gift->SelectionImage = AddImage(box, "SelectionImage", {0, 0}, {176, 240}, Color(1, 1, 1, 0), 30);
         AddImage(box, "Face", {0, 0}, {160, 224}, kBox, 24);
@@ -192,14 +193,14 @@ RollCoinPanel* BuildRollCoinLayout(engine::Node* screen) {
         panel->GiftPanels.push_back(gift);
     }
 
-    panel->RollText = AddWrappedLabel(node, "RollText", {0, -200}, {640, 110},
+    panel->RollText = AddWrappedLabel(node, "RollText", {0, -150}, {640, 110},
                                       "Watch a video to roll the jackpot!", 40, Color::White())
                           ->GetNode();
     engine::Button* watch =
-        AddIconButton(node, "WatchButton", {0, -330}, {440, 116}, kVideoFace, kVideo, "ROLL", Color::White());
+        AddIconButton(node, "WatchButton", {0, -280}, {440, 116}, kVideoFace, kVideo, "ROLL", Color::White());
     watch->OnClick.Add(panel, [panel] { panel->OnWatchClick(); });
     panel->WatchButton = watch->GetNode();
-    engine::Button* next = AddTextButton(node, "ContinueButton", {0, -470}, {360, 96}, kQuiet, 48, "CONTINUE", 40,
+    engine::Button* next = AddTextButton(node, "ContinueButton", {0, -410}, {360, 96}, kQuiet, 48, "CONTINUE", 40,
                                          Color::White());
     next->OnClick.Add(panel, [panel] { panel->OnContinueClick(); });
     panel->ContinueButton = next->GetNode();
@@ -235,33 +236,33 @@ Chest* BuildChest(engine::Node* parent, int index, Vector2 at) {
 ChestRoomPanel* BuildChestRoomLayout(engine::Node* screen) {
     engine::Node* node = AddPanel(screen, "ChestRoomPanel", kNight);
     auto* room = node->AddComponent<ChestRoomPanel>();
-    AddLabel(node, "Title", {0, 500}, {700, 90}, "CHEST ROOM", 64, kGold);
+    AddLabel(node, "Title", {0, 520}, {700, 90}, "CHEST ROOM", 64, kGold);
 
-    engine::Image* best = AddImage(node, "BestReward", {0, 410}, {420, 70}, kQuiet, 35);
+    engine::Image* best = AddImage(node, "BestReward", {0, 440}, {420, 70}, kQuiet, 35);
     AddLabel(best->GetNode(), "Label", {-70, 0}, {220, 56}, "Best reward", 32, kSoftWhite, false);
     AddPicture(best->GetNode(), "Coin", {80, 0}, {48, 48}, kCoin);
     room->BestRewardCoinValueText = AddLabel(best->GetNode(), "BestRewardCoinValueText", {150, 0}, {90, 56}, "0", 40,
                                              kGold);
 
     for (int i = 0; i < 3; ++i)
-        room->KeyArray.push_back(AddPicture(node, "Key" + std::to_string(i), {-70.0f + 70.0f * i, 320}, {60, 60}, kKey)
+        room->KeyArray.push_back(AddPicture(node, "Key" + std::to_string(i), {-70.0f + 70.0f * i, 356}, {60, 60}, kKey)
                                      ->GetNode());
 
     for (int i = 0; i < ChestRoomPanel::kChests; ++i)
-        room->ChestArray.push_back(BuildChest(node, i, {-230.0f + 230.0f * (i % 3), 160.0f - 190.0f * (i / 3)}));
+        room->ChestArray.push_back(BuildChest(node, i, {-230.0f + 230.0f * (i % 3), 220.0f - 182.0f * (i / 3)}));
 
-    room->ChooseChestGO = AddLabel(node, "ChooseChest", {0, -400}, {640, 70}, "Tap a chest to open it", 40,
+    room->ChooseChestGO = AddLabel(node, "ChooseChest", {0, -330}, {640, 70}, "Tap a chest to open it", 40,
                                    Color::White())
                               ->GetNode();
 
-    engine::Image* more = AddImage(node, "MoreKeys", {0, -420}, {720, 250}, Color(1, 1, 1, 0.10f), 36);
+    engine::Image* more = AddImage(node, "MoreKeys", {0, -350}, {720, 220}, Color(1, 1, 1, 0.10f), 36);
     room->MoreKeysGO = more->GetNode();
     more->raycastTarget = true;
-    AddLabel(room->MoreKeysGO, "Text", {0, 70}, {660, 60}, "Out of keys! Three more for a video?", 38, Color::White());
-    engine::Button* watch = AddIconButton(room->MoreKeysGO, "WatchButton", {-170, -40}, {320, 100}, kVideoFace, kVideo,
+    AddLabel(room->MoreKeysGO, "Text", {0, 55}, {660, 60}, "Out of keys! Three more for a video?", 38, Color::White());
+    engine::Button* watch = AddIconButton(room->MoreKeysGO, "WatchButton", {-170, -45}, {320, 100}, kVideoFace, kVideo,
                                           "3 KEYS", Color::White());
     watch->OnClick.Add(room, [room] { room->OnWatchVideoClick(); });
-    engine::Button* leave = AddTextButton(room->MoreKeysGO, "LeaveButton", {170, -40}, {300, 100}, kQuiet, 50,
+    engine::Button* leave = AddTextButton(room->MoreKeysGO, "LeaveButton", {170, -45}, {300, 100}, kQuiet, 50,
                                           "NO, THANKS", 36, Color::White());
     leave->OnClick.Add(room, [room] { room->Hide(); });
     room->MoreKeysGO->SetActive(false);
