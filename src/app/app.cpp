@@ -14,6 +14,7 @@
 #include "engine/io/assets_dir.h"
 #include "engine/io/atomic_file.h"
 #include "engine/io/data_dir.h"
+#include "engine/io/save_writer.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/log.h"
 #include "engine/platform/random.h"
@@ -176,6 +177,9 @@ int Run(const Options& o, const GameHooks& hooks, std::ostream& out, std::ostrea
     }
     Audio::Init(!o.headless, assets);
 
+    // In the window, saves are written off the frame; everything is on disk before the
+    // game exits.
+    SaveWriter::Main().SetBackground(!o.headless);
     int status = 0;
     {
         Scene scene;
@@ -224,6 +228,7 @@ int Run(const Options& o, const GameHooks& hooks, std::ostream& out, std::ostrea
         if (status == 0) status = runner.ExitCode();
         Input::Reset();
     }
+    SaveWriter::Main().SetBackground(false);
     Audio::Shutdown();
     Log::OpenFile("");
     return status;

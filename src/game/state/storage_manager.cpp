@@ -10,6 +10,7 @@
 #include "engine/io/atomic_file.h"
 #include "engine/io/data_dir.h"
 #include "engine/io/record_file.h"
+#include "engine/io/save_writer.h"
 #include "engine/platform/log.h"
 #include "game/instance.h"
 #include "game/services/analytics_manager.h"
@@ -23,6 +24,8 @@ namespace game {
 void StorageManager::Awake() { RegisterInstance(Instance, this, InstanceRule::FIRST_WINS); }
 
 void StorageManager::OnDestroy() {
+    engine::SaveWriter::Main().Flush();
+    TakeBackFailures();
     if (!_unsaved.empty()) {
         WriteUnsaved();  // a last try
         if (!_unsaved.empty())
@@ -53,7 +56,7 @@ void StorageManager::WriteUnsaved() {
     int lastError = 0;
     for (auto it = _unsaved.begin(); it != _unsaved.end();) {
         int error = 0;
-        if (engine::WriteRecordFile(it->first, it->second, &error)) {
+        if (engine::SaveWriter::Main().Save(it->first, it->second, &error)) {
             it = _unsaved.erase(it);
         } else {
             lastError = error;
@@ -61,10 +64,29 @@ void StorageManager::WriteUnsaved() {
         }
     }
     if (_unsaved.empty()) {
-        if (_failing) engine::Log::Message("saving works again; every record is on disk");
+        if (_failing)
+            engine::Log::Message(engine::SaveWriter::Main().Background()
+                                     ? "saving works again; every record is with the writer"
+                                     : "saving works again; every record is on disk");
         _failing = false;
         return;
     }
+    ReportFailure(lastError);
+}
+
+void StorageManager::Update(float) { TakeBackFailures(); }
+
+void StorageManager::TakeBackFailures() {
+    std::vector<engine::SaveWriter::Failure> failed = engine::SaveWriter::Main().TakeFailures();
+    if (failed.empty()) return;
+    for (auto& f : failed) {
+        // A newer record of that file, waiting or held here, counts over the failed one.
+        if (!_unsaved.count(f.path) && !engine::SaveWriter::Main().Queued(f.path)) _unsaved[f.path] = std::move(f.bytes);
+    }
+    ReportFailure(failed.back().error);
+}
+
+void StorageManager::ReportFailure(int lastError) {
     if (_failing) return;
     _failing = true;
     const std::string reason = FailureReason(lastError);
@@ -80,6 +102,10 @@ std::optional<T> StorageManager::Read(const T& data) {
     if (auto it = _unsaved.find(path); it != _unsaved.end()) {
         engine::Log::Message("reading " + path + " (the unsaved record in memory)");
         if (auto record = DecodeRecord(it->second, data)) return record;
+    }
+    // So is one that waits for the writer.
+    if (auto queued = engine::SaveWriter::Main().Queued(path)) {
+        if (auto record = DecodeRecord(*queued, data)) return record;
     }
     engine::Log::Message("reading " + path);
     if (!engine::FileExists(path)) return std::nullopt;

@@ -13,6 +13,10 @@
 // as the one that counts, reads of that file get it instead of the older file on disk,
 // and every later save writes it again first. The first failure after saves worked is
 // logged and raised as OnSaveFailed, once, until everything is on disk again.
+//
+// Writes go through engine::SaveWriter: in the game's window it writes on a thread of
+// its own, so the sync never stalls the frame of a tap; its failures come back here
+// in Update and count as above.
 #include <map>
 #include <optional>
 #include <string>
@@ -62,6 +66,8 @@ public:
 
 protected:
     void Awake() override;
+    // Takes back the saves that failed in the background writer.
+    void Update(float deltaTime) override;
     void OnDestroy() override;
 
 private:
@@ -71,6 +77,9 @@ private:
     std::optional<T> Read(const T& data);
     // Writes every record not on disk yet; keeps those that fail.
     void WriteUnsaved();
+    // Failed background saves back into _unsaved, with the failure reported.
+    void TakeBackFailures();
+    void ReportFailure(int error);
 
     std::map<std::string, std::string> _unsaved;  // path -> the record's bytes
     bool _failing = false;

@@ -1,0 +1,90 @@
+#include "engine/io/save_writer.h"
+
+#include "engine/io/record_file.h"
+
+namespace engine {
+
+SaveWriter& SaveWriter::Main() {
+    static SaveWriter writer;
+    return writer;
+}
+
+SaveWriter::~SaveWriter() { SetBackground(false); }
+
+void SaveWriter::SetBackground(bool on) {
+    if (on == Background()) return;
+    if (on) {
+        _stop = false;
+        _thread = std::thread([this] { Run(); });
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _stop = true;
+    }
+    _wake.notify_all();
+    _thread.join();  // the thread empties the queue before it stops
+}
+
+bool SaveWriter::Save(const std::string& path, std::string bytes, int* error) {
+    if (!Background()) {
+        return WriteRecordFile(path, bytes, error);
+    }
+    if (error) *error = 0;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _queue[path] = std::move(bytes);
+    }
+    _wake.notify_one();
+    return true;
+}
+
+std::optional<std::string> SaveWriter::Queued(const std::string& path) const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (auto it = _queue.find(path); it != _queue.end()) return it->second;
+    if (_busy && _busyPath == path) return _busyBytes;
+    return std::nullopt;
+}
+
+void SaveWriter::Flush() {
+    std::unique_lock<std::mutex> lock(_mutex);
+    _idle.wait(lock, [this] { return _queue.empty() && !_busy; });
+}
+
+std::vector<SaveWriter::Failure> SaveWriter::TakeFailures() {
+    std::lock_guard<std::mutex> lock(_mutex);
+    std::vector<Failure> out;
+    out.swap(_failures);
+    return out;
+}
+
+uint64_t SaveWriter::WrittenInBackground() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _written;
+}
+
+void SaveWriter::Run() {
+    std::unique_lock<std::mutex> lock(_mutex);
+    for (;;) {
+        _wake.wait(lock, [this] { return _stop || !_queue.empty(); });
+        if (_queue.empty()) break;  // stopping, and nothing left to write
+        auto first = _queue.begin();
+        _busyPath = first->first;
+        _busyBytes = std::move(first->second);
+        _queue.erase(first);
+        _busy = true;
+        lock.unlock();
+        int error = 0;
+        bool ok = WriteRecordFile(_busyPath, _busyBytes, &error);
+        lock.lock();
+        if (ok) ++_written;
+        else _failures.push_back({_busyPath, _busyBytes, error});
+        _busy = false;
+        _busyPath.clear();
+        _busyBytes.clear();
+        if (_queue.empty()) _idle.notify_all();
+    }
+    _idle.notify_all();
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+// Saves records off the frame that asked for them. With the writer in the background,
+// Save hands the bytes to a thread of its own that writes them with WriteRecordFile
+// (one sync each); a newer save of a file that is still waiting replaces the older
+// bytes, so a burst of taps costs one write. Off (the default, and in tests), every
+// save is written before Save returns.
+//
+// Nothing is reported done before it is on disk: Queued() answers reads of a file
+// whose save is still waiting, Flush() waits for every save (the game calls it before
+// it exits), and a background save that failed comes back through TakeFailures() on
+// the main thread, bytes included, so the caller can keep them and try again.
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+class SaveWriter {
+public:
+    static SaveWriter& Main();
+    SaveWriter() = default;
+    ~SaveWriter();
+    SaveWriter(const SaveWriter&) = delete;
+    SaveWriter& operator=(const SaveWriter&) = delete;
+
+    // Turning the background off waits for everything queued and stops the thread.
+    void SetBackground(bool on);
+    bool Background() const { return _thread.joinable(); }
+
+    // Writes or queues the record. False (errno in `error`) only when a write made here
+    // and now failed; a queued save reports through TakeFailures().
+    bool Save(const std::string& path, std::string bytes, int* error = nullptr);
+    // The bytes of a save of `path` that is not on disk yet.
+    std::optional<std::string> Queued(const std::string& path) const;
+    // Waits until every save handed over so far is on disk or has failed.
+    void Flush();
+
+    struct Failure {
+        std::string path;
+        std::string bytes;
+        int error = 0;
+    };
+    std::vector<Failure> TakeFailures();
+    // Saves written by the thread so far.
+    uint64_t WrittenInBackground() const;
+
+private:
+    void Run();
+
+    mutable std::mutex _mutex;
+    std::condition_variable _wake, _idle;
+    std::map<std::string, std::string> _queue;  // path -> newest bytes
+    std::string _busyPath, _busyBytes;          // the save being written
+    bool _busy = false;
+    bool _stop = false;
+    uint64_t _written = 0;
+    std::vector<Failure> _failures;
+    std::thread _thread;
+};
+
+}  // namespace engine
