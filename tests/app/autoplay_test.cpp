@@ -37,6 +37,7 @@ TEST_F(AutoplayTest, TwelvePuzzlesPayThreeCoinsEachPlusTheLevelUpRollAndTheNextR
     EXPECT_EQ(first["coins"], 136 + roll);
     EXPECT_GT(first["frames"].get<int>(), 0);
     EXPECT_GT(first["sim_seconds"].get<double>(), 12 * 1.0);
+    EXPECT_GE(first["interstitials"].get<int>(), 1);  // from the third solve on, closed by the bot
 
     json next = Autoplay(3);
     EXPECT_EQ(next["solved"], 3);

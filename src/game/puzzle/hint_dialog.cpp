@@ -32,13 +32,14 @@ bool NoFillerLeft() {
 
 void HintDialog::OnEnable() {
     _listeningTo = AdvertManager::Instance;
+    _listeningLife = _listeningTo ? _listeningTo->GetNode()->LifeToken() : std::weak_ptr<void>();
     if (_listeningTo) _listeningTo->OnRewardedVideoSuccess.Add(this, &HintDialog::AfterVideoWatchSuccess);
     engine::Input::OnKeyDown().Add(this, [this](const std::string& name) { OnKey(name); });
     engine::Input::OnBack().Add(this, [this] { OnBack(); });
 }
 
 void HintDialog::OnDisable() {
-    if (_listeningTo && AdvertManager::Instance == _listeningTo)
+    if (_listeningTo && !_listeningLife.expired())
         _listeningTo->OnRewardedVideoSuccess.Remove(this, &HintDialog::AfterVideoWatchSuccess);
     _listeningTo = nullptr;
     engine::Input::OnKeyDown().RemoveAll(this);

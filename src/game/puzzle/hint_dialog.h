@@ -8,6 +8,7 @@
 //
 // Removing letters when no filler tile is left in the tray would be refused after the
 // payment, so then neither button is offered and a note says why.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,7 @@ private:
     int _hintType = -1;
     bool _rewardedVideoAdUsed = false;
     AdvertManager* _listeningTo = nullptr;
+    std::weak_ptr<void> _listeningLife;
 };
 
 // Builds the hint dialog under `parent` (closed) and returns it.

@@ -337,6 +337,17 @@ void HouseAds::BuildLayer() {
         picture->preserveAspect = true;
         AddLabel(card, "Headline", {0, -120}, {600, 90}, "", 60, kInk, true);
         AddLabel(card, "Line", {0, -200}, {600, 60}, "", 32, kSoft, false);
+        if (!video) {
+            // Taking the offer counts as a click and goes back to the game it promotes.
+            engine::Node* cta = AddNode(card, "PlayButton", {0, -340}, {380, 100});
+            cta->AddComponent<engine::Image>(kTag)->cornerRadius = 50;
+            cta->AddComponent<engine::Button>()->OnClick.Add(this, [this] {
+                if (!_interstitialPlacement) return;
+                OnInterstitialAdClicked.Raise(Info("interstitial", *_interstitialPlacement));
+                CloseInterstitial();
+            });
+            AddLabel(cta, "Label", {0, 0}, {340, 80}, "PLAY NOW", 40, kTagText, true);
+        }
         if (video) {
             AddImage(card, "ProgressBack", {0, -330}, {540, 20}, kBarBack, 10);
             _progress = AddImage(card, "Progress", {0, -330}, {540, 20}, kBar, 10);

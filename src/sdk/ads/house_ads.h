@@ -3,12 +3,14 @@
 // the game itself on a layer above everything else, so that every ad flow can be
 // played and checked on a desktop.
 //
-//   interstitial    a full-screen card with a close button ("Interstitial/CloseButton")
+//   interstitial    a full-screen card with a close button ("Interstitial/Card/CloseButton");
+//                   its "PLAY NOW" counts as a click and closes it too
 //   rewarded video  a full-screen card with a visible countdown; when it runs out the
 //                   video has been watched: ended, rewarded and closed follow. The
-//                   close button ("RewardedVideo/CloseButton") ends it early, unrewarded.
+//                   close button ("RewardedVideo/Card/CloseButton") ends it early, unrewarded.
 //                   The next video loads by itself after each one.
 //   banner          a strip across the bottom of the screen ("Banner"), kBannerHeight tall
+// (node paths below the "HouseAds" layer node this component sits on).
 //
 // Settings (deployment configuration): "ads_fill" (true: every load fills; false: no ad
 // is ever available), "ads_load_seconds" (time a load takes, default 1) and
