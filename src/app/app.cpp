@@ -9,6 +9,7 @@
 
 #include "app/sample_scene.h"
 #include "app/script.h"
+#include "app/script_nodes.h"
 #include "engine/audio/audio.h"
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/io/assets_dir.h"
@@ -73,12 +74,13 @@ public:
                     break;
                 case ScriptCommand::Tap: {
                     Node* n = _scene.Find(c.arg);
-                    if (!n || !n->ActiveInHierarchy()) {
-                        return Fail(c, n ? "node is not active: " + c.arg : "no node " + c.arg);
-                    }
+                    if (!n) return Fail(c, "no node " + c.arg);
+                    if (!n->ActiveInHierarchy()) return Fail(c, "node is not active: " + c.arg);
+                    if (!OnScreen(*n)) return Fail(c, "node is off the screen: " + c.arg);
                     Input::Tap(_scene, n->WorldRect().Center());
                     break;
                 }
+                case ScriptCommand::Nodes: ListNodes(_scene, _out); break;
                 case ScriptCommand::Key: Input::KeyDown(c.arg); break;
                 case ScriptCommand::Type:
                     for (const auto& ch : SplitCodePoints(c.arg)) Input::TextInput(ch);
@@ -188,7 +190,7 @@ int Run(const Options& o, const GameHooks& hooks, std::ostream& out, std::ostrea
 
         ScriptRunner runner(std::move(script), scene, backend, hooks, out, err);
         bool scripted = !o.scriptFile.empty();
-        std::optional<std::string> summary;
+        std::optional<AutoplayOutcome> summary;
         auto frameDone = [&]() -> bool {
             if (o.autoplay && hooks.autoplay) {
                 summary = hooks.autoplay(scene, *o.autoplay);
@@ -219,8 +221,13 @@ int Run(const Options& o, const GameHooks& hooks, std::ostream& out, std::ostrea
             backend.RunWindow(scene, frameDone, o.autoplay.has_value());
         }
         if (o.autoplay) {
-            if (summary) out << *summary << std::endl;
-            else {
+            if (summary) {
+                out << summary->summary << std::endl;
+                if (!summary->shortfall.empty()) {
+                    err << "quibbo: autoplay " << summary->shortfall << std::endl;
+                    status = 1;
+                }
+            } else {
                 err << "quibbo: autoplay did not finish" << std::endl;
                 status = 1;
             }

@@ -11,13 +11,20 @@
 
 namespace app {
 
+// How an --autoplay run ended: its summary line, and why it fell short of the asked
+// number of puzzles for any reason but the end of the pack ("" when it did not).
+struct AutoplayOutcome {
+    std::string summary;
+    std::string shortfall;
+};
+
 // What the executable needs from the game; kept as functions so the app and its tests
 // can also run the sample scene without the game.
 struct GameHooks {
     std::function<void(engine::Scene&)> build;
     std::function<std::string()> dump;  // one JSON line of the game state
-    // Called once per frame while --autoplay runs; returns the summary line when done.
-    std::function<std::optional<std::string>(engine::Scene&, int target)> autoplay;
+    // Called once per frame while --autoplay runs; returns the outcome when done.
+    std::function<std::optional<AutoplayOutcome>(engine::Scene&, int target)> autoplay;
 };
 
 // The game's hooks (game_hooks.cpp).

@@ -139,7 +139,7 @@ bool AutoplayBot::BetweenPuzzles(engine::Scene& scene, bool& acted) {
     return false;
 }
 
-std::optional<std::string> AutoplayBot::Frame(engine::Scene& scene, float dt) {
+std::optional<AutoplayOutcome> AutoplayBot::Frame(engine::Scene& scene, float dt) {
     ++_frames;
     _seconds += dt;
     game::GameScene* puzzle = game::GameScene::Instance;
@@ -152,7 +152,9 @@ std::optional<std::string> AutoplayBot::Frame(engine::Scene& scene, float dt) {
         _wasSolved = solved;
     }
     const bool coinsLanded = !(puzzle && puzzle->PlayPanel && puzzle->PlayPanel->InSolvedView());
-    if (_solved >= _target && coinsLanded && (_solved > 0 || Settled(welcome) || Settled(puzzle))) return Summary();
+    if (_solved >= _target && coinsLanded && (_solved > 0 || Settled(welcome) || Settled(puzzle))) return Finish("done");
+    if (puzzle && Settled(puzzle) && puzzle->EndLevelPanel && puzzle->EndLevelPanel->ActiveInHierarchy())
+        return Finish("end_of_pack");
 
     if (_pause > 0) {
         _pause -= dt;
@@ -171,11 +173,11 @@ std::optional<std::string> AutoplayBot::Frame(engine::Scene& scene, float dt) {
         acted = TapNode(scene, welcome->GetNode()->FindChild("PlayButton"));
     }
     _idle = acted ? 0 : _idle + dt;
-    if (_idle > kStuckSeconds) return Summary();  // nothing left to play here
+    if (_idle > kStuckSeconds) return Finish("stuck");  // no screen lets the bot go on
     return std::nullopt;
 }
 
-std::string AutoplayBot::Summary() const {
+AutoplayOutcome AutoplayBot::Finish(const char* stopped) const {
     const game::Config& config = game::Config::Instance();
     nlohmann::ordered_json summary;
     summary["solved"] = _solved;
@@ -189,7 +191,13 @@ std::string AutoplayBot::Summary() const {
     summary["sim_seconds"] = std::round(_seconds * 100) / 100;
     summary["frames"] = _frames;
     summary["interstitials"] = game::AdvertManager::Instance ? game::AdvertManager::Instance->InterstitialsShown() : 0;
-    return summary.dump();
+    summary["stopped"] = stopped;
+    AutoplayOutcome outcome{summary.dump(), ""};
+    if (_solved < _target && std::string(stopped) != "end_of_pack")
+        outcome.shortfall = "solved " + std::to_string(_solved) + " of " + std::to_string(_target) +
+                            " puzzles: no screen let it go on for " + std::to_string(static_cast<int>(kStuckSeconds)) +
+                            " seconds";
+    return outcome;
 }
 
 }  // namespace app

@@ -7,14 +7,18 @@
 // chests of a chest room and out, no thanks to a hidden chest's video); an
 // interstitial is skipped by its close button.
 //
-// When the asked number of puzzles is solved and their coins have landed it gives one
-// JSON line: {"solved","pack","game_index","coins","level_ups","chest_rooms",
-// "hidden_chests","reward_coins","sim_seconds","frames","interstitials"}; the reward
-// screens' counts are those it saw, and reward_coins adds up what they showed as won
-// (the winning gift of each roll, each chest opened).
+// When the asked number of puzzles is solved and their coins have landed, or the pack
+// has come to its end, or no screen lets it go on, it gives one JSON line:
+// {"solved","pack","game_index","coins","level_ups","chest_rooms","hidden_chests",
+// "reward_coins","sim_seconds","frames","interstitials","stopped"}; the reward screens'
+// counts are those it saw, and reward_coins adds up what they showed as won (the
+// winning gift of each roll, each chest opened). "stopped" is one of "done",
+// "end_of_pack", "stuck"; short of the asked number for any reason but the end of the
+// pack, the outcome says why (the run then fails).
 #include <optional>
 #include <string>
 
+#include "app/app.h"
 #include "engine/scene/scene.h"
 
 namespace app {
@@ -28,8 +32,8 @@ public:
 
     explicit AutoplayBot(int target) : _target(target) {}
 
-    // Called once per frame after the scene stepped by dt; the summary when done.
-    std::optional<std::string> Frame(engine::Scene& scene, float dt);
+    // Called once per frame after the scene stepped by dt; the outcome when done.
+    std::optional<AutoplayOutcome> Frame(engine::Scene& scene, float dt);
 
 private:
     bool TapNode(engine::Scene& scene, engine::Node* node);
@@ -38,7 +42,7 @@ private:
     bool BetweenPuzzles(engine::Scene& scene, bool& acted);
     // Counts the reward screens as they appear and the roll's winning gift as it pays.
     void Observe();
-    std::string Summary() const;
+    AutoplayOutcome Finish(const char* stopped) const;
 
     int _target;
     int _solved = 0;

@@ -6,9 +6,13 @@
 //   type TEXT           text input, one character at a time
 //   screenshot FILE.png draw a frame off-screen and save it
 //   dump                print the game state as one JSON line
+//   nodes               print every active node: its path (as tap takes it), its rect
+//                       on the screen (x y width height, reference units, y up) and
+//                       "tap" when a tap at its centre reaches it, "-" otherwise
 //   quit                stop, exit status 0
 // Blank lines and lines starting with # are ignored. Node paths are names joined by
-// "/" from the top-level screens, with [i] for the i-th child of that name.
+// "/" from the top-level screens, with [i] for the i-th child of that name. A tap on a
+// node that is missing, inactive or off the screen fails the script at that line.
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,7 +20,7 @@
 namespace app {
 
 struct ScriptCommand {
-    enum Kind { Wait, Tap, Key, Type, Screenshot, Dump, Quit } kind;
+    enum Kind { Wait, Tap, Key, Type, Screenshot, Dump, Nodes, Quit } kind;
     std::string arg;
     double seconds = 0;
     int line = 0;

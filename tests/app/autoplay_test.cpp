@@ -2,6 +2,8 @@
 // makes, and the same seed gives the same run.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -71,3 +73,51 @@ TEST_F(AutoplayTest, TheSameSeedPlaysTheSameRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// A copy of the shipped assets (by links) with the English pack replaced.
+std::string AssetsWithEnglishPack(const std::filesystem::path& dir, const std::string& pack) {
+    namespace fs = std::filesystem;
+    const fs::path assets = dir / "assets";
+    fs::create_directories(assets / "levels");
+    for (const auto& entry : fs::directory_iterator(QUIBBO_ASSETS_DIR))
+        if (entry.path().filename() != "levels") fs::create_symlink(entry.path(), assets / entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(fs::path(QUIBBO_ASSETS_DIR) / "levels"))
+        if (entry.path().filename() != "EN.json") fs::create_symlink(entry.path(), assets / "levels" / entry.path().filename());
+    std::ofstream(assets / "levels" / "EN.json") << pack;
+    return assets.string();
+}
+
+}  // namespace
+
+TEST_F(AutoplayTest, FewerPuzzlesThanAskedFailUnlessThePackHasEnded) {
+    const std::string twoPuzzles =
+        R"([{"answer": "CAT", "category": "Animal", "images": ["1f431"]},
+            {"answer": "DOG", "category": "Animal", "images": ["1f436"]}])";
+    struct Case {
+        const char* name;
+        std::string pack;
+        int status;
+        const char* stopped;
+        int solved;
+    };
+    const Case cases[] = {
+        {"the pack ends after two", twoPuzzles, 0, "end_of_pack", 2},
+        {"the pack does not load", "[]", 1, "stuck", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        const std::string assets = AssetsWithEnglishPack(dir, c.pack);
+        auto r = app_test::Quibbo(Common() + "--assets '" + assets + "' --seed 1 --autoplay 5");
+        EXPECT_EQ(r.status, c.status) << r.out;
+        const size_t at = r.out.find("{\"solved\"");
+        ASSERT_NE(at, std::string::npos) << r.out;
+        json summary = json::parse(r.out.substr(at, r.out.find('\n', at) - at));
+        EXPECT_EQ(summary["stopped"], c.stopped);
+        EXPECT_EQ(summary["solved"], c.solved);
+        if (c.status != 0) EXPECT_NE(r.out.find("quibbo: autoplay solved 0 of 5 puzzles"), std::string::npos) << r.out;
+    }
+}

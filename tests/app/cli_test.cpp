@@ -121,7 +121,10 @@ TEST(Script, ParsesEveryCommandAndRejectsBadLines) {
     EXPECT_EQ(ok.commands[3].arg, "ÄPFEL");
     EXPECT_EQ(ok.commands[6].kind, app::ScriptCommand::Quit);
 
-    for (const char* bad : {"wait", "wait soon", "wait -1", "wait nan", "tap", "dump now", "jump 3"}) {
+    auto listed = app::ParseScript("nodes\n");
+    ASSERT_EQ(listed.commands.size(), 1u) << listed.error;
+    EXPECT_EQ(listed.commands[0].kind, app::ScriptCommand::Nodes);
+    for (const char* bad : {"wait", "wait soon", "wait -1", "wait nan", "tap", "dump now", "nodes all", "jump 3"}) {
         auto r = app::ParseScript(std::string("wait 1\n") + bad + "\n");
         EXPECT_NE(r.error.find("script line 2"), std::string::npos) << bad << ": " << r.error;
         EXPECT_TRUE(r.commands.empty());
@@ -140,4 +143,35 @@ TEST(Options, ParsesValues) {
     EXPECT_EQ(r.options.scriptFile, "s.txt");
     EXPECT_EQ(r.options.assetsDir, "a");
     EXPECT_EQ(r.options.configFile, "c.json");
+}
+
+TEST_F(CliTest, NodesListsWhatToTapAndATapOnAnInactiveOrHiddenNodeFailsAtItsLine) {
+    auto r = Quibbo(Common() + "--seed 1 --script '" +
+                    Script("wait 1\ntap WelcomeScene/PlayButton\nwait 1\nnodes\nquit\n") + "'");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("\nGameScene/TopPanel/BackButton 22 1178 96 84 tap\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nGameScene/PlayPanel/TrayPanel/LetterTile[19] "), std::string::npos);
+    // The welcome screen slid out to the left: still active, but nothing there takes a tap.
+    const size_t welcome = r.out.find("\nWelcomeScene/PlayButton ");
+    ASSERT_NE(welcome, std::string::npos) << r.out;
+    const std::string line = r.out.substr(welcome + 1, r.out.find('\n', welcome + 1) - welcome - 1);
+    EXPECT_TRUE(line.ends_with(" -")) << line;
+
+    struct Case {
+        const char* tap;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"GameScene/PlayPanel/SolvedButtons/ContinueButton", "script line 4: node is not active"},
+        {"WelcomeScene/PlayButton", "script line 4: node is off the screen"},
+        {"GameScene/Nowhere", "script line 4: no node"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tap);
+        auto bad = Quibbo(Common() + "--seed 1 --script '" +
+                          Script(std::string("wait 1\ntap WelcomeScene/PlayButton\nwait 1\ntap ") + c.tap + "\nquit\n") +
+                          "'");
+        EXPECT_NE(bad.status, 0);
+        EXPECT_NE(bad.out.find(c.why), std::string::npos) << bad.out;
+    }
 }

@@ -40,6 +40,11 @@ Component* HandlerFor(Node* n) {
 
 Node* Input::HitTest(Scene& scene, Vector2 world) { return Hit(scene.Root(), world); }
 
+Component* Input::HandlerAt(Scene& scene, Vector2 world) {
+    Node* hit = HitTest(scene, world);
+    return hit ? HandlerFor(hit) : nullptr;
+}
+
 void Input::PointerDown(Scene& scene, Vector2 world) {
     Node::VisualsChanged() = true;
     g_press = {};

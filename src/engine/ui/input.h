@@ -33,6 +33,8 @@ public:
     static void Tap(Scene& scene, Vector2 world);
     // The node a touch at this point would land on (nullptr if none).
     static Node* HitTest(Scene& scene, Vector2 world);
+    // The component that a tap at this point would reach (nullptr if none).
+    static Component* HandlerAt(Scene& scene, Vector2 world);
 
     // Key names follow SDL's ("A", "Backspace", "Return", "Escape", ...).
     static void KeyDown(const std::string& name);

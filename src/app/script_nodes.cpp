@@ -1,0 +1,52 @@
+#include "app/script_nodes.h"
+
+#include <cmath>
+
+#include "engine/ui/input.h"
+
+namespace app {
+
+namespace {
+
+void List(engine::Scene& scene, const engine::Node& node, std::ostream& out) {
+    for (size_t i = 0; i < node.ChildCount(); ++i) {
+        const engine::Node& child = *node.Child(i);
+        if (!child.ActiveInHierarchy()) continue;
+        const engine::Rect r = child.WorldRect();
+        const engine::Component* handler = engine::Input::HandlerAt(scene, r.Center());
+        const bool takesTaps = handler && handler->GetNode() == &child && OnScreen(child);
+        out << ScriptPath(child) << ' ' << std::lround(r.x) << ' ' << std::lround(r.y) << ' ' << std::lround(r.width)
+            << ' ' << std::lround(r.height) << ' ' << (takesTaps ? "tap" : "-") << '\n';
+        List(scene, child, out);
+    }
+}
+
+}  // namespace
+
+std::string ScriptPath(const engine::Node& node) {
+    const engine::Node* parent = node.Parent();
+    if (!parent) return {};
+    int before = 0, same = 0;
+    for (size_t i = 0; i < parent->ChildCount(); ++i) {
+        const engine::Node* sibling = parent->Child(i);
+        if (sibling->Name() != node.Name()) continue;
+        if (sibling == &node) before = same;
+        ++same;
+    }
+    std::string part = node.Name();
+    if (same > 1) part += "[" + std::to_string(before) + "]";
+    std::string up = ScriptPath(*parent);
+    return up.empty() ? part : up + "/" + part;
+}
+
+bool OnScreen(const engine::Node& node) {
+    const engine::Rect screen{0, 0, engine::Scene::kReferenceWidth, engine::Scene::kReferenceHeight};
+    return screen.Contains(node.WorldRect().Center());
+}
+
+void ListNodes(engine::Scene& scene, std::ostream& out) {
+    List(scene, *scene.Root(), out);
+    out.flush();
+}
+
+}  // namespace app
