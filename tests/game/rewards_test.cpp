@@ -210,6 +210,45 @@ TEST_F(RewardsTest, ATenthSolveWithTheThirdKeyAndAHiddenChestRunsTheWholeChain) 
     EXPECT_FALSE(game().TopPanel->Overlay->ActiveSelf());
 }
 
+// Quitting the game on a reward screen: the level-up bonus was paid when the panel
+// opened, and the keys a chest room had left come back at the next gate.
+TEST_F(RewardsTest, QuittingOnTheLevelUpPanelOrInTheChestRoomLosesNothing) {
+    LoadAt(9);
+    game().PuzzleSolved();
+    const int before = Balance();
+    game().LevelUpCheck();
+    ASSERT_TRUE(game().LevelUpPanel->IsShowing());
+    const int bonus = Balance() - before;
+    EXPECT_TRUE(bonus == 5 || bonus == 10 || bonus == 15 || bonus == 20) << bonus;
+    EXPECT_EQ(SavedCoins(), Balance());
+
+    // Played on instead, the roll lands on the bonus already paid.
+    Tap(game().LevelUpPanel->RewardedButton);
+    RollCoinPanel& roll = *game().RollCoinPanel;
+    EXPECT_EQ(roll.CoinArray()[static_cast<size_t>(roll.SelectedIndex())], bonus);
+    Frames(600, 0.02f);
+    EXPECT_EQ(roll.GetState(), RollCoinPanel::State::JACKPOT_OFFER);
+    EXPECT_EQ(Balance(), before + bonus);
+    Tap(roll.ContinueButton);
+
+    // A chest room left after its first chest.
+    ChestRoomPanel& room = *game().ChestRoomPanel;
+    game().PuzzleSolved();
+    room.Show();
+    Tap(room.ChestArray[0]->CloseImage->GetNode());
+    const int afterChest = Balance();
+    StopGame();
+    ASSERT_TRUE(StartGame());
+    OpenPuzzle();
+    EXPECT_EQ(Balance(), afterChest);
+    game().PuzzleSolved();
+    game().BeforeNextLevel();
+    ASSERT_TRUE(game().ChestRoomPanel->IsShowing());
+    EXPECT_EQ(game().ChestRoomPanel->KeysLeft(), 2);
+    game().ChestRoomPanel->Hide();
+    EXPECT_EQ(ChestRoomPanel::KeysLeftOver(), 0);
+}
+
 TEST_F(RewardsTest, WithNothingDueTheGateLoadsTheNextPuzzleAtOnce) {
     LoadAt(4);
     game().PuzzleSolved();

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/io/pref_store.h"
 #include "engine/platform/log.h"
 #include "engine/platform/random.h"
 #include "game/rewards/chest.h"
 #include "game/rewards/coin_balance.h"
 #include "game/rewards/reward_screen.h"
+#include "game/state/native_data.h"
 
 namespace game {
 
@@ -27,10 +29,31 @@ void ChestRoomPanel::OnDisable() {
 
 int ChestRoomPanel::KeysLeft() const { return static_cast<int>(KeyArray.size()) - _keyIndex; }
 
-void ChestRoomPanel::Show() {
+int ChestRoomPanel::KeysLeftOver() {
+    auto stored = engine::PrefStore::Main().GetString(kKeysLeftKey);
+    if (!stored) return 0;
+    auto keys = NativeData::ParseInt(*stored);
+    if (!keys || *keys < 0 || *keys > kKeysPerVisit) {
+        engine::Log::Error("chest room: \"" + *stored + "\" keys left over make no sense; none are kept");
+        engine::PrefStore::Main().DeleteKey(kKeysLeftKey);
+        return 0;
+    }
+    return *keys;
+}
+
+void ChestRoomPanel::KeepKeysLeft() {
+    if (KeysLeft() > 0) engine::PrefStore::Main().SetString(kKeysLeftKey, std::to_string(KeysLeft()));
+    else engine::PrefStore::Main().DeleteKey(kKeysLeftKey);
+}
+
+void ChestRoomPanel::Show(int keys) {
     reward::CoverTopBar(true);
     GetNode()->SetActive(true);
     Init();
+    // A shorter visit starts with the first keys already spent.
+    const int spent = static_cast<int>(KeyArray.size()) - std::clamp(keys, 0, static_cast<int>(KeyArray.size()));
+    for (; _keyIndex < spent; ++_keyIndex) KeyArray[static_cast<size_t>(_keyIndex)]->SetActive(false);
+    KeepKeysLeft();
 }
 
 void ChestRoomPanel::Init() {
@@ -76,6 +99,7 @@ void ChestRoomPanel::OnChestOpened(Chest* chest, int value) {
     if (KeysLeft() <= 0) SetAllInteractable(false);
 
     CreditCoins(value, "chest room");
+    KeepKeysLeft();
     const int opened = _count;
     reward::FlyCoins(value, reward::WorldOf(chest->CoinImage), [this, chest, opened] {
         chest->Disable();
@@ -103,10 +127,12 @@ void ChestRoomPanel::OnVideoSuccess() {
     MoreKeysGO->SetActive(false);
     SetAllInteractable(true);
     _keyIndex = 0;
+    KeepKeysLeft();
 }
 
 void ChestRoomPanel::Hide() {
     if (!GetNode()->ActiveSelf()) return;
+    engine::PrefStore::Main().DeleteKey(kKeysLeftKey);
     reward::CoverTopBar(false);
     GetNode()->SetActive(false);
     reward::BeforeNextLevel();

@@ -8,6 +8,11 @@
 //
 // After the third key of a set is spent the other chests stop taking taps at once, so
 // no fourth chest can open while the third one's coins are still flying.
+//
+// The keys not yet spent in a visit are kept in the preferences (kKeysLeftKey) until
+// the room closes: a visit cut short by quitting the game comes back, with those keys,
+// at the next gate.
+#include <string>
 #include <vector>
 
 #include "engine/scene/component.h"
@@ -24,6 +29,8 @@ public:
     static constexpr int kBestMin = 50, kBestMax = 100;    // inclusive
     static constexpr int kOtherMin = 5, kOtherMax = 10;    // inclusive
     static constexpr const char* kPlacement = "Chest_Room";
+    static constexpr int kKeysPerVisit = 3;
+    static inline const std::string kKeysLeftKey = "qbo_chest_room_keys4";
 
     engine::Text* BestRewardCoinValueText = nullptr;
     std::vector<Chest*> ChestArray;
@@ -31,8 +38,11 @@ public:
     std::vector<engine::Node*> KeyArray;  // one is hidden per chest opened
     engine::Node* MoreKeysGO = nullptr;
 
-    // Opens the room for a new visit.
-    void Show();
+    // Opens the room for a new visit with `keys` keys (fewer when an earlier visit was
+    // cut short).
+    void Show(int keys = kKeysPerVisit);
+    // Keys of a visit that was cut short (0 when none).
+    static int KeysLeftOver();
     // Closes the room and goes on through the gate.
     void Hide();
     // A new visit: values drawn, chests closed, three keys.
@@ -53,6 +63,7 @@ private:
     void OnChestOpened(Chest* chest, int value);
     void OnVideoSuccess();
     void SetAllInteractable(bool enable);
+    void KeepKeysLeft();
 
     int _count = 0;     // chests opened in this visit
     int _keyIndex = 0;  // keys spent since the last refill

@@ -57,6 +57,11 @@ void KeyPanel::Consume(engine::Node* fromKeyImage) {
 }
 
 bool KeyPanel::ActiveInvoke() {
+    if (ChestRoomPanel && ChestRoomPanel::KeysLeftOver() > 0) {
+        // A visit cut short by quitting the game: its keys come back first.
+        ChestRoomPanel->Show(ChestRoomPanel::KeysLeftOver());
+        return true;
+    }
     if (KeyCount() < kKeysPerRoom) return false;
     if (!ChestRoomPanel) {
         engine::Log::Error("three keys are held but there is no chest room; they are kept");

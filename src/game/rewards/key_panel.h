@@ -28,7 +28,7 @@ public:
     // A key was taken off an answer slot; fromKeyImage is the slot's key picture.
     void Consume(engine::Node* fromKeyImage);
     // The gate's question: with three keys or more, spends them, opens the chest room
-    // and answers true.
+    // and answers true. A visit of the room that was cut short comes back first.
     bool ActiveInvoke();
     // Keys collected since the chest room last opened (0 when none is stored).
     static int KeyCount();

@@ -27,6 +27,9 @@ void LevelUpPanel::Show() {
     const int level = (progress ? progress->GameIndex : 0) / TopPanel::kPuzzlesPerLevel + 1;
     if (LevelText) LevelText->SetText(std::to_string(level));
 
+    // The bonus behind the reward button is the player's from now on.
+    if (scene && scene->RollCoinPanel) scene->RollCoinPanel->PrepareBonus();
+
     GetNode()->SetActive(true);
     if (LevelCompleteParticle) LevelCompleteParticle->Emit(kBurstParticles);
     if (_pulse && _pulse->IsActive()) _pulse->Kill(false);

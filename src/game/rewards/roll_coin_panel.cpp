@@ -104,13 +104,23 @@ void RollCoinPanel::ShowAsBonus(bool daily, std::optional<std::array<int, kGifts
     if (daily && !coinArr) engine::Log::Error("a daily roll without amounts pays nothing");
     _coinArray = daily ? coinArr.value_or(std::array<int, kGifts>{}) : BonusAmounts(reward::Remote().RollForCoinsAmount);
     ShowGifts(false);
-    _selectedIndex = daily ? selIndex : engine::Random::Main().Int(0, kGifts - 1);
+    const bool paid = !daily && _preparedBonus;
+    if (daily) _selectedIndex = selIndex;
+    else _selectedIndex = paid ? *_preparedBonus : engine::Random::Main().Int(0, kGifts - 1);
+    if (!daily) _preparedBonus.reset();
     if (_selectedIndex < 0 || _selectedIndex >= kGifts) {
         engine::Log::Error("roll winner " + std::to_string(_selectedIndex) + " names no gift; the first wins");
         _selectedIndex = 0;
     }
-    RandomizeAnimation();
+    RandomizeAnimation(paid);
     AnalyticsManager::LogEvent("bonus_coin_dialog_view");
+}
+
+void RollCoinPanel::PrepareBonus() {
+    if (_preparedBonus) return;  // one bonus per level-up
+    const auto amounts = BonusAmounts(reward::Remote().RollForCoinsAmount);
+    _preparedBonus = engine::Random::Main().Int(0, kGifts - 1);
+    CreditCoins(amounts[static_cast<size_t>(*_preparedBonus)], "level-up bonus");
 }
 
 void RollCoinPanel::ShowAsJackpot() {
@@ -129,11 +139,11 @@ void RollCoinPanel::ShowAsJackpot() {
     AnalyticsManager::LogEvent("roll_for_coins");
 }
 
-void RollCoinPanel::RandomizeAnimation() {
+void RollCoinPanel::RandomizeAnimation(bool paid) {
     _state = State::ROLLING;
     // The outcome is fixed now: the coins are the player's from here on.
     const int won = _coinArray[static_cast<size_t>(_selectedIndex)];
-    CreditCoins(won, _jackpotShowing ? "jackpot" : (_dailyCoin ? "daily reward" : "level-up bonus"));
+    if (!paid) CreditCoins(won, _jackpotShowing ? "jackpot" : (_dailyCoin ? "daily reward" : "level-up bonus"));
 
     if (_roll && _roll->IsActive()) _roll->Kill(false);
     _roll = engine::Tweens::NewSequence()->SetTarget(GetNode());
@@ -189,7 +199,7 @@ void RollCoinPanel::OnWatchClick() {
 void RollCoinPanel::OnVideoSuccess() {
     if (_state != State::JACKPOT_OFFER) return;  // only the jackpot offer asks for a video
     SetJackpotControls(false, false, false);
-    RandomizeAnimation();
+    RandomizeAnimation(false);
 }
 
 void RollCoinPanel::OnContinueClick() {

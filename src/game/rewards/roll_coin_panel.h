@@ -8,8 +8,10 @@
 //     rewarded video, and continue (paid or not) goes on through the gate;
 //   - the daily reward: amounts and winner given by the daily-reward dialog; once paid
 //     the panel closes and the puzzle in progress goes on.
-// The winner's coins are credited when the roll starts, the moment the outcome is
-// fixed and shown to roll; the counter catches up when the coins land.
+// The winner's coins are credited the moment the outcome is fixed: the level-up bonus
+// when the level-up panel opens (PrepareBonus, so that quitting on that panel keeps
+// it), the daily reward and the jackpot when their roll starts. The counter catches up
+// when the coins land.
 //
 // The roll is one sequence: four rounds over the boxes in a shuffled order, each light
 // on and off for d seconds (d = 0.05, growing by 0.025 per round), a sweep from the
@@ -54,6 +56,9 @@ public:
     // A roll that starts at once: the daily reward (daily, with its amounts and winner)
     // or the level-up bonus (coinArr and selIndex unused).
     void ShowAsBonus(bool daily, std::optional<std::array<int, kGifts>> coinArr, int selIndex);
+    // Draws and credits the next level-up bonus; the following ShowAsBonus(false, ...)
+    // rolls to it instead of drawing again.
+    void PrepareBonus();
     // The jackpot offer.
     void ShowAsJackpot();
     void Show();
@@ -83,7 +88,8 @@ protected:
 private:
     void ShowGifts(bool jackpot);
     void SetJackpotControls(bool prompt, bool watch, bool next);
-    void RandomizeAnimation();
+    // Builds and starts the roll to _selectedIndex; credits the winner unless it was paid.
+    void RandomizeAnimation(bool paid);
     void OnVideoSuccess();
     void OnRollPaid();
 
@@ -92,6 +98,7 @@ private:
     bool _jackpotShowing = false;
     bool _dailyCoin = false;
     State _state = State::CLOSED;
+    std::optional<int> _preparedBonus;  // winner of a bonus already credited
     engine::SequencePtr _roll;
     VideoReward _video;
 };
