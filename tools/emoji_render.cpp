@@ -1,7 +1,7 @@
 // emoji_render: draws every picture named in the level files from the colour
 // emoji font and stores each one as a square WebP under assets/Emojis.
 //
-//   emoji_render --levels assets/levels --font assets/fonts/NotoColorEmoji.ttf
+//   emoji_render --levels assets/levels --font /usr/share/fonts/truetype/noto/NotoColorEmoji.ttf
 //                --out assets/Emojis [--all]
 //
 // A picture name is a list of lowercase hex code points joined by "-"

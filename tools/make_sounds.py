@@ -2,14 +2,16 @@
 """Synthesises the game's sound effects into assets/sounds/.
 
 Every clip is built from sine partials and filtered noise, shaped with short
-attack/decay envelopes so nothing clicks, and written as mono 16-bit 44.1 kHz
-WAV. The random parts use fixed seeds, so running this again gives the same
-files byte for byte.
+attack/decay envelopes so nothing clicks, and written as mono 44.1 kHz OGG
+Vorbis (encoded by oggenc from the Debian package vorbis-tools). The random
+parts use fixed seeds, so running this again gives the same files byte for byte.
 
     python3 tools/make_sounds.py [--out assets/sounds] [--only Click,CoinFly]
 """
 
 import argparse
+import subprocess
+import tempfile
 import math
 import os
 import random
@@ -402,11 +404,21 @@ def write_wav(path, ints):
         w.writeframes(struct.pack("<%dh" % len(ints), *ints))
 
 
+def write_ogg(path, ints, serial):
+    # The game ships OGG Vorbis; oggenc (Debian package vorbis-tools) encodes the clip,
+    # with a fixed stream serial so the same clip gives the same file.
+    with tempfile.TemporaryDirectory() as tmp:
+        wav = os.path.join(tmp, "clip.wav")
+        write_wav(wav, ints)
+        subprocess.run(["oggenc", "--quiet", "--quality", "4", "--serial", str(serial), "--discard-comments",
+                        "-o", path, wav], check=True)
+
+
 def main(argv):
     here = os.path.dirname(os.path.abspath(__file__))
     default_out = os.path.normpath(os.path.join(here, "..", "assets", "sounds"))
     parser = argparse.ArgumentParser(description="Synthesise the game's sound effects.")
-    parser.add_argument("--out", default=default_out, help="folder for the WAV files (default: assets/sounds)")
+    parser.add_argument("--out", default=default_out, help="folder for the OGG files (default: assets/sounds)")
     parser.add_argument("--only", default="", help="comma-separated names to make, e.g. Click,CoinFly")
     args = parser.parse_args(argv)
 
@@ -428,8 +440,8 @@ def main(argv):
         rng = random.Random(zlib.crc32(name.encode("ascii")))
         signal, peak_db = SOUNDS[name](rng)
         ints, actual = finish(signal, peak_db)
-        write_wav(os.path.join(args.out, name + ".wav"), ints)
-        print("%-24s %5.2f s  peak %6.1f dBFS" % (name + ".wav", len(ints) / RATE, actual))
+        write_ogg(os.path.join(args.out, name + ".ogg"), ints, zlib.crc32(name.encode("ascii")) & 0x7FFFFFFF)
+        print("%-24s %5.2f s  peak %6.1f dBFS" % (name + ".ogg", len(ints) / RATE, actual))
     return 0
 
 

@@ -37,7 +37,7 @@ T* AddManager(engine::Node* managers, const char* name) {
     return managers->AddChild(name)->AddComponent<T>();
 }
 
-// The sixteen effects, assets/sounds/<Name>.wav. The manager's node wakes only once
+// The sixteen effects, assets/sounds/<Name>.ogg. The manager's node wakes only once
 // they are listed, since the manager makes its players when it wakes.
 AudioManager* AddAudioManager(engine::Node* managers) {
     engine::Node* node = managers->AddChild("AudioManager");
@@ -45,7 +45,7 @@ AudioManager* AddAudioManager(engine::Node* managers) {
     auto* audio = node->AddComponent<AudioManager>();
     for (int i = 0; i < AudioManager::kNameCount; ++i) {
         auto name = static_cast<AudioManager::Names>(i);
-        std::string file = std::string("sounds/") + AudioManager::NameOf(name) + ".wav";
+        std::string file = std::string("sounds/") + AudioManager::NameOf(name) + ".ogg";
         audio->Sounds.push_back({name, engine::Audio::Load(engine::AssetPath(file)), nullptr});
     }
     node->SetActive(true);

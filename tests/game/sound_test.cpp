@@ -18,7 +18,7 @@ using Names = AudioManager::Names;
 namespace {
 
 std::shared_ptr<engine::AudioClip> Clip(Names name) {
-    return engine::Audio::Load(engine::AssetPath(std::string("sounds/") + AudioManager::NameOf(name) + ".wav"));
+    return engine::Audio::Load(engine::AssetPath(std::string("sounds/") + AudioManager::NameOf(name) + ".ogg"));
 }
 
 // The PLAY_SOUND / VIBRATE entry as stored: nothing, "True" or "False".

@@ -54,7 +54,7 @@ engine::Node* MakeFlyingCoin(engine::Node* parent) {
     picture->raycastTarget = false;
     auto* clink = coin->AddComponent<engine::AudioSource>();
     clink->SetClip(engine::Audio::Load(
-        engine::AssetPath(std::string("sounds/") + AudioManager::NameOf(AudioManager::Names::CoinPlus) + ".wav")));
+        engine::AssetPath(std::string("sounds/") + AudioManager::NameOf(AudioManager::Names::CoinPlus) + ".ogg")));
     coin->AddComponent<DeactivateAfterPlayingSound>();
     return coin;
 }

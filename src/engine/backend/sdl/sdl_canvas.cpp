@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/platform/log.h"
 #include "engine/text/utf8.h"
@@ -25,7 +26,11 @@ public:
 };
 
 namespace {
-constexpr int kEmojiPointSize = 109;  // the colour font's bitmap strike
+// An emoji is drawn 1.1 font sizes high in a cell 17/16 as wide (the proportions of
+// the colour font the pictures are made from).
+constexpr float kEmojiHeight = 1.1f;
+constexpr float kEmojiCellWidth = 17.0f / 16.0f;
+constexpr size_t kEmojiPictureCap = 64;
 constexpr float kRefW = 800, kRefH = 1280;
 
 Uint8 Channel(float f) { return static_cast<Uint8>(std::clamp(f, 0.0f, 1.0f) * 255 + 0.5f); }
@@ -55,9 +60,26 @@ SDL_Surface* RoundedSurface(int size, float radius, float inner) {
     return s;
 }
 
+// Code points that belong to the emoji before them: joiner, variation selectors,
+// skin tones, keycap, tag characters.
 bool IsJoiner(char32_t c) {
     return c == 0x200D || c == 0xFE0F || c == 0xFE0E || (c >= 0x1F3FB && c <= 0x1F3FF) || c == 0x20E3 ||
            (c >= 0xE0020 && c <= 0xE007F);
+}
+
+bool IsRegionalIndicator(char32_t c) { return c >= 0x1F1E6 && c <= 0x1F1FF; }
+
+// The picture name of an emoji: its code points in lowercase hex joined by '-'.
+std::string PictureName(const std::u32string& cluster, bool keepVariation) {
+    std::string name;
+    char hex[16];
+    for (char32_t c : cluster) {
+        if (!keepVariation && c == 0xFE0F) continue;
+        std::snprintf(hex, sizeof hex, "%x", static_cast<unsigned>(c));
+        if (!name.empty()) name += '-';
+        name += hex;
+    }
+    return name;
 }
 }  // namespace
 
@@ -74,7 +96,7 @@ SdlCanvas::~SdlCanvas() {
     _rounded.clear();
     *_alive = false;  // textures still held elsewhere must not touch the renderer any more
     for (auto& [key, font] : _fonts) TTF_CloseFont(font);
-    if (_emoji) TTF_CloseFont(_emoji);
+    for (auto& [name, picture] : _emojiPictures) SDL_FreeSurface(picture);
 }
 
 void SdlCanvas::SetOutputSize(int width, int height) {
@@ -250,33 +272,42 @@ TTF_Font* SdlCanvas::Font(FontStyle style, int pixelSize) {
     return f;
 }
 
-TTF_Font* SdlCanvas::EmojiFont() {
-    if (!_emojiTried) {
-        _emojiTried = true;
-        std::string file = _assets + "/fonts/NotoColorEmoji.ttf";
-        _emoji = TTF_OpenFont(file.c_str(), kEmojiPointSize);
-        if (!_emoji) Log::Error("cannot open emoji font " + file + ": " + TTF_GetError());
+SDL_Surface* SdlCanvas::EmojiPicture(const std::u32string& cluster) {
+    std::string name = PictureName(cluster, true);
+    if (auto it = _emojiPictures.find(name); it != _emojiPictures.end()) return it->second;
+    if (_emojiPictures.size() >= kEmojiPictureCap) {
+        for (auto& [n, picture] : _emojiPictures) SDL_FreeSurface(picture);
+        _emojiPictures.clear();
     }
-    return _emoji;
+    SDL_Surface* picture = nullptr;
+    for (bool keep : {true, false}) {
+        std::string file = _assets + "/Emojis/" + PictureName(cluster, keep) + ".webp";
+        if ((picture = IMG_Load(file.c_str()))) break;
+    }
+    if (!picture) Log::Error("no picture for the emoji " + name + " in the text");
+    _emojiPictures[name] = picture;
+    return picture;
 }
 
 std::vector<SdlCanvas::Segment> SdlCanvas::Split(const std::string& utf8) {
     std::vector<Segment> out;
-    TTF_Font* text = Font(FontStyle::Regular, 32);
-    TTF_Font* emoji = nullptr;
-    bool needEmoji = false;
+    bool wide = false;
     for (unsigned char ch : utf8)
-        if (ch >= 0xE2) { needEmoji = true; break; }  // only code points from U+2000 up can be emoji
-    if (needEmoji) emoji = EmojiFont();
+        if (ch >= 0xE2) { wide = true; break; }  // only code points from U+2000 up can be emoji
+    if (!wide) return {{utf8, false}};
+    TTF_Font* text = Font(FontStyle::Regular, 32);
+    char32_t previous = 0;
     for (char32_t cp : DecodeUtf8(utf8)) {
-        bool isEmoji = false;
-        if (emoji) {
-            if (IsJoiner(cp) && !out.empty() && out.back().emoji) isEmoji = true;
-            else if (cp >= 0x2000 && TTF_GlyphIsProvided32(emoji, cp) && (!text || !TTF_GlyphIsProvided32(text, cp) || cp >= 0x1F000))
-                isEmoji = true;
-        }
-        if (out.empty() || out.back().emoji != isEmoji) out.push_back({"", isEmoji});
+        bool inEmoji = !out.empty() && out.back().emoji;
+        bool joins = inEmoji && (IsJoiner(cp) || previous == 0x200D ||
+                                 (IsRegionalIndicator(cp) && IsRegionalIndicator(previous) && out.back().cluster.size() == 1));
+        bool isEmoji = joins || cp >= 0x1F000 ||
+                       (cp >= 0x2000 && (!text || !TTF_GlyphIsProvided32(text, cp)) && EmojiPicture(std::u32string(1, cp)));
+        // Each emoji is a segment of its own; letters run on.
+        if (!joins && (isEmoji || out.empty() || out.back().emoji)) out.push_back({"", isEmoji});
         out.back().text += EncodeUtf8(cp);
+        if (isEmoji) out.back().cluster += cp;
+        previous = cp;
     }
     return out;
 }
@@ -293,9 +324,7 @@ Vector2 SdlCanvas::MeasureText(FontStyle style, float size, const std::string& u
     float w = 0;
     for (auto& seg : Split(utf8)) {
         if (seg.emoji) {
-            TTF_Font* e = EmojiFont();
-            int ew = 0, eh = 1;
-            if (e && TTF_SizeUTF8(e, seg.text.c_str(), &ew, &eh) == 0 && eh > 0) w += ew * (size * 1.1f) / eh;
+            w += size * kEmojiHeight * kEmojiCellWidth;
         } else if (f) {
             int tw = 0, th = 0;
             if (TTF_SizeUTF8(f, seg.text.c_str(), &tw, &th) == 0) w += static_cast<float>(tw);
@@ -317,19 +346,15 @@ TexturePtr SdlCanvas::RenderText(FontStyle style, float size, Color color, const
     for (auto& seg : Split(utf8)) {
         SDL_Surface* s = nullptr;
         if (seg.emoji) {
-            TTF_Font* e = EmojiFont();
-            SDL_Surface* raw = e ? TTF_RenderUTF8_Blended(e, seg.text.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
-            if (raw) {
-                // Scale the 128-pixel strike to the emoji's place in the line.
-                int h = static_cast<int>(std::lround(pxSize * 1.1f));
-                int w = std::max(1, raw->w * h / std::max(1, raw->h));
-                s = SDL_CreateRGBSurfaceWithFormat(0, w, lineH, 32, SDL_PIXELFORMAT_RGBA32);
-                if (s) {
-                    SDL_SetSurfaceBlendMode(raw, SDL_BLENDMODE_NONE);
-                    SDL_Rect dst{0, (lineH - h) / 2, w, h};
-                    SDL_BlitScaled(raw, nullptr, s, &dst);
-                }
-                SDL_FreeSurface(raw);
+            // The shipped picture, scaled to the emoji's place in the line.
+            int h = static_cast<int>(std::lround(pxSize * kEmojiHeight));
+            int w = std::max(1, static_cast<int>(std::lround(h * kEmojiCellWidth)));
+            s = SDL_CreateRGBSurfaceWithFormat(0, w, lineH, 32, SDL_PIXELFORMAT_RGBA32);
+            SDL_Surface* picture = EmojiPicture(seg.cluster);
+            if (s && picture) {
+                SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
+                SDL_Rect dst{(w - h) / 2, (lineH - h) / 2, h, h};
+                SDL_BlitScaled(picture, nullptr, s, &dst);
             }
         } else {
             s = TTF_RenderUTF8_Blended(f, seg.text.c_str(), fg);

@@ -2,7 +2,7 @@
 // The Canvas over an SDL_Renderer: a window's or a software renderer on a surface.
 // Reference space (800 x 1280, y up) is mapped into the output with a uniform scale and
 // centred (letterbox). Textures are loaded once per path; text goes through SDL2_ttf,
-// with emoji (and any letter the text font lacks) taken from the colour emoji font.
+// with each emoji in it drawn from its shipped picture (Emojis/<code points>.webp).
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -19,8 +19,8 @@ namespace engine {
 
 class SdlCanvas : public Canvas {
 public:
-    // fontsDir holds NotoSans-Regular.ttf, NotoSans-Bold.ttf, NotoColorEmoji.ttf; relative
-    // texture paths are looked up under assetsDir.
+    // assetsDir holds fonts/NotoSans-Regular.ttf, fonts/NotoSans-Bold.ttf and the emoji
+    // pictures in Emojis/; relative texture paths are looked up under it.
     SdlCanvas(SDL_Renderer* renderer, std::string assetsDir);
     ~SdlCanvas() override;
 
@@ -54,9 +54,11 @@ private:
     struct Segment {
         std::string text;
         bool emoji;
+        std::u32string cluster;  // an emoji's code points
     };
     TTF_Font* Font(FontStyle style, int pixelSize);
-    TTF_Font* EmojiFont();
+    // The picture of one emoji (kept; null, logged once, when none ships).
+    SDL_Surface* EmojiPicture(const std::u32string& cluster);
     std::vector<Segment> Split(const std::string& utf8);
     TexturePtr Wrap(SDL_Texture* tex);
     // A white disc of `radius` pixels on a transparent square of twice that.
@@ -74,8 +76,7 @@ private:
     std::map<int, TexturePtr> _rounded;
     std::map<int, TexturePtr> _circles;
     std::map<std::pair<int, int>, TTF_Font*> _fonts;
-    TTF_Font* _emoji = nullptr;
-    bool _emojiTried = false;
+    std::map<std::string, SDL_Surface*> _emojiPictures;
     float _scale = 1, _offsetX = 0, _offsetY = 0;
     int _outW = 800, _outH = 1280;
     std::vector<SDL_Vertex> _vertexScratch;
