@@ -6,8 +6,10 @@
 
 #include "engine/io/data_dir.h"
 #include "engine/io/pref_store.h"
+#include "engine/net/http.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/log.h"
+#include "engine/platform/settings.h"
 #include "engine/task/scheduler.h"
 #include "engine/tween/tween_manager.h"
 #include "game/boot/preload_scene.h"
@@ -16,6 +18,8 @@
 #include "game/services/analytics_manager.h"
 #include "game/state/config.h"
 #include "game/ui/localization_manager.h"
+#include "sdk/app_services/analytics.h"
+#include "sdk/attribution/attribution.h"
 
 namespace game_test {
 
@@ -33,6 +37,9 @@ void ResetProcessState() {
     game::AnalyticsManager::ClearLoggedEvents();
     game::PreloadScene::OnConsentComplete.Clear();
     game::LocalizationManager::OnLangChange.Clear();
+    engine::HttpClient::SetMain(nullptr);
+    sdk::SetAnalytics(nullptr);
+    sdk::SetAttribution(nullptr);
 }
 
 TempDataDir::TempDataDir() {
@@ -56,6 +63,7 @@ std::vector<std::string> TempDataDir::Files() const {
 
 void GameFixture::SetUp() {
     ResetProcessState();
+    engine::Settings::Main().Clear();
     dataDir = std::make_unique<TempDataDir>();
     ASSERT_TRUE(engine::SetDataDir(dataDir->Path()));
     engine::Clock::Main().Reset();
@@ -67,6 +75,7 @@ void GameFixture::SetUp() {
 
 void GameFixture::TearDown() {
     StopGame();
+    engine::Settings::Main().Clear();
     engine::Log::SetSink(nullptr);
     engine::Log::SetQuiet(false);
     engine::Clock::Main().Reset();

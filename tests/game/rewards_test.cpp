@@ -37,6 +37,7 @@
 #include "game/state/record_codec.h"
 #include "game/state/storage_manager.h"
 #include "game/state/time_text.h"
+#include "event_doubles.h"
 #include "game_fixture.h"
 
 using namespace game;
@@ -121,9 +122,11 @@ protected:
 // ---- level-up and the gate ---------------------------------------------------------------
 
 TEST_F(RewardsTest, EveryTenthSolveOpensTheLevelUpPanelAndTheOthersGoOn) {
+    auto sent = game_test::RecordingAttribution::Install();
     for (int solved : {10, 11, 15, 19, 20, 30}) {
         SCOPED_TRACE(solved);
         AnalyticsManager::ClearLoggedEvents();
+        sent->events.clear();
         LoadAt(solved);  // as if the puzzle before had just been solved
         game().LevelUpCheck();
         const bool levelUp = solved % 10 == 0;
@@ -132,7 +135,10 @@ TEST_F(RewardsTest, EveryTenthSolveOpensTheLevelUpPanelAndTheOthersGoOn) {
         const auto& events = AnalyticsManager::LoggedEvents();
         EXPECT_EQ(std::count(events.begin(), events.end(), "level_up"), levelUp ? 1 : 0);
         if (levelUp) {
-            EXPECT_TRUE(LogContains("attribution: LevelUp " + std::to_string(solved / 10 + 1)));
+            ASSERT_EQ(sent->events.size(), 1u);
+            EXPECT_EQ(sent->events[0].token, "LevelUp");
+            EXPECT_EQ(sent->events[0].callbackParameters[0],
+                      std::make_pair(std::string("LevelNumber"), std::to_string(solved / 10 + 1)));
             EXPECT_EQ(game().TopPanel->LevelText->text(), std::to_string(solved / 10 + 1));
             game().LevelUpPanel->Hide();
         } else {

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/net/http.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/log.h"
 #include "engine/scene/component.h"
@@ -61,6 +62,11 @@ void Scene::Step(float realDeltaSeconds) {
     Clock& clock = Clock::Main();
     clock.Advance(realDeltaSeconds);
     ++_frames;
+    try {
+        HttpClient::Main().Poll();  // replies that came in hand their tasks to this frame
+    } catch (const std::exception& e) {
+        Log::Exception(e, "http poll");
+    }
     Scheduler::Main().RunDue(clock.Time());
     RunComponents(clock.DeltaTime());
     try {

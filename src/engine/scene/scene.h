@@ -1,6 +1,6 @@
 #pragma once
 // Owns the node tree and runs one frame of the game:
-//   clock -> due tasks -> Start of new components -> Update -> tweens -> free destroyed nodes.
+//   clock -> http replies -> due tasks -> Start of new components -> Update -> tweens -> free destroyed nodes.
 // Input is delivered by the backend before Step, drawing after it.
 #include <memory>
 #include <vector>

@@ -12,27 +12,31 @@ std::vector<std::string>& Events() {
     static std::vector<std::string> events;
     return events;
 }
+}  // namespace
 
-void Record(std::string_view name, const std::string& line) {
-    // Stand-in sink: the app-services analytics SDK call replaces the log line later.
-    engine::Log::Message("analytics: " + line);
+void AnalyticsManager::LogEvent(std::string_view name) { LogEvent(name, {}); }
+
+void AnalyticsManager::LogEvent(std::string_view name, const std::vector<Parameter>& parameters) {
+    engine::Log::Message("analytics: " + std::string(name));
     auto& events = Events();
     if (events.size() >= kKeptEvents) events.erase(events.begin(), events.begin() + kKeptEvents / 2);
     events.emplace_back(name);
-}
-}  // namespace
-
-void AnalyticsManager::LogEvent(std::string_view name) { Record(name, std::string(name)); }
-
-void AnalyticsManager::LogEvent(std::string_view name, const std::vector<AnalyticsParameter>& parameters) {
-    std::string line(name);
-    for (const auto& p : parameters) {
-        line += " " + p.name + "=";
-        if (const auto* text = std::get_if<std::string>(&p.value)) line += *text;
-        else line += std::to_string(std::get<int64_t>(p.value));
+    try {
+        sdk::Analytics().LogEvent(name, parameters);
+    } catch (const std::exception& e) {
+        engine::Log::Exception(e, "analytics event " + std::string(name));
     }
-    Record(name, line);
 }
+
+void AnalyticsManager::HintUsed(const std::string& hintType, int64_t coinCost) {
+    LogEvent("hint_used", {{"hint_type", hintType}, {"coin_cost", coinCost}});
+}
+
+void AnalyticsManager::InterstitialAdView(const std::string& placement) {
+    LogEvent("interstitial_ad_view", {{"placement", placement}});
+}
+
+void AnalyticsManager::VideoAdView(const std::string& placement) { LogEvent("video_ad_view", {{"placement", placement}}); }
 
 const std::vector<std::string>& AnalyticsManager::LoggedEvents() { return Events(); }
 void AnalyticsManager::ClearLoggedEvents() { Events().clear(); }

@@ -1,6 +1,15 @@
 #pragma once
-// The attribution channel (mobile attribution SDK).
+// The attribution channel. Events are sent by the screens at the moment of the action;
+// each carries the state of that moment (coin count, position in the current pack).
+//
+// Every parameter goes out twice with the same key and value, as a callback parameter
+// and then as a partner parameter. An event's token is the configuration value
+// "attribution_token_<EventName>" (for example "attribution_token_NewPlayer"); where none
+// is configured the event name itself stands in, so the local event file stays readable.
+// The application token is "attribution_app_token".
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/scene/component.h"
 #include "engine/task/task.h"
@@ -11,31 +20,46 @@ class AttributionManager : public engine::Component {
 public:
     static inline AttributionManager* Instance = nullptr;  // the last one wins
 
-    // Starts the attribution service; completes in a later frame.
+    // Starts the service with the player's privacy-terms grant as measurement consent;
+    // completes in a later frame. A failure to start ends the task with it.
     engine::Task<> Load();
+    // The service's identifier of this install, read on every access.
+    std::string UserId() const;
+
     void NewPlayerEvent();
-    // A puzzle was solved: the milestone event of the solve count, if it is one.
-    void PuzzleCompleteEvent();
+    void MoreAppClickedEvent();
+    void RateTheAppEvent();
+    void YoutubeClickedEvent();
+    void IdleCoinsClickedEvent();
+    // A rewarded video paid out / an interstitial was shown, at this placement.
+    void VideoAdViewEvent(const std::string& location);
+    void InterstitialAdViewEvent(const std::string& location);
+    // The level-up panel was shown; pass the level number as the top bar shows it.
+    void LevelUpEvent(int levelNumber);
+    // A hint was applied (0 expose a letter, 1 remove letters, 2 quick solve), however
+    // it was paid. Other codes send nothing.
+    void ApplyHintEvent(int hintInt);
+    // Right after ApplyHintEvent; cost is what the hint cost in coins (0 for a video).
+    void HintUsedEvent(int hintInt, int cost);
     // A puzzle of the current pack was solved.
     void PuzzleCompleteLevelTypeEvent();
-    // The attribution service's identifier of this install.
-    std::string UserId() const;
-    // A rewarded video paid its reward at a placement.
-    void VideoAdViewEvent(const std::string& location);
-    // An interstitial was shown at a placement.
-    void InterstitialAdViewEvent(const std::string& location);
-    // A hint (0 expose a letter, 1 remove letters, 2 quick solve) was applied ...
-    void ApplyHintEvent(int hintInt);
-    // ... and paid: `cost` coins, 0 when a rewarded video paid.
-    void HintUsedEvent(int hintInt, int cost);
-    // The level-up panel showed the player's new level.
-    void LevelUpEvent(int levelNumber);
-    // The idle-coin dialog opened.
-    void IdleCoinsClickedEvent();
+    // A puzzle was solved: the milestone event of the pack's new position, if it is one.
+    void PuzzleCompleteEvent();
+
+    // The tables behind the events: the pack's name in "Location" (empty for a value
+    // outside the packs), the milestone event of a position (empty when none), the hint
+    // name of a code (empty when none).
+    static std::string PackName(int levelType);
+    static std::string MilestoneEvent(int gameIndex);
+    static std::string HintName(int hintInt);
 
 protected:
     void Awake() override;
     void OnDestroy() override;
+
+private:
+    using Parameters = std::vector<std::pair<std::string, std::string>>;
+    void Send(const std::string& eventName, const Parameters& parameters = {});
 };
 
 }  // namespace game

@@ -1,0 +1,57 @@
+#include "sdk/attribution/desktop_attribution.h"
+
+#include <nlohmann/json.hpp>
+
+#include <random>
+
+#include "engine/io/atomic_file.h"
+#include "engine/io/data_dir.h"
+#include "engine/platform/clock.h"
+#include "engine/platform/log.h"
+
+namespace sdk {
+
+namespace {
+
+constexpr const char* kDeviceIdFile = "attribution_device_id";
+
+nlohmann::ordered_json Parameters(const std::vector<std::pair<std::string, std::string>>& list) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    for (const auto& [key, value] : list) out[key] = value;
+    return out;
+}
+
+}  // namespace
+
+void DesktopAttribution::Start(const AttributionConfig& config) {
+    _started = true;
+    engine::Log::Message(std::string("attribution: started (") + config.environment + ", measurement consent " +
+                         (_consent ? "granted" : "not granted") +
+                         (config.appToken.empty() ? ", no application token configured" : "") + ")");
+}
+
+void DesktopAttribution::TrackEvent(const AttributionEvent& event) {
+    if (!_started) {
+        engine::Log::Error("attribution: event " + event.token + " tracked before the start; dropped");
+        return;
+    }
+    nlohmann::ordered_json line;
+    line["time"] = engine::FormatLocal(engine::Clock::Main().NowSeconds());
+    line["token"] = event.token;
+    line["callback"] = Parameters(event.callbackParameters);
+    line["partner"] = Parameters(event.partnerParameters);
+    _file.AppendLine(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+std::string DesktopAttribution::DeviceId() {
+    const std::string path = engine::DataPath(kDeviceIdFile);
+    if (auto stored = engine::ReadFile(path); stored && stored->size() == 32) return *stored;
+    std::random_device device;
+    std::uniform_int_distribution<int> digit(0, 15);
+    std::string id;
+    for (int i = 0; i < 32; ++i) id += "0123456789abcdef"[digit(device)];
+    engine::WriteFileAtomic(path, id);
+    return id;
+}
+
+}  // namespace sdk
