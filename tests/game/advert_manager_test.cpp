@@ -12,6 +12,7 @@
 #include "engine/platform/settings.h"
 #include "game/boot/consent_manager.h"
 #include "game/services/advert_manager.h"
+#include "game/services/attribution_manager.h"
 #include "game/services/analytics_manager.h"
 #include "game/state/config.h"
 #include "game_fixture.h"
@@ -64,7 +65,7 @@ TEST_F(AdvertManagerTest, LoadSetsThePrivacyFlagsConsentAndKeyThenInitialisation
     ConsentManager::Instance->SetAdTermsGranted(true);
     Start(false, false);
     EXPECT_EQ(ads.calls, (Calls{"SetMetaData do_not_sell=true", "SetMetaData is_child_directed=false",
-                                "SetConsent true", "SetUserId ", "ValidateIntegration", "Init 1a2b3c4d",
+                                "SetConsent true", "SetUserId " + AttributionManager::Instance->UserId(), "ValidateIntegration", "Init 1a2b3c4d",
                                 "LoadRewardedVideo", "LoadInterstitial", "LoadBanner", "HideBanner"}));
     EXPECT_FALSE(LogContains("1a2b3c4d"));  // the key never reaches the log
 }

@@ -1,5 +1,7 @@
 #include "game/services/analytics_manager.h"
 
+#include <type_traits>
+
 #include "engine/platform/log.h"
 
 namespace game {
@@ -17,7 +19,15 @@ std::vector<std::string>& Events() {
 void AnalyticsManager::LogEvent(std::string_view name) { LogEvent(name, {}); }
 
 void AnalyticsManager::LogEvent(std::string_view name, const std::vector<Parameter>& parameters) {
-    engine::Log::Message("analytics: " + std::string(name));
+    std::string line = "analytics: " + std::string(name);
+    for (const Parameter& p : parameters) {
+        line += " " + p.name + "=";
+        std::visit([&](const auto& v) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>) line += v;
+            else line += std::to_string(v);
+        }, p.value);
+    }
+    engine::Log::Message(line);
     auto& events = Events();
     if (events.size() >= kKeptEvents) events.erase(events.begin(), events.begin() + kKeptEvents / 2);
     events.emplace_back(name);

@@ -79,10 +79,13 @@ std::string AttributionManager::HintName(int hintInt) {
 void AttributionManager::Send(const std::string& eventName, const Parameters& parameters) {
     std::string token = engine::Settings::Main().GetString("attribution_token_" + eventName, eventName);
     sdk::AttributionEvent event(token);
+    std::string line = "attribution: " + eventName;
     for (const auto& [key, value] : parameters) {
+        line += " " + key + "=" + value;
         event.AddCallbackParameter(key, value);
         event.AddPartnerParameter(key, value);
     }
+    engine::Log::Message(line);
     try {
         sdk::Attribution().TrackEvent(event);
     } catch (const std::exception& e) {
