@@ -181,7 +181,7 @@ TEST_F(HintTest, QuickSolveRecordsTheSolveBeforeItsPayment) {
     EXPECT_LE(Coins(), before - HintPrice(QUICK_SOLVE) + PlayPanel::kBaseReward);
     ASSERT_GE(EventIndex("question_completed"), 0);
     EXPECT_LT(EventIndex("question_completed"), EventIndex("hint_used"));
-    EXPECT_LT(LogIndex("analytics: question_completed"), LogIndex("attribution: ApplyHint 2"));
+    EXPECT_LT(LogIndex("analytics: question_completed"), LogIndex("attribution: ApplyHintQuickSolve"));
 }
 
 TEST_F(HintTest, AnyHintMakesTheNextSolveCountForNoStreak) {
@@ -238,7 +238,8 @@ TEST_F(HintTest, AWatchedVideoPaysTheHintOnceAndOnlyWhileTheDialogIsOpen) {
     EXPECT_FALSE(dialog->IsOpen());
     EXPECT_EQ(Coins(), coins);
     EXPECT_EQ(EventIndex("hint_used"), -1);  // video payments send no coin event
-    EXPECT_EQ(LogCount("attribution: HintUsed 1 cost 0"), 1);
+    EXPECT_EQ(LogCount("attribution: ApplyHintRemoveLetters"), 1);
+    EXPECT_EQ(LogCount("attribution: HintUsed PuzzleNumber=1 HintName=RemoveLetters"), 1);
     EXPECT_TRUE(LogContains("sound: PowerRemoveLetters"));
 
     // A video watched elsewhere later pays no hint.
