@@ -139,6 +139,19 @@ bool AutoplayBot::BetweenPuzzles(engine::Scene& scene, bool& acted) {
     return false;
 }
 
+namespace {
+// The accept button of the consent panel on screen, if one is.
+engine::Node* ConsentAcceptButton(engine::Scene& scene) {
+    for (const char* path :
+         {"PreloadScene/TermPanel/TermPanelBottomRT/AcceptButton", "PreloadScene/AdPanel/AdPanelBottomRT/AcceptButton"}) {
+        engine::Node* button = scene.Find(path);
+        if (button && button->ActiveInHierarchy()) return button;
+    }
+    return nullptr;
+}
+}  // namespace
+
+
 std::optional<AutoplayOutcome> AutoplayBot::Frame(engine::Scene& scene, float dt) {
     ++_frames;
     _seconds += dt;
@@ -163,9 +176,13 @@ std::optional<AutoplayOutcome> AutoplayBot::Frame(engine::Scene& scene, float dt
     bool acted = false;
     engine::Node* ads = scene.Root()->FindChild("HouseAds");
     engine::Node* interstitial = ads ? ads->Find("Interstitial/Card/CloseButton") : nullptr;
+    engine::Node* consent = ConsentAcceptButton(scene);
     if (interstitial && interstitial->ActiveInHierarchy()) {
         // An interstitial covers everything: closed like a player skips it.
         acted = TapNode(scene, interstitial);
+    } else if (consent) {
+        // A first start asks for consent: the bot accepts, as most players do.
+        acted = TapNode(scene, consent);
     } else if (puzzle && Settled(puzzle) && puzzle->PlayPanel && puzzle->PlayPanel->AnswerPanel &&
         puzzle->PlayPanel->TrayPanel) {
         if (!BetweenPuzzles(scene, acted)) acted = PlayPuzzle(scene);

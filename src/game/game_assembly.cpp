@@ -1,5 +1,7 @@
 #include "game/game_assembly.h"
 
+#include <memory>
+
 #include "engine/io/assets_dir.h"
 #include "game/boot/consent_form_manager.h"
 #include "game/boot/consent_manager.h"
@@ -27,6 +29,7 @@
 #include "game/ui/transition_manager.h"
 #include "game/ui/youtube_dialog.h"
 #include "sdk/ads/house_ads.h"
+#include "sdk/consent/local_consent.h"
 #include "sdk/purchasing/sandbox_store.h"
 
 namespace game {
@@ -70,7 +73,8 @@ void BuildGame(engine::Scene& scene) {
     AddAudioManager(managers);
     AddManager<HapticManager>(managers, "HapticManager");
     AddManager<ConsentManager>(managers, "ConsentManager");
-    AddManager<ConsentFormManager>(managers, "ConsentFormManager");
+    AddManager<ConsentFormManager>(managers, "ConsentFormManager")->Information =
+        std::make_shared<sdk::consent::LocalConsent>();
     AddManager<ServicesInitManager>(managers, "ServicesInitManager");
     AddManager<AttributionManager>(managers, "AttributionManager");
     AddManager<AppServicesManager>(managers, "AppServicesManager");

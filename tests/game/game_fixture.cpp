@@ -12,6 +12,7 @@
 #include "engine/platform/settings.h"
 #include "engine/task/scheduler.h"
 #include "engine/tween/tween_manager.h"
+#include "game/boot/consent_manager.h"
 #include "game/boot/preload_scene.h"
 #include "game/boot/welcome_scene.h"
 #include "game/game_assembly.h"
@@ -73,6 +74,18 @@ void GameFixture::SetUp() {
     engine::Log::SetSink([this](const std::string& line) { log.push_back(line); });
 }
 
+void GameFixture::SettleConsent() {
+    game::NativeData().SetKey(game::PrefKeys::CONSENT_SHOWN, true);
+    engine::PrefStore::Main().SetString(game::ConsentManager::kFormatKey, game::ConsentManager::kFormatValue);
+}
+
+void GameFixture::ForgetConsent() {
+    game::NativeData prefs;
+    for (game::PrefKeys key : {game::PrefKeys::CONSENT_SHOWN, game::PrefKeys::PRIVACY_TERMS_GRANTED,
+                               game::PrefKeys::AD_TERMS_GRANTED})
+        engine::PrefStore::Main().DeleteKey(prefs.KeyText(key));
+}
+
 void GameFixture::TearDown() {
     StopGame();
     engine::Settings::Main().Clear();
@@ -83,6 +96,7 @@ void GameFixture::TearDown() {
 }
 
 void GameFixture::BuildScene() {
+    if (!askConsent) SettleConsent();
     scene = std::make_unique<engine::Scene>();
     game::BuildGame(*scene);
 }

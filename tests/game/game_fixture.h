@@ -38,6 +38,13 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // A player who went through the consent panels on an earlier start: the gate lets
+    // the game start at once (no address is configured, so consent applies). Every
+    // scene is built so unless askConsent is set.
+    void SettleConsent();
+    // The next start asks for consent again, as on a first start of this version.
+    void ForgetConsent();
+    bool askConsent = false;
     // Builds the game's scene (Main's creation step runs here).
     void BuildScene();
     // Builds the scene and steps frames until the welcome screen shows (at most

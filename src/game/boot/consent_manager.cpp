@@ -1,5 +1,11 @@
 #include "game/boot/consent_manager.h"
 
+#include <cctype>
+#include <stdexcept>
+
+#include "engine/io/pref_store.h"
+#include "engine/platform/log.h"
+#include "engine/platform/settings.h"
 #include "game/instance.h"
 #include "game/state/config.h"
 
@@ -9,6 +15,13 @@ void ConsentManager::Awake() { RegisterInstance(Instance, this, InstanceRule::FI
 void ConsentManager::OnDestroy() { UnregisterInstance(Instance, this); }
 
 namespace {
+struct Reply {
+    int status = 0;
+    std::string body, error;
+    bool Ok() const { return status == 200; }
+};
+Reply RegionReply(const std::string&, int) { return {0, "", "no HTTP client is built yet"}; }
+
 // The game state's preference entries; before Config.Load any NativeData will do, as
 // they all read and write the same store.
 NativeData& Prefs() {
@@ -25,9 +38,60 @@ void ConsentManager::SetPrivacyTermsGranded(bool value) { Prefs().SetKey(PrefKey
 bool ConsentManager::AdTermsGranted() const { return Prefs().GetKey(PrefKeys::AD_TERMS_GRANTED, false); }
 void ConsentManager::SetAdTermsGranted(bool value) { Prefs().SetKey(PrefKeys::AD_TERMS_GRANTED, value); }
 
-bool ConsentManager::IsConsentRequired() {
-    // Stand-in until the region check is built (later piece of work): consent is never asked.
-    return false;
+std::string ConsentManager::EU_QUERY_URL() {
+    std::string host = engine::Settings::Main().GetString("consent_query_host");
+    if (host.empty()) return {};
+    while (!host.empty() && host.back() == '/') host.pop_back();
+    return host + kQueryPath;
+}
+
+bool ConsentManager::ParseGDPRApplicable(const std::string& reply) {
+    const std::string member = kMember;
+    const size_t p = reply.find(member);
+    if (p == std::string::npos) return true;
+    size_t i = p + member.size();
+    if (i >= reply.size()) return true;
+    while (i < reply.size() && std::isspace(static_cast<unsigned char>(reply[i]))) ++i;
+    return reply.compare(i, 5, "false") != 0;
+}
+
+bool ConsentManager::IsGDPRApplicable() {
+    if (m_isGDPRApplicable) return *m_isGDPRApplicable;
+    bool applicable = true;
+    const std::string url = EU_QUERY_URL();
+    if (url.empty()) {
+        engine::Log::Message("consent: no region check address is configured (consent_query_host); consent is asked");
+    } else {
+        try {
+            const int timeout = engine::Settings::Main().GetInt("consent_query_timeout", kDefaultTimeoutSeconds);
+            Reply reply = RegionReply(url, timeout > 0 ? timeout : kDefaultTimeoutSeconds);
+            if (!reply.Ok())
+                throw std::runtime_error(reply.status ? "the region check answered " + std::to_string(reply.status)
+                                                      : "the region check failed: " + reply.error);
+            applicable = ParseGDPRApplicable(reply.body);
+        } catch (const std::exception& e) {
+            engine::Log::Exception(e, "consent");
+            applicable = true;
+        }
+    }
+    m_isGDPRApplicable = applicable;
+    return applicable;
+}
+
+bool ConsentManager::IsConsentRequired() { return IsGDPRApplicable() && !ConsentDialogShown(); }
+
+void ConsentManager::MigrateStoredGrants() {
+    engine::PrefStore& store = engine::PrefStore::Main();
+    if (store.GetString(kFormatKey) == std::optional<std::string>(kFormatValue)) return;
+    NativeData& prefs = Prefs();
+    bool cleared = false;
+    for (PrefKeys key : {PrefKeys::CONSENT_SHOWN, PrefKeys::PRIVACY_TERMS_GRANTED, PrefKeys::AD_TERMS_GRANTED}) {
+        if (!prefs.HasKey(key)) continue;
+        store.DeleteKey(prefs.KeyText(key));
+        cleared = true;
+    }
+    if (cleared) engine::Log::Message("consent: grants stored without asking by an earlier version are cleared");
+    store.SetString(kFormatKey, kFormatValue);
 }
 
 }  // namespace game

@@ -1,10 +1,13 @@
 // Layout of the preload screen, in the 800 x 1280 reference space (y up).
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/boot/preload_scene.h"
+#include "game/boot/sub_text_link.h"
+#include "game/ui/layout_kit.h"
 
 namespace game {
 
@@ -43,6 +46,44 @@ engine::Node* MakeGear(engine::Node* parent, const std::string& name, engine::Ve
     return gear;
 }
 
+constexpr Color kPanelBack = Color::Rgb255(246, 242, 236);
+constexpr Color kPanelInk = Color::Rgb255(72, 80, 140);
+constexpr Color kDecline = Color::Rgb255(226, 230, 238);
+
+struct ConsentPanel {
+    engine::Node* panel;
+    engine::Node* top;
+    engine::Node* bottom;
+};
+
+// A full-screen panel with a top area (title and line) and a bottom area (a line with
+// links and two buttons); the web page shows in the space between them.
+ConsentPanel MakeConsentPanel(engine::Node* screen, const char* name, const std::string& title,
+                              const std::string& line, const std::string& linkText, const std::string& decline,
+                              std::function<void()> onDecline, std::function<void()> onAccept) {
+    engine::Node* panel = screen->AddChild(name);
+    panel->Stretch();
+    panel->AddComponent<engine::Image>(kPanelBack);  // the gears beneath take no touches
+
+    engine::Node* top = kit::AddNode(panel, std::string(name) + "TopRT", {0, 640 - 120}, {800, 240});
+    kit::AddLabel(top, "Title", {0, 30}, {700, 80}, title, 52, kPanelInk);
+    kit::AddLabel(top, "Line", {0, -45}, {700, 50}, line, 30, kCaption, false);
+
+    engine::Node* bottom = kit::AddNode(panel, std::string(name) + "BottomRT", {0, -640 + 160}, {800, 320});
+    if (!linkText.empty()) {
+        engine::Text* links = kit::AddLabel(bottom, "Links", {0, 90}, {700, 90}, linkText, 28, kCaption, false);
+        links->SetWrap(true);
+        links->raycastTarget = true;  // taps reach the links
+        links->GetNode()->AddComponent<SubTextLink>();
+    }
+    kit::AddTextButton(bottom, "DeclineButton", {-170, -40}, {300, 110}, kDecline, 30, decline, 38, kPanelInk)
+        ->OnClick.Add(panel, std::move(onDecline));
+    kit::AddTextButton(bottom, "AcceptButton", {170, -40}, {300, 110}, kit::kGold, 30, "ACCEPT", 40, kit::kGoldLabel)
+        ->OnClick.Add(panel, std::move(onAccept));
+    panel->SetActive(false);
+    return {panel, top, bottom};
+}
+
 }  // namespace
 
 void BuildPreloadLayout(engine::Node* screen, PreloadScene& preload) {
@@ -55,6 +96,23 @@ void BuildPreloadLayout(engine::Node* screen, PreloadScene& preload) {
     engine::Node* caption = screen->AddChild("Caption");
     caption->Place({0, -180}, {600, 60});
     caption->AddComponent<engine::Text>("Loading…", 36, kCaption);
+
+    PreloadScene* p = &preload;
+    ConsentPanel terms = MakeConsentPanel(
+        screen, "TermPanel", "Before you play", "Please read and accept our terms.",
+        "See also our <link=\"PP\"><color=#4285F4>Privacy Policy</color></link> and "
+        "<link=\"LA\"><color=#4285F4>License Agreement</color></link>.",
+        "DECLINE", [p] { p->OnTermDeclineClick(); }, [p] { p->OnTermAcceptClick(); });
+    preload.TermPanel = terms.panel;
+    preload.TermPanelTopRT = terms.top;
+    preload.TermPanelBottomRT = terms.bottom;
+    ConsentPanel ads = MakeConsentPanel(screen, "AdPanel", "Ads that fit you",
+                                        "Ads keep the game free. May they use your data?", "", "NO THANKS",
+                                        [p] { p->OnAdDeclineClick(); }, [p] { p->OnAdAcceptClick(); });
+    preload.AdPanel = ads.panel;
+    preload.AdPanelTopRT = ads.top;
+    preload.AdPanelBottomRT = ads.bottom;
+    preload.MainCanvas = screen;
 }
 
 }  // namespace game

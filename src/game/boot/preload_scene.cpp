@@ -3,9 +3,12 @@
 #include <exception>
 
 #include "engine/platform/log.h"
+#include "engine/platform/settings.h"
+#include "engine/ui/canvas.h"
 #include "game/boot/consent_form_manager.h"
 #include "game/boot/consent_manager.h"
 #include "game/instance.h"
+#include "game/services/native_bridge.h"
 #include "game/services/services_init_manager.h"
 
 namespace game {
@@ -37,6 +40,7 @@ void PreloadScene::Update(float deltaTime) {
 
 void PreloadScene::CheckConsent() {
     ConsentManager* consent = ConsentManager::Instance;
+    if (consent) consent->MigrateStoredGrants();
     if (consent && consent->IsConsentRequired()) {
         ShowTermsPanel();
         return;
@@ -50,9 +54,56 @@ void PreloadScene::CheckConsent() {
     Finish();
 }
 
+std::string PreloadScene::ConsentPage(const char* path) {
+    std::string host = engine::Settings::Main().GetString("consent_pages_host");
+    while (!host.empty() && host.back() == '/') host.pop_back();
+    if (host.empty()) engine::Log::Error("consent: no consent page address is configured (consent_pages_host)");
+    return host + path;
+}
+
+void PreloadScene::ShowPage(const char* path, engine::Node* top, engine::Node* bottom) {
+    const engine::Canvas* canvas = engine::Canvas::Current();
+    const float scale = canvas ? canvas->PixelScale() : 1.0f;
+    auto margin = [scale](engine::Node* area) { return area ? static_cast<int>(area->Size().y * scale + 0.5f) : 0; };
+    NativeBridge::Methods().ShowWebView(ConsentPage(path), kSideMargin, margin(top), kSideMargin, margin(bottom));
+}
+
 void PreloadScene::ShowTermsPanel() {
-    // Stand-in until the consent panels are built (later piece of work): nothing to ask, so the gate ends here.
-    engine::Log::Message("preload: consent panels are not built yet; going on without asking");
+    if (TermPanel) TermPanel->SetActive(true);
+    ShowPage(kLicensePath, TermPanelTopRT, TermPanelBottomRT);
+}
+
+void PreloadScene::OnTermAcceptClick() {
+    if (ConsentManager::Instance) ConsentManager::Instance->SetPrivacyTermsGranded(true);
+    if (TermPanel) TermPanel->SetActive(false);
+    NativeBridge::Methods().HideWebView();
+    ShowAdPanel();
+}
+
+void PreloadScene::OnTermDeclineClick() {
+    if (ConsentManager::Instance) ConsentManager::Instance->SetPrivacyTermsGranded(false);
+    NativeBridge::Methods().ShowSimpleAlert(
+        "Important", "If you do not comply with these new terms, we unfortunately cannot allow you to play the game.");
+}
+
+void PreloadScene::ShowAdPanel() {
+    if (AdPanel) AdPanel->SetActive(true);
+    ShowPage(kAdConsentPath, AdPanelTopRT, AdPanelBottomRT);
+}
+
+void PreloadScene::OnAdAcceptClick() {
+    if (ConsentManager::Instance) ConsentManager::Instance->SetAdTermsGranted(true);
+    HideAdPanel();
+}
+
+void PreloadScene::OnAdDeclineClick() {
+    if (ConsentManager::Instance) ConsentManager::Instance->SetAdTermsGranted(false);
+    HideAdPanel();
+}
+
+void PreloadScene::HideAdPanel() {
+    if (AdPanel) AdPanel->SetActive(false);
+    NativeBridge::Methods().HideWebView();
     Finish();
 }
 

@@ -2,6 +2,8 @@
 // The preload screen: two turning gears while the start-up chain runs, and the consent
 // gate in front of it. It also starts the engine services and the consent-form flow,
 // which nothing waits for.
+#include <string>
+
 #include "engine/event/event.h"
 #include "engine/task/task.h"
 #include "game/ui/transitionable.h"
@@ -19,7 +21,7 @@ public:
     // Scene references, set by the layout.
     engine::Node* SmallGear = nullptr;
     engine::Node* BigGear = nullptr;
-    // The consent panels (built with the consent gate's panels).
+    // The consent panels; each shows its web page between its top and bottom areas.
     engine::Node* TermPanel = nullptr;
     engine::Node* TermPanelTopRT = nullptr;
     engine::Node* TermPanelBottomRT = nullptr;
@@ -30,6 +32,17 @@ public:
 
     // Entry of the consent gate.
     void CheckConsent();
+    // The panels' four buttons.
+    void OnTermAcceptClick();
+    void OnTermDeclineClick();
+    void OnAdAcceptClick();
+    void OnAdDeclineClick();
+
+    static constexpr int kSideMargin = 50;
+    static constexpr const char* kLicensePath = "/license";
+    static constexpr const char* kAdConsentPath = "/ad_consent";
+    // A page of the data-request site ("consent_pages_host").
+    static std::string ConsentPage(const char* path);
 
 protected:
     void Awake() override;
@@ -40,6 +53,9 @@ protected:
 private:
     engine::Task<> StartServices();
     void ShowTermsPanel();
+    void ShowAdPanel();
+    void HideAdPanel();
+    void ShowPage(const char* path, engine::Node* top, engine::Node* bottom);
     void Finish();
 
     engine::Task<> _servicesTask;
