@@ -53,9 +53,8 @@ protected:
 TEST_F(PuzzleScenario, SolveGoOnQuitMidPuzzleAndResume) {
     // A fresh start asks for consent first; once accepted it ends on the welcome screen,
     // and Play opens the first puzzle of the pack.
-    auto first = Run("wait 1\ndump\ntap PreloadScene/TermPanel/TermPanelBottomRT/AcceptButton\nwait 0.2\n"
-                     "tap PreloadScene/AdPanel/AdPanelBottomRT/AcceptButton\nwait 3\ndump\n"
-                     "tap WelcomeScene/PlayButton\nwait 1\ndump\nquit\n");
+    auto first = Run(std::string("wait 0.5\ndump\n") + kAcceptConsent +
+                     "wait 3\ndump\ntap WelcomeScene/PlayButton\nwait 1\ndump\nquit\n");
     ASSERT_EQ(first.size(), 3u);
     EXPECT_EQ(first[0]["screen"], "preload");
     first.erase(first.begin());
