@@ -68,6 +68,7 @@ TEST_F(AutoplayTest, FortyFivePuzzlesPassFourLevelUpsAndTheKeyAndChestSchedule) 
 TEST_F(AutoplayTest, TheSameSeedPlaysTheSameRun) {
     json a = Autoplay(2);
     std::filesystem::remove_all(dir / "data");
+    SettleConsent();
     json b = Autoplay(2);
     EXPECT_EQ(a, b);
 }

@@ -15,9 +15,7 @@ using DataDirLockTest = app_test::QuibboTest;
 
 TEST_F(DataDirLockTest, ASecondGameOnTheSameDataDirectoryExitsWithOneLine) {
     const std::string data = (dir / "data").string();
-    // A first start, consent accepted, leaves its records.
-    const std::string first = Script(std::string(kAcceptConsent) + "wait 2\nquit\n", "first.txt");
-    ASSERT_EQ(app_test::Quibbo(Common() + "--script '" + first + "'").status, 0);
+    ASSERT_EQ(app_test::Quibbo(Common()).status, 0);  // a first start leaves its records
     const auto before = engine::ReadFile(data + "/vyk_local_data_5.dat");
     ASSERT_TRUE(before);
 

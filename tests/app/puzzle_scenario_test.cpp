@@ -51,13 +51,9 @@ protected:
 };
 
 TEST_F(PuzzleScenario, SolveGoOnQuitMidPuzzleAndResume) {
-    // A fresh start asks for consent first; once accepted it ends on the welcome screen,
-    // and Play opens the first puzzle of the pack.
-    auto first = Run(std::string("wait 0.5\ndump\n") + kAcceptConsent +
-                     "wait 3\ndump\ntap WelcomeScene/PlayButton\nwait 1\ndump\nquit\n");
-    ASSERT_EQ(first.size(), 3u);
-    EXPECT_EQ(first[0]["screen"], "preload");
-    first.erase(first.begin());
+    // A fresh start ends on the welcome screen; Play opens the first puzzle of the pack.
+    auto first = Run("wait 3\ndump\ntap WelcomeScene/PlayButton\nwait 1\ndump\nquit\n");
+    ASSERT_EQ(first.size(), 2u);
     EXPECT_EQ(first[0]["screen"], "welcome");
     EXPECT_EQ(first[1]["screen"], "puzzle");
     EXPECT_EQ(first[1]["gameIndex"], 0);

@@ -7,6 +7,10 @@
 #include <cstdio>
 #include <fstream>
 
+#include "engine/io/pref_store.h"
+#include "game/boot/consent_manager.h"
+#include "game/state/native_data.h"
+
 namespace app_test {
 
 RunResult Quibbo(const std::string& args) {
@@ -26,7 +30,20 @@ void QuibboTest::SetUp() {
           ("quibbo-app-" + std::to_string(getpid()) + "-" +
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    std::filesystem::create_directories(dir / "data");
+    SettleConsent();
+}
+
+void QuibboTest::SettleConsent() {
+    std::filesystem::create_directories(dir / "data");
+    engine::PrefStore prefs((dir / "data" / engine::PrefStore::kFileName).string());
+    prefs.SetString(game::NativeData().KeyText(game::PrefKeys::CONSENT_SHOWN), "True");
+    prefs.SetString(game::ConsentManager::kFormatKey, game::ConsentManager::kFormatValue);
+}
+
+void QuibboTest::ForgetConsent() {
+    for (const char* suffix : {"", "-wal", "-shm"})
+        std::filesystem::remove(dir / "data" / (std::string(engine::PrefStore::kFileName) + suffix));
 }
 
 void QuibboTest::TearDown() { std::filesystem::remove_all(dir); }

@@ -23,6 +23,10 @@ protected:
     std::string Script(const std::string& text, const std::string& name = "s.txt");
     // "--headless --data-dir <the test's data dir> "
     std::string Common();
+    // Every test's data folder starts with the consent panels completed on an earlier
+    // start (SetUp); after ForgetConsent the next start asks, as a first start does.
+    void SettleConsent();
+    void ForgetConsent();
     // Script lines that accept both consent panels of a first start.
     static constexpr const char* kAcceptConsent =
         "wait 0.5\ntap PreloadScene/TermPanel/TermPanelBottomRT/AcceptButton\nwait 0.2\n"
