@@ -19,13 +19,13 @@ class TopPanel;
 class PlayPanel;
 class TutorialPanel;
 class LetterTile;
+class LevelUpPanel;
+class RollCoinPanel;
+class ChestRoomPanel;
 // Built by later work; their fields stay empty until then.
 class SlidePanel;
 class StorePanel;
 class EarnCoinAnimPanel;
-class LevelUpPanel;
-class RollCoinPanel;
-class ChestRoomPanel;
 class HintDialog;
 class FlyingTo;
 

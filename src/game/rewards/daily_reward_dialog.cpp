@@ -45,6 +45,8 @@ void DailyRewardDialog::Show() {
     const int claimed = StoredDay() - 1;
     for (size_t i = 0; i < Ticks.size(); ++i)
         if (Ticks[i]) Ticks[i]->SetActive(static_cast<int>(i) < claimed);
+    for (size_t i = 0; i < Days.size(); ++i)
+        if (Days[i]) Days[i]->SetColor(static_cast<int>(i) == claimed ? kTodayColor : kDayColor);
     Dialog::Show();
     reward::PlaySound(AudioManager::Names::WindowAppear);
 }

@@ -15,6 +15,7 @@
 #include <array>
 #include <vector>
 
+#include "engine/ui/image.h"
 #include "game/ui/dialog.h"
 
 namespace game {
@@ -25,6 +26,8 @@ class FreeCoinPanel;
 class DailyRewardDialog : public Dialog {
 public:
     static constexpr int kDays = 5;
+    static constexpr engine::Color kDayColor = engine::Color::Rgb255(238, 240, 250);
+    static constexpr engine::Color kTodayColor = engine::Color::Rgb255(255, 226, 110);
 
     struct Gift {
         std::array<int, 4> amounts{};
@@ -36,6 +39,7 @@ public:
     game::RollCoinPanel* RollCoinPanel = nullptr;
     game::FreeCoinPanel* FreeCoinPanel = nullptr;
     std::vector<engine::Node*> Ticks;  // one per day of the cycle, in day order
+    std::vector<engine::Image*> Days;  // the day tiles; the one the next claim pays is lit
 
     void Show() override;
     void Hide(std::function<void()> callback = {}) override;

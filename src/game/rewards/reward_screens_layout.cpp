@@ -186,8 +186,8 @@ RollCoinPanel* BuildRollCoinLayout(engine::Node* screen) {
         auto* gift = box->AddComponent<GiftPanel>();
         gift->SelectionImage = AddImage(box, "SelectionImage", {0, 0}, {176, 240}, Color(1, 1, 1, 0), 30);
         AddImage(box, "Face", {0, 0}, {160, 224}, kBox, 24);
-        gift->BackFlareImage = AddPicture(box, "BackFlareImage", {0, 30}, {150, 150}, kSparkles);
-        gift->BackFlareImage->SetColor(Color(1, 1, 1, 0.55f));
+        // A soft glow: a rounded square that turns behind the coin.
+        gift->BackFlareImage = AddImage(box, "BackFlareImage", {0, 30}, {118, 118}, Color(1, 1, 1, 0.2f), 34);
         gift->CoinImage = AddPicture(box, "CoinImage", {0, 30}, {96, 96}, GiftPanel::kBonusCoin);
         gift->CoinValueText = AddLabel(box, "CoinValueText", {0, -70}, {150, 64}, "0", 50, Color::White());
         panel->GiftPanels.push_back(gift);
@@ -304,7 +304,8 @@ DailyRewardDialog* BuildDailyRewardLayout(engine::Node* screen) {
     AddLabel(body, "Text", {0, 90}, {620, 50}, "Come back every day for bigger rolls", 30, kit::kSoftText, false);
     for (int day = 1; day <= DailyRewardDialog::kDays; ++day) {
         engine::Image* tile = AddImage(body, "Day" + std::to_string(day), {-256.0f + 128.0f * (day - 1), -40}, {116, 150},
-                                       kDayFace, 22);
+                                       DailyRewardDialog::kDayColor, 22);
+        dialog->Days.push_back(tile);
         AddLabel(tile->GetNode(), "Label", {0, 48}, {100, 40}, "Day " + std::to_string(day), 28, kInk);
         AddPicture(tile->GetNode(), "Coin", {0, -12}, {54 + 6.0f * day, 54 + 6.0f * day}, kCoin);
         engine::Node* tick = AddPicture(tile->GetNode(), "Tick", {34, -48}, {46, 46}, kCheck)->GetNode();
