@@ -515,6 +515,23 @@ TEST_F(RewardsTest, TheDailyClaimPaysTheDaysRollMovesTheCycleAndHidesTheButton) 
     EXPECT_TRUE(play().FreeCoinPanel->IsShown());
 }
 
+TEST_F(RewardsTest, TheBackKeyClosesTheDailyAndIdleDialogsAndNothingElse) {
+    prefs.SetKey(PrefKeys::DAILY_CONSUMED, false);
+    LoadAt(2);
+    for (Dialog* dialog : std::initializer_list<Dialog*>{&daily(), &idle()}) {
+        dialog->Show();
+        Frames(30);
+        ASSERT_TRUE(dialog->IsOpen());
+        engine::Input::OnBack().Raise();
+        Frames(30);
+        EXPECT_FALSE(dialog->GetNode()->ActiveSelf());
+        EXPECT_TRUE(game().GetNode()->ActiveInHierarchy());  // still on the puzzle screen
+        EXPECT_LT(std::fabs(game().GetNode()->AnchoredPosition().x), 0.5f);
+    }
+    EXPECT_TRUE(play().FreeCoinPanel->IsShown());  // closing claims nothing
+    EXPECT_FALSE(prefs.GetKey(PrefKeys::DAILY_CONSUMED, true));
+}
+
 // ---- idle coins -------------------------------------------------------------------------------
 
 TEST_F(RewardsTest, IdleCoinsAccrueOnePer45SecondsUpToTheCap) {

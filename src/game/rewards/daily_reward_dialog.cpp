@@ -2,6 +2,7 @@
 
 #include "engine/platform/clock.h"
 #include "engine/platform/log.h"
+#include "engine/ui/input.h"
 #include "engine/platform/random.h"
 #include "game/rewards/free_coin_panel.h"
 #include "game/rewards/reward_screen.h"
@@ -40,6 +41,14 @@ DailyRewardDialog::Gift DailyRewardDialog::DailyGift(int day, int r) {
     }
     return gift;
 }
+
+void DailyRewardDialog::OnEnable() {
+    engine::Input::OnBack().Add(this, [this] {
+        if (IsOpen() && !reward::AdCovers()) Hide();
+    });
+}
+
+void DailyRewardDialog::OnDisable() { engine::Input::OnBack().RemoveAll(this); }
 
 void DailyRewardDialog::Show() {
     const int claimed = StoredDay() - 1;

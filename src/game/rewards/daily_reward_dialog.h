@@ -44,6 +44,11 @@ public:
     void Show() override;
     void Hide(std::function<void()> callback = {}) override;
     void OnRollClick();
+
+protected:
+    // The back key closes the open dialog.
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace game

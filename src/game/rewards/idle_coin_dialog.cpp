@@ -6,6 +6,7 @@
 
 #include "engine/platform/clock.h"
 #include "engine/platform/log.h"
+#include "engine/ui/input.h"
 #include "game/rewards/coin_balance.h"
 #include "game/rewards/reward_screen.h"
 #include "game/services/attribution_manager.h"
@@ -45,8 +46,17 @@ int IdleCap() { return std::max(0, reward::Remote().IdleCoinCap); }
 
 }  // namespace
 
-void IdleCoinDialog::OnEnable() { _video.Listen([this] { OnVideoSuccess(); }); }
-void IdleCoinDialog::OnDisable() { _video.Stop(); }
+void IdleCoinDialog::OnEnable() {
+    _video.Listen([this] { OnVideoSuccess(); });
+    engine::Input::OnBack().Add(this, [this] {
+        if (IsOpen() && !reward::AdCovers()) Hide();
+    });
+}
+
+void IdleCoinDialog::OnDisable() {
+    _video.Stop();
+    engine::Input::OnBack().RemoveAll(this);
+}
 
 float IdleCoinDialog::RingFill() const { return SmilyImage ? SmilyImage->fillAmount() : 0; }
 void IdleCoinDialog::SetRing(float fill) {

@@ -6,6 +6,8 @@
 // collects them: the coins are credited and the idle clock restarts at that moment,
 // then they fly to the counter and the dialog closes.
 //
+// The back key closes the dialog like its close button.
+//
 // An IDLE_TIME that does not read as a time, or that lies in the future (the clock was
 // set back), restarts the idle clock now, with no coins.
 #include "engine/ui/button.h"

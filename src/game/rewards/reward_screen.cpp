@@ -4,6 +4,7 @@
 #include "game/puzzle/game_scene.h"
 #include "game/rewards/earn_coin_anim_panel.h"
 #include "game/rewards/top_panel.h"
+#include "game/services/advert_manager.h"
 #include "game/state/config.h"
 
 namespace game::reward {
@@ -38,5 +39,7 @@ void BeforeNextLevel() {
     if (GameScene::Instance) GameScene::Instance->BeforeNextLevel();
     else engine::Log::Error("a reward screen closed without a puzzle screen to go back to");
 }
+
+bool AdCovers() { return AdvertManager::Instance && AdvertManager::Instance->IsShowingFullScreenAd(); }
 
 }  // namespace game::reward

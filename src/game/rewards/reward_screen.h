@@ -28,6 +28,8 @@ void PlaySound(AudioManager::Names name);
 const RemoteData& Remote();
 // Goes on from a finished reward screen to the next one due, or the next puzzle.
 void BeforeNextLevel();
+// An advertisement covers the whole screen (the back key is its own then).
+bool AdCovers();
 
 }  // namespace reward
 }  // namespace game
