@@ -123,7 +123,7 @@ protected:
 
 TEST_F(RewardsTest, EveryTenthSolveOpensTheLevelUpPanelAndTheOthersGoOn) {
     auto sent = game_test::RecordingAttribution::Install();
-    for (int solved : {10, 11, 15, 19, 20, 30}) {
+    for (int solved : {10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 30}) {
         SCOPED_TRACE(solved);
         AnalyticsManager::ClearLoggedEvents();
         sent->events.clear();
@@ -407,6 +407,14 @@ TEST(RollTables, DailyGiftsAtEveryBoundAndTheJackpotChances) {
         const auto gift = DailyRewardDialog::DailyGift(c.day, c.r);
         EXPECT_EQ(gift.winner, c.winner);
         EXPECT_EQ(gift.amounts, c.amounts);
+    }
+    // Over every draw the gifts win with the table's chances, in percent.
+    const std::array<int, 4> chances[] = {{25, 25, 25, 25}, {25, 25, 25, 25}, {30, 30, 30, 10}, {40, 40, 10, 10},
+                                          {40, 40, 10, 10}};
+    for (int day = 1; day <= DailyRewardDialog::kDays; ++day) {
+        std::array<int, 4> wins{};
+        for (int r = 0; r < 100; ++r) ++wins[static_cast<size_t>(DailyRewardDialog::DailyGift(day, r).winner)];
+        EXPECT_EQ(wins, chances[day - 1]) << "day " << day;
     }
     std::array<int, 4> wins{};
     for (int r = 0; r < 100; ++r) ++wins[static_cast<size_t>(RollCoinPanel::JackpotWinner(r))];
