@@ -80,7 +80,8 @@ void BuildGame(engine::Scene& scene) {
     AddManager<AppServicesManager>(managers, "AppServicesManager");
     AddManager<AdvertManager>(managers, "AdvertManager");
     AddManager<JsonManager>(managers, "JsonManager")->JSONFiles = LevelPackFiles();
-    AddManager<LocalizationManager>(managers, "LocalizationManager");
+    AddManager<LocalizationManager>(managers, "LocalizationManager")->JsonFileList =
+        LocalizationManager::GameLanguageFiles();
     AddManager<SyncManager>(managers, "SyncManager");
     AddManager<SocialManager>(managers, "SocialManager");
     auto* iap = AddManager<IAPManager>(managers, "IAPManager");

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cctype>
+#include <optional>
+
 #include "engine/platform/log.h"
 
 namespace engine {
@@ -11,6 +15,7 @@ struct SystemState {
     bool desktop = false;
     std::vector<std::string> opened;
     std::string clipboard;
+    std::optional<std::vector<std::string>> languages;
 };
 SystemState& State() {
     static SystemState s;
@@ -58,6 +63,24 @@ bool System::IsApplePlatform() {
     const std::string name = PlatformName();
     return name == "iOS" || name == "Mac OS X";
 }
+
+std::vector<std::string> System::PreferredLanguages() {
+    SystemState& s = State();
+    if (s.languages) return *s.languages;
+    std::vector<std::string> out;
+    if (!s.desktop) return out;
+    SDL_Locale* locales = SDL_GetPreferredLocales();
+    if (!locales) return out;
+    for (const SDL_Locale* l = locales; l->language; ++l) {
+        std::string code = l->language;
+        std::transform(code.begin(), code.end(), code.begin(), [](unsigned char c) { return std::tolower(c); });
+        out.push_back(code);
+    }
+    SDL_free(locales);
+    return out;
+}
+
+void System::SetPreferredLanguages(std::vector<std::string> languages) { State().languages = std::move(languages); }
 
 void System::UseDesktop(bool on) { State().desktop = on; }
 

@@ -20,6 +20,11 @@ public:
     // "Linux", "Windows", "Mac OS X", "iOS", "Android", ...
     static std::string PlatformName();
     static bool IsApplePlatform();
+    // The player's preferred languages, most preferred first, as lower-case ISO 639
+    // codes ("de", "en"). The system's own list once the window backend runs (or what
+    // SetPreferredLanguages gave); empty until then.
+    static std::vector<std::string> PreferredLanguages();
+    static void SetPreferredLanguages(std::vector<std::string> languages);
 
     // true: hand addresses and clipboard text to SDL (the window backend sets this).
     static void UseDesktop(bool on);

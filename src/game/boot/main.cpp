@@ -128,6 +128,13 @@ void Main::Awake() {
     _recordsFound = storage->AnyRecordStored();
     storage->LoadLocalData();
     storage->LoadRemoteData();
+    // A first start speaks the system's language when the game has it.
+    if (!_recordsFound) Config::Instance().LocalData->Language = LocalizationManager::SystemLanguage();
+    // The screens shown before the start-up chain speak the player's language too.
+    if (LocalizationManager* texts = LocalizationManager::Instance) {
+        texts->Load();
+        texts->UpdateLang();
+    }
 }
 
 void Main::Start() {

@@ -7,6 +7,7 @@
 #include "engine/ui/text.h"
 #include "game/boot/preload_scene.h"
 #include "game/boot/sub_text_link.h"
+#include "game/ui/language.h"
 #include "game/ui/layout_kit.h"
 
 namespace game {
@@ -95,7 +96,7 @@ void BuildPreloadLayout(engine::Node* screen, PreloadScene& preload) {
 
     engine::Node* caption = screen->AddChild("Caption");
     caption->Place({0, -180}, {600, 60});
-    caption->AddComponent<engine::Text>("Loading…", 36, kCaption);
+    Localize(caption->AddComponent<engine::Text>("", 36, kCaption), "loading");
 
     PreloadScene* p = &preload;
     ConsentPanel terms = MakeConsentPanel(

@@ -26,13 +26,13 @@ void BuildWelcomeLayout(engine::Node* screen, WelcomeScene& welcome) {
     screen->AddComponent<engine::Image>(kBackground);
 
     kit::AddLabel(screen, "Title", {0, 350}, {720, 190}, "quibbo", 150, kit::kInk);
-    kit::AddLabel(screen, "Tagline", {0, 240}, {720, 56}, "emoji word puzzles", 38, kit::kSoftText, false);
+    kit::AddKeyLabel(screen, "Tagline", {0, 240}, {720, 56}, "tagline", 38, kit::kSoftText, false);
     kit::AddLabel(screen, "Emojis", {0, 120}, {720, 110}, "🍕 🎈 🐙 🌵", 76, kit::kInk, false);
 
-    kit::AddTextButton(screen, "PlayButton", {0, -90}, {460, 150}, kit::kGold, 44, "PLAY", 72, kit::kGoldLabel)
+    kit::AddKeyTextButton(screen, "PlayButton", {0, -90}, {460, 150}, kit::kGold, 44, "play", 72, kit::kGoldLabel)
         ->OnClick.Add(&welcome, [&welcome] { welcome.PlayNow(); });
 
-    kit::AddLabel(screen, "BestOfCaption", {0, -262}, {600, 50}, "BEST OF", 34, kit::kSoftText);
+    kit::AddKeyLabel(screen, "BestOfCaption", {0, -262}, {600, 50}, "best_of", 34, kit::kSoftText);
     for (int i = 0; i < 4; ++i) {
         int year = 2016 + i;
         kit::AddTextButton(screen, "BestOf" + std::to_string(year) + "Button", {-270.0f + 180.0f * i, -360}, {160, 100},

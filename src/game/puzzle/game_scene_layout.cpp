@@ -23,11 +23,11 @@ engine::Node* BuildEndLevelPanel(engine::Node* screen, GameScene& scene) {
     engine::Node* panel = kit::AddNode(screen, "EndLevelPanel", {0, -60}, {800, 1160});
     panel->AddComponent<engine::Image>(kit::kPuzzleBackground);
     kit::AddLabel(panel, "Emojis", {0, 260}, {700, 160}, "🏆 🎉", 120, kit::kInk, false);
-    kit::AddLabel(panel, "Title", {0, 80}, {700, 100}, "Pack complete!", 64, kit::kInk);
-    kit::AddLabel(panel, "Text", {0, -40}, {640, 120}, "You have solved every puzzle of this pack.", 36, kit::kSoftText,
+    kit::AddKeyLabel(panel, "Title", {0, 80}, {700, 100}, "congratulations", 64, kit::kInk);
+    kit::AddKeyLabel(panel, "Text", {0, -40}, {640, 120}, "pack_complete_text", 36, kit::kSoftText,
                   false)
         ->SetWrap(true);
-    kit::AddTextButton(panel, "HomeButton", {0, -220}, {420, 120}, kit::kGold, 40, "OTHER PACKS", 44, kit::kGoldLabel)
+    kit::AddKeyTextButton(panel, "HomeButton", {0, -220}, {420, 120}, kit::kGold, 40, "other_packs", 44, kit::kGoldLabel)
         ->OnClick.Add(&scene, [&scene] { scene.ShowWelcomeScene(false); });
     panel->SetActive(false);
     return panel;
@@ -38,11 +38,11 @@ engine::Node* BuildBrokenPackPanel(engine::Node* screen, GameScene& scene) {
     engine::Node* panel = kit::AddNode(screen, "BrokenPackPanel", {0, -60}, {800, 1160});
     panel->AddComponent<engine::Image>(kit::kPuzzleBackground);
     kit::AddLabel(panel, "Emojis", {0, 260}, {700, 160}, "📦 🔧", 120, kit::kInk, false);
-    kit::AddLabel(panel, "Title", {0, 80}, {700, 100}, "This pack could not be loaded", 52, kit::kInk);
-    kit::AddLabel(panel, "Text", {0, -40}, {640, 120}, "Your progress in it is kept. Try another pack for now.", 36,
+    kit::AddKeyLabel(panel, "Title", {0, 80}, {700, 100}, "pack_broken_title", 52, kit::kInk);
+    kit::AddKeyLabel(panel, "Text", {0, -40}, {640, 120}, "pack_broken_text", 36,
                   kit::kSoftText, false)
         ->SetWrap(true);
-    kit::AddTextButton(panel, "HomeButton", {0, -220}, {420, 120}, kit::kGold, 40, "OTHER PACKS", 44, kit::kGoldLabel)
+    kit::AddKeyTextButton(panel, "HomeButton", {0, -220}, {420, 120}, kit::kGold, 40, "other_packs", 44, kit::kGoldLabel)
         ->OnClick.Add(&scene, [&scene] { scene.ShowWelcomeScene(false); });
     panel->SetActive(false);
     return panel;

@@ -14,10 +14,6 @@ namespace game {
 
 namespace {
 
-std::string Localized(const std::string& key) {
-    return LocalizationManager::Instance ? LocalizationManager::Instance->GetString(key) : key;
-}
-
 void Play(AudioManager::Names sound) {
     if (AudioManager::Instance) AudioManager::Instance->Play(sound);
 }

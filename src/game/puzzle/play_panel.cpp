@@ -21,10 +21,6 @@ namespace game {
 
 namespace {
 
-std::string Localized(const std::string& key) {
-    return LocalizationManager::Instance ? LocalizationManager::Instance->GetString(key) : key;
-}
-
 bool HasVideo(const std::string& placement) {
     return AdvertManager::Instance && AdvertManager::Instance->HasRewardedVideo(placement);
 }

@@ -95,9 +95,10 @@ LetterTile* MakeLetterTile(engine::Node* parent) {
 
 namespace {
 
-// A white button with a picture on the left and a bold label, or a label alone.
+// A white button with a picture on the left and a bold label (the text of an interface
+// key), or a label alone.
 engine::Button* AddIconButton(engine::Node* parent, const char* name, Vector2 at, Vector2 size, Color face,
-                              const char* icon, const std::string& label, Color labelColour) {
+                              const char* icon, const std::string& key, Color labelColour) {
     engine::Button* button = kit::AddButton(parent, name, at, size, face, size.y * 0.36f);
     engine::Node* node = button->GetNode();
     float textX = 0;
@@ -105,8 +106,8 @@ engine::Button* AddIconButton(engine::Node* parent, const char* name, Vector2 at
         AddPicture(node, "Icon", {-size.x / 2 + size.y * 0.5f, 0}, {size.y * 0.56f, size.y * 0.56f}, icon);
         textX = size.y * 0.28f;
     }
-    AddLabel(node, "Label", {textX, 0}, {size.x - (icon ? size.y : 0) - 24, size.y}, label, size.y * 0.36f,
-             labelColour);
+    kit::AddKeyLabel(node, "Label", {textX, 0}, {size.x - (icon ? size.y : 0) - 24, size.y}, key, size.y * 0.36f,
+                     labelColour);
     return button;
 }
 
@@ -145,11 +146,11 @@ EmojiPanel* BuildEmojiPanel(engine::Node* parent, PlayPanel& play) {
 
 void BuildHintButtons(engine::Node* parent, PlayPanel& play) {
     play.ExposeButton = AddIconButton(parent, "ExposeButton", {-250, kHintY}, {228, 96}, Color::White(),
-                                      "Emojis/1f4a1.webp", "LETTER", kHintText);
+                                      "Emojis/1f4a1.webp", "hint_letter", kHintText);
     play.RemoveButton = AddIconButton(parent, "RemoveButton", {0, kHintY}, {228, 96}, Color::White(),
-                                      "Emojis/1f9f9.webp", "REMOVE", kHintText);
+                                      "Emojis/1f9f9.webp", "hint_remove", kHintText);
     play.QuickSolveButton = AddIconButton(parent, "QuickSolveButton", {250, kHintY}, {228, 96}, Color::White(),
-                                          "Emojis/26a1.webp", "SOLVE", kHintText);
+                                          "Emojis/26a1.webp", "hint_solve", kHintText);
     play.ExposeButton->OnClick.Add(&play, [&play] { play.OnExposeLetterClick(); });
     play.RemoveButton->OnClick.Add(&play, [&play] { play.OnRemoveLetterClick(); });
     play.QuickSolveButton->OnClick.Add(&play, [&play] { play.OnQuickSolveClick(); });
@@ -176,11 +177,11 @@ void BuildSolvedView(engine::Node* parent, PlayPanel& play) {
     engine::Node* buttons = parent->AddChild("SolvedButtons");
     buttons->Place({0, -470}, {440, 110});
     play.WatchVideoButton = AddIconButton(buttons, "WatchVideoButton", {0, 120}, {400, 92}, kVideoFace,
-                                          "Emojis/1f3ac.webp", "WATCH VIDEO", Color::White());
+                                          "Emojis/1f3ac.webp", "watch_video", Color::White());
     play.WatchVideoButton->OnClick.Add(&play, [&play] { play.OnWatchVideoClick(); });
     play.WatchVideoButton->GetNode()->SetActive(false);
     play.ContinueButton = AddIconButton(buttons, "ContinueButton", {0, 0}, {420, 110}, PlayPanel::kContinuePlain,
-                                        nullptr, "CONTINUE", Color::Black());
+                                        nullptr, "continuetxt", Color::Black());
     play.ContinueButton->OnClick.Add(&play, [&play] { play.OnContinueClick(); });
     play.ContinueButton->GetNode()->SetActive(false);
 

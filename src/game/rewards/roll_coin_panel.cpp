@@ -21,10 +21,6 @@ constexpr float kRoundGrowth = 0.025f;
 constexpr float kSweepGrowth = 0.035f;
 constexpr int kRounds = 4;
 
-std::string Localized(const char* key) {
-    return LocalizationManager::Instance ? LocalizationManager::Instance->GetString(key) : key;
-}
-
 void SetShown(engine::Node* node, bool shown) {
     if (node) node->SetActive(shown);
 }

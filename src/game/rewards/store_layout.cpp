@@ -8,6 +8,7 @@
 #include "game/rewards/claim_coin_dialog.h"
 #include "game/rewards/iap_manager.h"
 #include "game/rewards/store_panel.h"
+#include "game/ui/language.h"
 #include "game/ui/layout_kit.h"
 
 namespace game {
@@ -28,28 +29,28 @@ struct Row {
     ProductNames product;
     const char* member;  // node name
     const char* picture;
-    const char* caption;
+    const char* caption;  // interface key
 };
 
 const std::vector<Row>& RegularRows() {
     static const std::vector<Row> rows{
-        {ProductNames::NO_AD, "NO_AD", "Emojis/1f6ab.webp", "No more banners or breaks"},
-        {ProductNames::BIG_PACK, "BIG_PACK", "Emojis/1fa99.webp", "A handful of hints"},
-        {ProductNames::HUGE_PACK, "HUGE_PACK", "Emojis/1f4b5.webp", "A pocketful of hints"},
-        {ProductNames::BIGGER_PACK, "BIGGER_PACK", "Emojis/1f4b0.webp", "A bag of hints"},
-        {ProductNames::GOLD_MINE, "GOLD_MINE", "Emojis/1f48e.webp", "Hints for weeks"},
-        {ProductNames::TREASURE, "TREASURE", "Emojis/1f451.webp", "Never stuck again"},
+        {ProductNames::NO_AD, "NO_AD", "Emojis/1f6ab.webp", "no_ads_caption"},
+        {ProductNames::BIG_PACK, "BIG_PACK", "Emojis/1fa99.webp", "sku1"},
+        {ProductNames::HUGE_PACK, "HUGE_PACK", "Emojis/1f4b5.webp", "sku2"},
+        {ProductNames::BIGGER_PACK, "BIGGER_PACK", "Emojis/1f4b0.webp", "sku3"},
+        {ProductNames::GOLD_MINE, "GOLD_MINE", "Emojis/1f48e.webp", "sku4"},
+        {ProductNames::TREASURE, "TREASURE", "Emojis/1f451.webp", "sku5"},
     };
     return rows;
 }
 
 const std::vector<Row>& SaleRows() {
     static const std::vector<Row> rows{
-        {ProductNames::NO_AD_SALE, "NO_AD_SALE", "Emojis/1f6ab.webp", "No more banners or breaks"},
-        {ProductNames::HUGE_PACK_SALE, "HUGE_PACK_SALE", "Emojis/1f4b5.webp", "A pocketful of hints"},
-        {ProductNames::BIGGER_PACK_SALE, "BIGGER_PACK_SALE", "Emojis/1f4b0.webp", "A bag of hints"},
-        {ProductNames::GOLD_MINE_SALE, "GOLD_MINE_SALE", "Emojis/1f48e.webp", "Hints for weeks"},
-        {ProductNames::TREASURE_SALE, "TREASURE_SALE", "Emojis/1f451.webp", "Never stuck again"},
+        {ProductNames::NO_AD_SALE, "NO_AD_SALE", "Emojis/1f6ab.webp", "no_ads_caption"},
+        {ProductNames::HUGE_PACK_SALE, "HUGE_PACK_SALE", "Emojis/1f4b5.webp", "sku2"},
+        {ProductNames::BIGGER_PACK_SALE, "BIGGER_PACK_SALE", "Emojis/1f4b0.webp", "sku3"},
+        {ProductNames::GOLD_MINE_SALE, "GOLD_MINE_SALE", "Emojis/1f48e.webp", "sku4"},
+        {ProductNames::TREASURE_SALE, "TREASURE_SALE", "Emojis/1f451.webp", "sku5"},
     };
     return rows;
 }
@@ -71,10 +72,11 @@ void AddRow(engine::Node* list, StorePanel& store, const Row& row, float y, bool
     engine::Node* node = kit::AddNode(list, row.member, {0, y}, {720, kRowHeight});
     node->AddComponent<engine::Image>(kRowFace)->cornerRadius = 26;
     kit::AddPicture(node, "Icon", {-290, 0}, {88, 88}, row.picture);
-    const std::string title = info.coins ? std::to_string(info.coins) + " coins" : info.title;
-    engine::Text* name = kit::AddLabel(node, "Title", {-60, 20}, {330, 56}, title, 40, kit::kInk);
+    engine::Text* name = kit::AddLabel(node, "Title", {-60, 20}, {330, 56}, "", 40, kit::kInk);
+    if (info.coins) Localize(name, "coins_amount", std::to_string(info.coins));
+    else Localize(name, "ad");
     name->SetAlignment(engine::TextAnchor::MiddleLeft);
-    engine::Text* caption = kit::AddLabel(node, "Caption", {-60, -28}, {330, 40}, row.caption, 26, kit::kSoftText, false);
+    engine::Text* caption = kit::AddKeyLabel(node, "Caption", {-60, -28}, {330, 40}, row.caption, 26, kit::kSoftText, false);
     caption->SetAlignment(engine::TextAnchor::MiddleLeft);
     if (sale) {
         if (const char* was = RegularPriceOf(row.product)) {
@@ -103,16 +105,16 @@ StorePanel* BuildStorePanelLayout(engine::Node* screen) {
     panel->Stretch();
     panel->AddComponent<engine::Image>(kit::kPuzzleBackground);  // the puzzle beneath takes no touches
     auto* store = panel->AddComponent<StorePanel>();
-    kit::AddLabel(panel, "Title", {0, 450}, {700, 80}, "Coin Store", 56, kit::kInk);
+    kit::AddKeyLabel(panel, "Title", {0, 450}, {700, 80}, "buy_coins_lower", 56, kit::kInk);
 
     store->RegularPanel = AddList(panel, *store, "RegularPanel", RegularRows(), 330, false);
-    kit::AddLabel(store->RegularPanel, "Footer", {0, -560}, {700, 40}, "Coins pay for hints on any puzzle.", 26,
+    kit::AddKeyLabel(store->RegularPanel, "Footer", {0, -560}, {700, 40}, "store_footer", 26,
                   kit::kSoftText, false);
 
     engine::Node* sale = AddList(panel, *store, "SalePanel", SaleRows(), 230, true);
     engine::Node* band = kit::AddNode(sale, "SaleBand", {0, 360}, {720, 120});
     band->AddComponent<engine::Image>(kSaleBand)->cornerRadius = 26;
-    kit::AddLabel(band, "Badge", {0, 28}, {660, 50}, "SALE - up to half price", 36, kSaleRed);
+    kit::AddKeyLabel(band, "Badge", {0, 28}, {660, 50}, "sale_badge", 36, kSaleRed);
     store->SaleTimeTxt = kit::AddLabel(band, "SaleTimeTxt", {0, -26}, {660, 44}, "", 30, kit::kInk);
     store->SalePanel = sale;
     sale->SetActive(false);
@@ -125,7 +127,7 @@ StorePanel* BuildStorePanelLayout(engine::Node* screen) {
 void BuildClaimCoinDialogLayout(engine::Node* node, ClaimCoinDialog& dialog) {
     BuildDialogFrame(node, dialog, {600, 660});
     engine::Node* body = dialog.Body;
-    kit::AddLabel(body, "Title", {0, 250}, {520, 70}, "Thank you!", 52, kit::kInk);
+    kit::AddKeyLabel(body, "Title", {0, 250}, {520, 70}, "thank_you", 52, kit::kInk);
 
     // A glow of rays that turns behind the coins.
     engine::Node* flare = kit::AddNode(body, "FlareImage", {0, 40}, {320, 320});
@@ -139,7 +141,7 @@ void BuildClaimCoinDialogLayout(engine::Node* node, ClaimCoinDialog& dialog) {
     dialog.CoinImage = kit::AddPicture(body, "CoinImage", {0, 40}, {150, 150}, "Emojis/1fa99.webp")->GetNode();
 
     dialog.CoinValueTxt = kit::AddLabel(body, "CoinValueTxt", {0, -160}, {500, 80}, "0", 64, kit::kGoldLabel);
-    dialog.ClaimBtn = kit::AddTextButton(body, "ClaimButton", {0, -260}, {320, 100}, kit::kGold, 36, "CLAIM", 44,
+    dialog.ClaimBtn = kit::AddKeyTextButton(body, "ClaimButton", {0, -260}, {320, 100}, kit::kGold, 36, "claim", 44,
                                          kit::kGoldLabel);
     dialog.ClaimBtn->OnClick.Add(&dialog, [&dialog] { dialog.ClaimButton(); });
     node->SetActive(false);

@@ -8,6 +8,7 @@
 #include "game/rewards/iap_manager.h"
 #include "game/services/advert_manager.h"
 #include "game/state/config.h"
+#include "game/ui/localization_manager.h"
 #include "game/ui/audio_manager.h"
 #include "game/ui/transition_manager.h"
 
@@ -47,7 +48,7 @@ void StorePanel::RefreshAdRemoval() {
             if (!button) continue;
             if (auto* b = button->GetComponent<engine::Button>()) b->SetInteractable(!owned);
             if (engine::Node* label = button->FindChild("Label"))
-                if (auto* t = label->GetComponent<engine::Text>()) t->SetText(owned ? "OWNED" : ProductOf(name).price);
+                if (auto* t = label->GetComponent<engine::Text>()) t->SetText(owned ? Localized("owned") : ProductOf(name).price);
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "game/ui/layout_kit.h"
 
+#include "game/ui/language.h"
+
 namespace game::kit {
 
 engine::Node* AddNode(engine::Node* parent, const std::string& name, engine::Vector2 at, engine::Vector2 size) {
@@ -46,6 +48,21 @@ engine::Button* AddTextButton(engine::Node* parent, const std::string& name, eng
                               engine::Color textColour) {
     engine::Button* button = AddButton(parent, name, at, size, face, radius);
     AddLabel(button->GetNode(), "Label", {0, 0}, size, text, fontSize, textColour);
+    return button;
+}
+
+engine::Text* AddKeyLabel(engine::Node* parent, const std::string& name, engine::Vector2 at, engine::Vector2 size,
+                          const std::string& key, float fontSize, engine::Color colour, bool bold) {
+    engine::Text* label = AddLabel(parent, name, at, size, "", fontSize, colour, bold);
+    Localize(label, key);
+    return label;
+}
+
+engine::Button* AddKeyTextButton(engine::Node* parent, const std::string& name, engine::Vector2 at, engine::Vector2 size,
+                                 engine::Color face, float radius, const std::string& key, float fontSize,
+                                 engine::Color textColour) {
+    engine::Button* button = AddButton(parent, name, at, size, face, radius);
+    AddKeyLabel(button->GetNode(), "Label", {0, 0}, size, key, fontSize, textColour);
     return button;
 }
 

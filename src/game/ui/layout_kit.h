@@ -36,4 +36,12 @@ engine::Button* AddTextButton(engine::Node* parent, const std::string& name, eng
                               engine::Color face, float radius, const std::string& text, float fontSize,
                               engine::Color textColour);
 
+// The same two with the text of an interface key, in the player's language and
+// refreshed when it changes.
+engine::Text* AddKeyLabel(engine::Node* parent, const std::string& name, engine::Vector2 at, engine::Vector2 size,
+                          const std::string& key, float fontSize, engine::Color colour, bool bold = true);
+engine::Button* AddKeyTextButton(engine::Node* parent, const std::string& name, engine::Vector2 at, engine::Vector2 size,
+                                 engine::Color face, float radius, const std::string& key, float fontSize,
+                                 engine::Color textColour);
+
 }  // namespace game::kit

@@ -1,58 +1,113 @@
 #include "game/ui/localization_manager.h"
 
-#include <map>
-#include <set>
+#include <nlohmann/json.hpp>
 
 #include "engine/platform/log.h"
+#include "engine/platform/system.h"
 #include "game/instance.h"
 #include "game/state/config.h"
+#include "game/ui/lang_word.h"
 
 namespace game {
 
 void LocalizationManager::Awake() { RegisterInstance(Instance, this, InstanceRule::FIRST_WINS); }
 void LocalizationManager::OnDestroy() { UnregisterInstance(Instance, this); }
 
+std::vector<engine::TextAsset> LocalizationManager::GameLanguageFiles() {
+    std::vector<engine::TextAsset> files;
+    for (int i = 0; i <= static_cast<int>(LangType::IT); ++i)
+        files.push_back({engine::AssetPath("lang/" + LangTypeName(static_cast<LangType>(i)) + ".json")});
+    return files;
+}
+
+LangType LocalizationManager::SystemLanguage() {
+    static const std::pair<const char*, LangType> codes[] = {
+        {"en", LangType::EN}, {"de", LangType::DE}, {"es", LangType::ES}, {"fr", LangType::FR}, {"it", LangType::IT}};
+    for (const std::string& language : engine::System::PreferredLanguages())
+        for (const auto& [code, lang] : codes)
+            if (language == code) return lang;
+    return LangType::EN;
+}
+
+namespace {
+
+// The texts of one file; every key it does not give well is listed in `missing`.
+LangWord ReadWords(const engine::TextAsset* file, std::vector<std::string>& missing, std::string& problem) {
+    LangWord words;
+    std::optional<std::string> text = file ? file->Text() : std::nullopt;
+    nlohmann::json object;
+    if (!text) {
+        problem = file ? "cannot be read" : "is not in the list";
+    } else {
+        object = nlohmann::json::parse(*text, nullptr, false);
+        if (object.is_discarded() || !object.is_object()) {
+            problem = "is not a JSON object";
+            object = nlohmann::json::object();
+        }
+    }
+    FromJson(object, words, &missing);
+    return words;
+}
+
+}  // namespace
+
 void LocalizationManager::Load() {
-    // Stand-in until the language files are read (later piece of work): only the language is noted.
     const auto& local = Config::Instance().LocalData;
-    _loaded = local ? local->Language : LangType::EN;
-    engine::Log::Message("interface texts: " + LangTypeName(*_loaded));
+    const LangType lang = local ? local->Language : LangType::EN;
+    const auto index = static_cast<size_t>(lang);
+    const engine::TextAsset* file = index < JsonFileList.size() ? &JsonFileList[index] : nullptr;
+    const std::string name = file ? file->path : "language " + LangTypeName(lang);
+
+    std::vector<std::string> missing;
+    std::string problem;
+    LangWord words = ReadWords(file, missing, problem);
+    if (!problem.empty()) engine::Log::Error("interface texts: " + name + " " + problem + "; English is shown");
+
+    if (!missing.empty() && lang != LangType::EN) {
+        // English fills what the language file does not give.
+        std::vector<std::string> missingInEnglish;
+        std::string englishProblem;
+        LangWord english = ReadWords(JsonFileList.empty() ? nullptr : &JsonFileList[0], missingInEnglish, englishProblem);
+        if (problem.empty()) {
+            std::string list;
+            for (size_t i = 0; i < missing.size() && i < 5; ++i) list += (i ? ", " : "") + missing[i];
+            if (missing.size() > 5) list += ", ...";
+            engine::Log::Error("interface texts: " + name + " has no text for " + std::to_string(missing.size()) +
+                               " keys (" + list + "); English is shown for them");
+        }
+        for (const std::string& key : missing) *words.Find(key) = *english.Find(key);
+    } else if (!missing.empty() && problem.empty()) {
+        engine::Log::Error("interface texts: " + name + " has no text for " + std::to_string(missing.size()) +
+                           " keys; they are shown as their keys");
+    }
+
+    LangWordDictionary = {};
+    for (std::string_view key : LangWord::Keys()) {
+        const std::string& value = *words.Find(key);
+        if (!value.empty()) LangWordDictionary.emplace(key, value);
+    }
+    _loaded = true;
+    _language = lang;
+    engine::Log::Message("interface texts: " + LangTypeName(lang));
 }
 
 void LocalizationManager::UpdateLang() { OnLangChange.Raise(); }
 
-namespace {
-// English texts of the screens built so far; the language files replace this table
-// (later piece of work).
-const std::map<std::string, std::string>& EnglishTexts() {
-    static const std::map<std::string, std::string> texts = {
-        {"nice", "Nice!"},
-        {"good_job", "Good job!"},
-        {"excellent", "Excellent!"},
-        {"wonderful", "Wonderful!"},
-        {"nice_job", "Nice job!"},
-        {"great", "Great!"},
-        {"fantastic", "Fantastic!"},
-        {"continue", "CONTINUE"},
-        {"watch_ad_10_text", "Watch a video for 10 more coins"},
-        {"watch_video", "WATCH VIDEO"},
-        {"daily_rewards", "DAILY REWARD"},
-        {"roll_title", "BONUS ROLL"},
-        {"exposealetter", "Expose a letter"},
-        {"removeletters", "Remove letters"},
-        {"quick_solve", "Quick solve"},
-        {"no_letters_to_remove", "Every extra letter is gone already"},
-    };
-    return texts;
-}
-}  // namespace
-
-std::string LocalizationManager::GetString(const std::string& key) const {
-    const auto& texts = EnglishTexts();
-    if (auto it = texts.find(key); it != texts.end()) return it->second;
-    static std::set<std::string> logged;
-    if (logged.insert(key).second) engine::Log::Error("no interface text for \"" + key + "\"; the key is shown");
+std::string LocalizationManager::GetString(const std::string& key) {
+    if (!_loaded) Load();
+    if (auto it = LangWordDictionary.find(key); it != LangWordDictionary.end()) return it->second;
+    if (_unknownLogged.insert(key).second) engine::Log::Error("no interface text for \"" + key + "\"; the key is shown");
     return key;
+}
+
+std::string Localized(const std::string& key) {
+    return LocalizationManager::Instance ? LocalizationManager::Instance->GetString(key) : key;
+}
+
+std::string FormatText(std::string text, const std::string& argument) {
+    for (size_t at = text.find("{0}"); at != std::string::npos; at = text.find("{0}", at + argument.size()))
+        text.replace(at, 3, argument);
+    return text;
 }
 
 }  // namespace game

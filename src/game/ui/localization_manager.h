@@ -1,9 +1,18 @@
 #pragma once
-// The interface texts of the player's language.
-#include <optional>
+// The interface texts of the player's language: the language file of
+// LocalData.Language read into a key-to-text table, texts handed out by key, and the
+// labels told when the language changes.
+//
+// A language file that is missing, does not parse or lacks some texts gives English
+// for those keys (logged once per load); a key no file knows is shown as itself
+// (logged once per key).
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/event/event.h"
+#include "engine/io/assets_dir.h"
 #include "engine/scene/component.h"
 #include "game/state/level_type.h"
 
@@ -15,21 +24,40 @@ public:
     // Raised by UpdateLang; text labels refresh themselves on it.
     static inline engine::Event<> OnLangChange;
 
-    // (Re)builds the text table for Config.LocalData.Language.
+    // The language files, index = LangType value (English first, the fallback).
+    std::vector<engine::TextAsset> JsonFileList;
+    // Key to text for the current language.
+    std::map<std::string, std::string> LangWordDictionary;
+
+    // (Re)builds LangWordDictionary for Config.LocalData.Language (English while no
+    // local record is loaded).
     void Load();
     void UpdateLang();
-    // The interface text of `key` in the loaded language; the key itself when the table
-    // has no such text (logged once per key).
-    std::string GetString(const std::string& key) const;
-    // The language of the last Load, if any.
-    std::optional<LangType> LoadedLanguage() const { return _loaded; }
+    // The text of `key`. Before any Load the table is loaded first.
+    std::string GetString(const std::string& key);
+    bool Loaded() const { return _loaded; }
+    LangType LoadedLanguage() const { return _language; }
+
+    // The first of the system's preferred languages that the game speaks; English
+    // when it speaks none of them.
+    static LangType SystemLanguage();
+
+    // The game's language files: assets/lang/<EN|DE|ES|FR|IT>.json.
+    static std::vector<engine::TextAsset> GameLanguageFiles();
 
 protected:
     void Awake() override;
     void OnDestroy() override;
 
 private:
-    std::optional<LangType> _loaded;
+    bool _loaded = false;
+    LangType _language = LangType::EN;
+    std::set<std::string> _unknownLogged;
 };
+
+// The text of `key` through the registered manager; the key itself when there is none.
+std::string Localized(const std::string& key);
+// `text` with every "{0}" replaced by `argument`.
+std::string FormatText(std::string text, const std::string& argument);
 
 }  // namespace game

@@ -2,10 +2,11 @@
 
 #include "game/state/storage_manager.h"
 #include "game/ui/layout_kit.h"
+#include "game/ui/localization_manager.h"
 
 namespace game {
 
-std::string SaveNotice::TextFor(const std::string& reason) { return "Progress can't be saved: " + reason; }
+std::string SaveNotice::TextFor(const std::string& reason) { return FormatText(Localized("save_failed"), reason); }
 
 void SaveNotice::Awake() {
     StorageManager::OnSaveFailed.Add(this, [this](const std::string& reason) { Show(reason); });

@@ -1,0 +1,159 @@
+// The interface texts: the language files against the key list and the labels that
+// show them, the fall-backs for broken files and unknown keys, and the labels' refresh.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/backend/sdl/sdl_backend.h"
+#include "engine/io/assets_dir.h"
+#include "engine/io/atomic_file.h"
+#include "game/state/config.h"
+#include "game/ui/lang_word.h"
+#include "game/ui/language.h"
+#include "game/ui/localization_manager.h"
+#include "game_fixture.h"
+
+using namespace game;
+
+namespace {
+
+constexpr LangType kLanguages[] = {LangType::EN, LangType::DE, LangType::ES, LangType::FR, LangType::IT};
+
+class LocalizationTest : public game_test::GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        engine::SetAssetsDir(QUIBBO_ASSETS_DIR);
+    }
+
+    // Switches the running game's texts as the language dialog does.
+    void SwitchTo(LangType lang) {
+        Config::Instance().LocalData->Language = lang;
+        LocalizationManager::Instance->Load();
+        LocalizationManager::Instance->UpdateLang();
+    }
+};
+
+// Every label under `node` that shows an interface key, active or not.
+void CollectLabels(engine::Node* node, std::vector<LanguageLabel*>& out) {
+    if (auto* label = node->GetComponent<LanguageLabel>()) out.push_back(label);
+    for (size_t i = 0; i < node->ChildCount(); ++i) CollectLabels(node->Child(i), out);
+}
+
+std::string PathOf(const engine::Node* node) {
+    std::string path = node->Name();
+    for (const engine::Node* p = node->Parent(); p && p->Parent(); p = p->Parent()) path = p->Name() + "/" + path;
+    return path;
+}
+
+}  // namespace
+
+TEST(LanguageFiles, EveryFileGivesEveryKeyAText) {
+    ASSERT_EQ(LangWord::Keys().size() >= LangWord::kListedKeyCount, true);
+    EXPECT_EQ(LangWord::Keys().front(), "about");
+    EXPECT_EQ(LangWord::Keys()[LangWord::kListedKeyCount - 1], "cancel");
+    engine::SetAssetsDir(QUIBBO_ASSETS_DIR);
+    for (const engine::TextAsset& file : LocalizationManager::GameLanguageFiles()) {
+        SCOPED_TRACE(file.path);
+        auto text = file.Text();
+        ASSERT_TRUE(text);
+        nlohmann::json object = nlohmann::json::parse(*text, nullptr, false);
+        ASSERT_TRUE(object.is_object());
+        LangWord words;
+        std::vector<std::string> missing;
+        FromJson(object, words, &missing);
+        EXPECT_TRUE(missing.empty()) << missing.size() << " keys without a text, the first " << missing.front();
+        for (const auto& item : object.items()) EXPECT_TRUE(words.Find(item.key())) << "unknown key " << item.key();
+    }
+}
+
+// Each label of every screen, in every language, fits its box at its smallest size.
+TEST_F(LocalizationTest, EveryLabelFitsInEveryLanguage) {
+    engine::SdlBackend backend;
+    ASSERT_TRUE(backend.Init({.headless = true, .assetsDir = QUIBBO_ASSETS_DIR})) << backend.Error();
+    ASSERT_TRUE(StartGame());
+    std::vector<LanguageLabel*> labels;
+    CollectLabels(scene->Root(), labels);
+    ASSERT_GT(labels.size(), 20u);
+    for (LangType lang : kLanguages) {
+        SCOPED_TRACE(LangTypeName(lang));
+        SwitchTo(lang);
+        for (LanguageLabel* label : labels) {
+            auto* text = label->GetNode()->GetComponent<engine::Text>();
+            ASSERT_TRUE(text);
+            EXPECT_NE(text->text(), label->Key) << PathOf(label->GetNode()) << " shows its key";
+            const engine::TextLayout& layout = text->Layout();
+            const engine::Vector2 box = label->GetNode()->LocalRect().Size();
+            EXPECT_TRUE(layout.size.x <= box.x + 1 && layout.size.y <= box.y + 1)
+                << PathOf(label->GetNode()) << ": \"" << text->text() << "\" needs " << layout.size.x << " x "
+                << layout.size.y << " at size " << layout.fontSize << ", the box is " << box.x << " x " << box.y;
+        }
+    }
+    StopGame();
+    engine::Canvas::SetCurrent(nullptr);
+}
+
+TEST_F(LocalizationTest, ALabelRefreshesOnAChangeAndOneWithoutKeyKeepsItsText) {
+    ASSERT_TRUE(StartGame());
+    engine::Node* holder = scene->Root()->AddChild("Labels");
+    holder->SetActive(false);
+    auto* keyed = holder->AddChild("Keyed")->AddComponent<engine::Text>("", 20);
+    keyed->GetNode()->AddComponent<LanguageText>()->Key = "play";
+    auto* fixed = holder->AddChild("Fixed")->AddComponent<engine::Text>("quibbo", 20);
+    fixed->GetNode()->AddComponent<Language>();  // no key
+
+    holder->SetActive(true);
+    EXPECT_EQ(keyed->text(), "PLAY");  // shown when it became active
+    SwitchTo(LangType::DE);
+    EXPECT_EQ(keyed->text(), "SPIELEN");
+    EXPECT_EQ(fixed->text(), "quibbo");
+    // An inactive label follows too.
+    keyed->GetNode()->SetActive(false);
+    SwitchTo(LangType::IT);
+    EXPECT_EQ(keyed->text(), "GIOCA");
+}
+
+TEST_F(LocalizationTest, BrokenOrIncompleteFilesFallBackToEnglishAndUnknownKeysShowThemselves) {
+    struct Case {
+        const char* name;
+        std::string content;  // of the German file
+        const char* continuetxt;  // what a text the file does give reads
+        const char* logged;
+    };
+    nlohmann::json withoutPlay = nlohmann::json::parse(*engine::TextAsset{std::string(QUIBBO_ASSETS_DIR) + "/lang/DE.json"}.Text());
+    withoutPlay.erase("play");
+    withoutPlay["best_of"] = "";
+    withoutPlay["level"] = 7;
+    const Case cases[] = {
+        {"not JSON", "{\"continuetxt\": \"WEITER\"", "CONTINUE", "is not a JSON object; English is shown"},
+        {"an array", "[\"WEITER\"]", "CONTINUE", "is not a JSON object; English is shown"},
+        {"missing and bad members", withoutPlay.dump(), "WEITER", "has no text for 3 keys"},
+        {"missing file", "", "CONTINUE", "cannot be read; English is shown"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game_test::TempDataDir files;
+        std::vector<engine::TextAsset> list = LocalizationManager::GameLanguageFiles();
+        list[1].path = files.File("DE.json");
+        if (!c.content.empty()) {
+            ASSERT_TRUE(engine::WriteFileAtomic(list[1].path, c.content));
+        }
+        Config::Instance().Load();
+        Config::Instance().LocalData->Language = LangType::DE;
+        LocalizationManager texts;
+        texts.JsonFileList = list;
+        log.clear();
+        texts.Load();
+        EXPECT_EQ(texts.GetString("continuetxt"), c.continuetxt);
+        // What the file lacks, leaves empty or gives as no text reads in English.
+        EXPECT_EQ(texts.GetString("play"), "PLAY");
+        EXPECT_EQ(texts.GetString("best_of"), "BEST OF");
+        EXPECT_EQ(texts.GetString("level"), "Level");
+        EXPECT_EQ(LogCount(c.logged), 1);
+        // Unknown keys show as themselves, logged once.
+        EXPECT_EQ(texts.GetString("no_such_key"), "no_such_key");
+        EXPECT_EQ(texts.GetString("no_such_key"), "no_such_key");
+        EXPECT_EQ(LogCount("no interface text for \"no_such_key\""), 1);
+        Config::ResetInstance();
+    }
+}
