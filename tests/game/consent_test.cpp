@@ -18,6 +18,7 @@
 #include "game/boot/sub_text_link.h"
 #include "game/services/native_layer.h"
 #include "game_fixture.h"
+#include "support/local_http_server.h"
 #include "sdk/consent/local_consent.h"
 
 using namespace game;
@@ -226,6 +227,58 @@ TEST_F(ConsentTest, TheConsentFormFlowSettlesRetriesWithGrowingPausesOrStaysUnse
         if (!c.formShown && c.settles) EXPECT_LT(settledAt, 1.1f);  // at the first look after the update
         StopGame();
     }
+}
+
+TEST_F(ConsentTest, TheRegionCheckAsksOncePerRunAndCountsEveryDoubtAsInsideTheArea) {
+    struct Case {
+        const char* what;
+        test_support::Answer answer;
+        bool applicable;
+    };
+    const Case cases[] = {
+        {"false after a blank", {200, "{\"a\":1,\"is_request_in_eea_or_unknown\": false,\"b\":2}"}, false},
+        {"false right after the colon", {200, "{\"is_request_in_eea_or_unknown\":false}"}, false},
+        {"true", {200, "{\"is_request_in_eea_or_unknown\":true}"}, true},
+        {"no member", {200, "{\"gdpr\":false}"}, true},
+        {"empty reply", {200, ""}, true},
+        {"member last", {200, "{\"x\":0,\"is_request_in_eea_or_unknown\":"}, true},
+        {"server error", {500, "{\"is_request_in_eea_or_unknown\":false}"}, true},
+        {"never answers", {200, "", true}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test_support::LocalHttpServer server;
+        server.Respond(ConsentManager::kQueryPath, c.answer);
+        engine::Settings::Main().Set("consent_query_host", server.Url());
+        engine::Settings::Main().Set("consent_query_timeout", "1");
+        ForgetConsent();
+        BuildScene();
+        Frames(2);
+        EXPECT_EQ(Shown("TermPanel"), c.applicable);
+        EXPECT_EQ(LogContains("start-up: attribution"), !c.applicable);  // the chain began inside the check
+        if (!c.applicable) {
+            EXPECT_TRUE(ConsentManager::Instance->PrivacyTermsGranded());
+            EXPECT_TRUE(ConsentManager::Instance->AdTermsGranted());
+        }
+        EXPECT_EQ(ConsentManager::Instance->IsConsentRequired(), c.applicable);  // answered from the cache
+        ASSERT_EQ(server.Requests().size(), 1u);
+        EXPECT_EQ(server.Requests()[0].method, "GET");
+        StopGame();
+        log.clear();
+    }
+
+    // No server at the address: inside the area, with the failure in the log.
+    std::string gone;
+    {
+        test_support::LocalHttpServer server;
+        gone = server.Url();
+    }
+    engine::Settings::Main().Set("consent_query_host", gone);
+    ForgetConsent();
+    BuildScene();
+    Frames(2);
+    EXPECT_TRUE(Shown("TermPanel"));
+    EXPECT_TRUE(LogContains("exception: consent"));
 }
 
 }  // namespace

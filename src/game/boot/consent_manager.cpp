@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/io/pref_store.h"
+#include "engine/net/http.h"
 #include "engine/platform/log.h"
 #include "engine/platform/settings.h"
 #include "game/instance.h"
@@ -15,13 +16,6 @@ void ConsentManager::Awake() { RegisterInstance(Instance, this, InstanceRule::FI
 void ConsentManager::OnDestroy() { UnregisterInstance(Instance, this); }
 
 namespace {
-struct Reply {
-    int status = 0;
-    std::string body, error;
-    bool Ok() const { return status == 200; }
-};
-Reply RegionReply(const std::string&, int) { return {0, "", "no HTTP client is built yet"}; }
-
 // The game state's preference entries; before Config.Load any NativeData will do, as
 // they all read and write the same store.
 NativeData& Prefs() {
@@ -64,7 +58,7 @@ bool ConsentManager::IsGDPRApplicable() {
     } else {
         try {
             const int timeout = engine::Settings::Main().GetInt("consent_query_timeout", kDefaultTimeoutSeconds);
-            Reply reply = RegionReply(url, timeout > 0 ? timeout : kDefaultTimeoutSeconds);
+            engine::HttpResponse reply = engine::BlockingGet(url, timeout > 0 ? timeout : kDefaultTimeoutSeconds);
             if (!reply.Ok())
                 throw std::runtime_error(reply.status ? "the region check answered " + std::to_string(reply.status)
                                                       : "the region check failed: " + reply.error);
