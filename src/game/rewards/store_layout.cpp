@@ -76,12 +76,13 @@ void AddRow(engine::Node* list, StorePanel& store, const Row& row, float y, bool
     if (info.coins) Localize(name, "coins_amount", std::to_string(info.coins));
     else Localize(name, "ad");
     name->SetAlignment(engine::TextAnchor::MiddleLeft);
-    engine::Text* caption = kit::AddKeyLabel(node, "Caption", {-60, -28}, {330, 40}, row.caption, 26, kit::kSoftText, false);
+    engine::Text* caption = kit::AddKeyLabel(node, "Caption", {sale ? -85.0f : -60.0f, -28}, {sale ? 280.0f : 330.0f, 40},
+                                             row.caption, 26, kit::kSoftText, false);
     caption->SetAlignment(engine::TextAnchor::MiddleLeft);
     if (sale) {
         if (const char* was = RegularPriceOf(row.product)) {
-            kit::AddLabel(node, "WasPrice", {150, 0}, {120, 40}, was, 28, kit::kSoftText, false);
-            kit::AddImage(node, "Strike", {150, 0}, {84, 3}, kit::kSoftText);
+            kit::AddLabel(node, "WasPrice", {128, 0}, {96, 40}, was, 28, kit::kSoftText, false);
+            kit::AddImage(node, "Strike", {128, 0}, {84, 3}, kit::kSoftText);
         }
     }
     const int index = static_cast<int>(row.product);
@@ -111,8 +112,8 @@ StorePanel* BuildStorePanelLayout(engine::Node* screen) {
     kit::AddKeyLabel(store->RegularPanel, "Footer", {0, -560}, {700, 40}, "store_footer", 26,
                   kit::kSoftText, false);
 
-    engine::Node* sale = AddList(panel, *store, "SalePanel", SaleRows(), 230, true);
-    engine::Node* band = kit::AddNode(sale, "SaleBand", {0, 360}, {720, 120});
+    engine::Node* sale = AddList(panel, *store, "SalePanel", SaleRows(), 200, true);
+    engine::Node* band = kit::AddNode(sale, "SaleBand", {0, 335}, {720, 120});
     band->AddComponent<engine::Image>(kSaleBand)->cornerRadius = 26;
     kit::AddKeyLabel(band, "Badge", {0, 28}, {660, 50}, "sale_badge", 36, kSaleRed);
     store->SaleTimeTxt = kit::AddLabel(band, "SaleTimeTxt", {0, -26}, {660, 44}, "", 30, kit::kInk);
