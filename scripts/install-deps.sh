@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libvorbis-dev libwebp-dev fonts-noto-core fonts-noto-color-emoji
   xvfb vorbis-tools
+  libssl-dev libpq-dev postgresql
 )
 
 missing=()

@@ -1,0 +1,99 @@
+#include "cloud/cloud_options.h"
+
+#include <charconv>
+#include <functional>
+#include <map>
+
+namespace cloud {
+
+namespace {
+
+template <typename T>
+bool ParseNumber(const std::string& text, T min, T max, T& out) {
+    T value{};
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < min || value > max) return false;
+    out = value;
+    return true;
+}
+
+}  // namespace
+
+const char* CloudUsage() {
+    return "usage: quibbo-cloud --db FILE|postgresql://... [options]\n"
+           "       quibbo-cloud backup --db FILE --to FILE\n"
+           "\n"
+           "The cloud save service of quibbo: POST /saveData, /getData, /deleteData; GET /health.\n"
+           "The credential the game sends (\"Authorization: Basic <credential>\") is read from\n"
+           "the environment variable QUIBBO_CLOUD_CREDENTIAL or from --credential-file.\n"
+           "\n"
+           "  --db FILE               SQLite file (created when absent), the default engine\n"
+           "  --db postgresql://...   PostgreSQL (libpq URI; keep the password in PGPASSWORD or ~/.pgpass)\n"
+           "  --host ADDR             address to listen on (default 127.0.0.1)\n"
+           "  --port N                port (default 8088; 0 picks a free one)\n"
+           "  --credential-file FILE  read the credential from the first line of FILE\n"
+           "  --cert FILE --key FILE  serve HTTPS with this PEM certificate and key\n"
+           "  --rate N                requests per second allowed per client (default 20; 0: no limit)\n"
+           "  --burst N               requests a client may send at once (default 40)\n"
+           "  --trust-forwarded-for   take the client from X-Forwarded-For (only behind your own proxy)\n"
+           "  --threads N             request threads (default 16)\n"
+           "  --connections N         storage connections (default: as many as threads)\n"
+           "  --help                  this text\n"
+           "\n"
+           "backup copies a live SQLite database with SQLite's online backup into --to.\n"
+           "SIGTERM or SIGINT stops the service after the requests under way have finished.\n";
+}
+
+CloudOptions ParseCloudOptions(const std::vector<std::string>& args) {
+    CloudOptions o;
+    size_t i = 0;
+    if (!args.empty() && args[0] == "backup") {
+        o.command = CloudOptions::Command::BACKUP;
+        i = 1;
+    }
+    auto fail = [&](const std::string& message) {
+        o.error = message;
+        return o;
+    };
+    using Setter = std::function<bool(const std::string&)>;
+    std::map<std::string, Setter> valued = {
+        {"--db", [&](const std::string& v) { return o.db = v, !v.empty(); }},
+        {"--to", [&](const std::string& v) { return o.backupTarget = v, !v.empty(); }},
+        {"--host", [&](const std::string& v) { return o.host = v, !v.empty(); }},
+        {"--port", [&](const std::string& v) { return ParseNumber(v, 0, 65535, o.port); }},
+        {"--credential-file", [&](const std::string& v) { return o.credentialFile = v, !v.empty(); }},
+        {"--cert", [&](const std::string& v) { return o.certFile = v, !v.empty(); }},
+        {"--key", [&](const std::string& v) { return o.keyFile = v, !v.empty(); }},
+        {"--rate", [&](const std::string& v) { return ParseNumber(v, 0.0, 1e9, o.ratePerSecond); }},
+        {"--burst", [&](const std::string& v) { return ParseNumber(v, 1.0, 1e9, o.rateBurst); }},
+        {"--threads", [&](const std::string& v) { return ParseNumber(v, 1, 1024, o.threads); }},
+        {"--connections", [&](const std::string& v) { return ParseNumber(v, 1, 1024, o.connections); }},
+    };
+    for (; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            o.command = CloudOptions::Command::HELP;
+            return o;
+        }
+        if (arg == "--trust-forwarded-for") {
+            o.trustForwardedFor = true;
+            continue;
+        }
+        if (arg == "--credential")
+            return fail("the credential is never taken from the command line: set QUIBBO_CLOUD_CREDENTIAL or use --credential-file");
+        auto it = valued.find(arg);
+        if (it == valued.end()) return fail("unknown option " + arg);
+        if (i + 1 >= args.size()) return fail(arg + " needs a value");
+        if (!it->second(args[++i])) return fail("bad value for " + arg + ": " + args[i]);
+    }
+    if (o.db.empty()) return fail("--db is required");
+    if (o.command == CloudOptions::Command::BACKUP) {
+        if (o.backupTarget.empty()) return fail("backup needs --to FILE");
+        if (o.db.rfind("postgres", 0) == 0) return fail("backup copies a SQLite file; back PostgreSQL up with pg_dump");
+    }
+    if (o.certFile.empty() != o.keyFile.empty()) return fail("HTTPS needs both --cert and --key");
+    if (o.connections == 0) o.connections = o.threads;
+    return o;
+}
+
+}  // namespace cloud
