@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <chrono>
 #include <ctime>
 #include <stdexcept>
@@ -61,6 +63,7 @@ CloudService::CloudService(SaveStore& store, ServiceOptions options)
     int threads = _options.threads < 1 ? 1 : _options.threads;
     _server->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     _server->set_payload_max_length(MAX_BODY_BYTES);
+    _server->set_tcp_nodelay(true);
     _server->set_keep_alive_max_count(1000);
     _server->set_read_timeout(10);
     _server->set_write_timeout(10);
@@ -70,10 +73,19 @@ CloudService::CloudService(SaveStore& store, ServiceOptions options)
 CloudService::~CloudService() = default;
 
 int CloudService::Bind() {
+    int listening = -1;
+    _server->set_socket_options([&listening](int sock) {
+        httplib::default_socket_options(sock);
+        if (listening < 0) listening = sock;
+    });
     int port = _options.port == 0 ? _server->bind_to_any_port(_options.host)
                                   : (_server->bind_to_port(_options.host, _options.port) ? _options.port : -1);
     if (port <= 0)
         throw std::runtime_error("cannot listen on " + _options.host + ":" + std::to_string(_options.port));
+    // The library listens with a queue of 5 connections; a burst of new clients beyond
+    // that would see their connections dropped, so the queue is made as long as the
+    // system allows.
+    if (listening >= 0) ::listen(listening, SOMAXCONN);
     return port;
 }
 

@@ -32,37 +32,34 @@ void Exec(sqlite3* db, const std::string& sql) {
     }
 }
 
-// One prepared statement, reset and cleared of its bindings when it goes out of use.
-class Statement {
-public:
-    Statement(sqlite3* db, const std::string& sql) : _db(db) {
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &_stmt, nullptr) != SQLITE_OK) Fail(db, "prepare");
-    }
-    ~Statement() { sqlite3_finalize(_stmt); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
+// A prepared statement owned by the caller.
+sqlite3_stmt* Prepare(sqlite3* db, const std::string& sql) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) Fail(db, "prepare");
+    return stmt;
+}
 
-    void BindKey(const PlayerKey& key) {
-        sqlite3_bind_text(_stmt, 1, key.appId.data(), static_cast<int>(key.appId.size()), SQLITE_STATIC);
-        sqlite3_bind_text(_stmt, 2, key.authP.data(), static_cast<int>(key.authP.size()), SQLITE_STATIC);
-        sqlite3_bind_text(_stmt, 3, key.usrId.data(), static_cast<int>(key.usrId.size()), SQLITE_STATIC);
-    }
-    sqlite3_stmt* get() { return _stmt; }
-    // Steps once; true when a row came back.
-    bool Step() {
-        int rc = sqlite3_step(_stmt);
-        if (rc == SQLITE_ROW) return true;
-        if (rc != SQLITE_DONE) Fail(_db, "step");
-        return false;
-    }
-    void Reset() {
-        sqlite3_reset(_stmt);
-        sqlite3_clear_bindings(_stmt);
-    }
+// Steps once; true when a row came back. The statement is left as it is.
+bool Step(sqlite3* db, sqlite3_stmt* stmt) {
+    int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) Fail(db, "step");
+    return false;
+}
 
-private:
-    sqlite3* _db;
-    sqlite3_stmt* _stmt = nullptr;
+void BindKey(sqlite3_stmt* stmt, const PlayerKey& key) {
+    sqlite3_bind_text(stmt, 1, key.appId.data(), static_cast<int>(key.appId.size()), SQLITE_STATIC);
+    sqlite3_bind_text(stmt, 2, key.authP.data(), static_cast<int>(key.authP.size()), SQLITE_STATIC);
+    sqlite3_bind_text(stmt, 3, key.usrId.data(), static_cast<int>(key.usrId.size()), SQLITE_STATIC);
+}
+
+// Resets a statement and clears its bindings however the scope is left.
+struct ResetOnExit {
+    sqlite3_stmt* stmt;
+    ~ResetOnExit() {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
 };
 
 class SqliteRunner : public MigrationRunner {
@@ -70,8 +67,16 @@ public:
     explicit SqliteRunner(sqlite3* db) : _db(db) {}
     void Exec(const std::string& sql) override { cloud::Exec(_db, sql); }
     long long QueryInt(const std::string& sql) override {
-        Statement s(_db, sql);
-        return s.Step() ? sqlite3_column_int64(s.get(), 0) : 0;
+        sqlite3_stmt* stmt = Prepare(_db, sql);
+        long long value = 0;
+        try {
+            if (Step(_db, stmt)) value = sqlite3_column_int64(stmt, 0);
+        } catch (...) {
+            sqlite3_finalize(stmt);
+            throw;
+        }
+        sqlite3_finalize(stmt);
+        return value;
     }
     void BeginLocked() override { cloud::Exec(_db, "BEGIN IMMEDIATE"); }
     void Commit() override { cloud::Exec(_db, "COMMIT"); }
@@ -81,27 +86,43 @@ private:
     sqlite3* _db;
 };
 
-// Resets a statement however the scope is left.
-struct ResetOnExit {
-    Statement& s;
-    ~ResetOnExit() { s.Reset(); }
-};
-
 }  // namespace
+
+// One save or delete waiting for the writer.
+struct SqliteStore::Write {
+    std::function<void()> apply;
+    std::exception_ptr error;
+    bool done = false;
+};
 
 SqliteStore::SqliteStore(const std::string& path, int readers) : _path(path), _readersLeft(readers < 1 ? 1 : readers) {
     _writer = Open();
     try {
         SqliteRunner runner(_writer);
         Migrate(runner);
+        _upsert = Prepare(_writer, UpsertSql(SQLITE_DIALECT));
+        _delete = Prepare(_writer, DeleteSql(SQLITE_DIALECT));
     } catch (...) {
+        sqlite3_finalize(_upsert);
         sqlite3_close(_writer);
         throw;
     }
+    _writerThread = std::thread([this] { WriterLoop(); });
 }
 
 SqliteStore::~SqliteStore() {
-    for (sqlite3* db : _allReaders) sqlite3_close(db);
+    {
+        std::lock_guard lock(_queueMutex);
+        _stopping = true;
+    }
+    _queued.notify_all();
+    _writerThread.join();
+    for (Reader& r : _allReaders) {
+        sqlite3_finalize(r.select);
+        sqlite3_close(r.db);
+    }
+    sqlite3_finalize(_upsert);
+    sqlite3_finalize(_delete);
     sqlite3_close(_writer);
 }
 
@@ -126,87 +147,151 @@ sqlite3* SqliteStore::Open() {
     return db;
 }
 
-void SqliteStore::Save(const PlayerKey& key, const SaveValues& values) {
-    std::lock_guard lock(_writeMutex);
-    Statement s(_writer, UpsertSql(SQLITE_DIALECT));
-    s.BindKey(key);
-    if (values.coins) sqlite3_bind_int64(s.get(), 4, *values.coins);
-    sqlite3_bind_int(s.get(), 5, values.no_ad);
-    for (size_t i = 0; i < values.positions.size(); ++i)
-        sqlite3_bind_int64(s.get(), static_cast<int>(6 + i), values.positions[i]);
-    sqlite3_bind_int64(s.get(), 15, NowMs());
-    s.Step();  // one statement: its own transaction, committed and synced here
+// Hands the write to the writer thread and waits until it is committed (or failed).
+void SqliteStore::RunWrite(const std::function<void()>& apply) {
+    Write write{apply};
+    std::unique_lock lock(_queueMutex);
+    _queue.push_back(&write);
+    _queued.notify_all();
+    _queued.wait(lock, [&] { return write.done; });
+    if (write.error) std::rethrow_exception(write.error);
 }
 
-std::optional<SaveValues> SqliteStore::Get(const PlayerKey& key) {
-    sqlite3* db = TakeReader();
-    struct GiveBackOnExit {
-        SqliteStore* store;
-        sqlite3* db;
-        ~GiveBackOnExit() { store->GiveBack(db); }
-    } giveBack{this, db};
-    Statement s(db, SelectSql(SQLITE_DIALECT));
-    s.BindKey(key);
-    if (!s.Step()) return std::nullopt;
-    SaveValues values;
-    values.coins = sqlite3_column_int64(s.get(), 0);
-    values.no_ad = sqlite3_column_int(s.get(), 1);
-    for (size_t i = 0; i < values.positions.size(); ++i)
-        values.positions[i] = sqlite3_column_int64(s.get(), static_cast<int>(2 + i));
-    return values;
+void SqliteStore::WriterLoop() {
+    constexpr size_t MAX_BATCH = 256;
+    std::vector<Write*> batch;
+    for (;;) {
+        {
+            std::unique_lock lock(_queueMutex);
+            _queued.wait(lock, [&] { return !_queue.empty() || _stopping; });
+            if (_queue.empty()) return;  // stopping, and nothing left to write
+            while (!_queue.empty() && batch.size() < MAX_BATCH) {
+                batch.push_back(_queue.front());
+                _queue.pop_front();
+            }
+        }
+        CommitBatch(batch);
+        {
+            std::lock_guard lock(_queueMutex);
+            for (Write* w : batch) w->done = true;
+        }
+        _queued.notify_all();
+        batch.clear();
+    }
+}
+
+void SqliteStore::CommitBatch(std::vector<Write*>& batch) {
+    try {
+        Exec(_writer, "BEGIN IMMEDIATE");
+    } catch (...) {
+        for (Write* w : batch) w->error = std::current_exception();
+        return;
+    }
+    for (Write* w : batch) {
+        try {
+            Exec(_writer, "SAVEPOINT one");
+            try {
+                w->apply();
+            } catch (...) {
+                w->error = std::current_exception();
+                Exec(_writer, "ROLLBACK TO one");
+            }
+            Exec(_writer, "RELEASE one");
+        } catch (...) {
+            if (!w->error) w->error = std::current_exception();
+        }
+    }
+    try {
+        Exec(_writer, "COMMIT");  // synced to disk before anyone hears back
+    } catch (...) {
+        auto failure = std::current_exception();
+        sqlite3_exec(_writer, "ROLLBACK", nullptr, nullptr, nullptr);
+        for (Write* w : batch)
+            if (!w->error) w->error = failure;
+    }
+}
+
+void SqliteStore::Save(const PlayerKey& key, const SaveValues& values) {
+    RunWrite([&] {
+        ResetOnExit reset{_upsert};
+        BindKey(_upsert, key);
+        if (values.coins) sqlite3_bind_int64(_upsert, 4, *values.coins);
+        sqlite3_bind_int(_upsert, 5, values.no_ad);
+        for (size_t i = 0; i < values.positions.size(); ++i)
+            sqlite3_bind_int64(_upsert, static_cast<int>(6 + i), values.positions[i]);
+        sqlite3_bind_int64(_upsert, 15, NowMs());
+        Step(_writer, _upsert);
+    });
 }
 
 void SqliteStore::Delete(const PlayerKey& key) {
-    std::lock_guard lock(_writeMutex);
-    Statement s(_writer, DeleteSql(SQLITE_DIALECT));
-    s.BindKey(key);
-    s.Step();
+    RunWrite([&] {
+        ResetOnExit reset{_delete};
+        BindKey(_delete, key);
+        Step(_writer, _delete);
+    });
+}
+
+std::optional<SaveValues> SqliteStore::Get(const PlayerKey& key) {
+    Reader reader = TakeReader();
+    struct GiveBackOnExit {
+        SqliteStore* store;
+        Reader reader;
+        ~GiveBackOnExit() { store->GiveBack(reader); }
+    } giveBack{this, reader};
+    sqlite3_stmt* s = reader.select;
+    ResetOnExit reset{s};
+    BindKey(s, key);
+    if (!Step(reader.db, s)) return std::nullopt;
+    SaveValues values;
+    values.coins = sqlite3_column_int64(s, 0);
+    values.no_ad = sqlite3_column_int(s, 1);
+    for (size_t i = 0; i < values.positions.size(); ++i)
+        values.positions[i] = sqlite3_column_int64(s, static_cast<int>(2 + i));
+    return values;
 }
 
 bool SqliteStore::Healthy() {
     try {
-        sqlite3* db = TakeReader();
-        bool ok = false;
-        try {
-            Statement s(db, "SELECT COUNT(*) FROM schema_migrations");
-            ok = s.Step();
-        } catch (const StoreError&) {
-        }
-        GiveBack(db);
+        Reader reader = TakeReader();
+        bool ok = sqlite3_exec(reader.db, "SELECT COUNT(*) FROM schema_migrations", nullptr, nullptr, nullptr) == SQLITE_OK;
+        GiveBack(reader);
         return ok;
     } catch (const StoreError&) {
         return false;
     }
 }
 
-sqlite3* SqliteStore::TakeReader() {
+SqliteStore::Reader SqliteStore::TakeReader() {
     std::unique_lock lock(_readMutex);
     _readerFree.wait(lock, [&] { return !_idleReaders.empty() || _readersLeft > 0; });
     if (!_idleReaders.empty()) {
-        sqlite3* db = _idleReaders.back();
+        Reader reader = _idleReaders.back();
         _idleReaders.pop_back();
-        return db;
+        return reader;
     }
     --_readersLeft;
     lock.unlock();
-    sqlite3* db = nullptr;
+    Reader reader;
     try {
-        db = Open();
+        reader.db = Open();
+        reader.select = Prepare(reader.db, SelectSql(SQLITE_DIALECT));
     } catch (...) {
+        sqlite3_close(reader.db);
         std::lock_guard relock(_readMutex);
         ++_readersLeft;
         _readerFree.notify_one();
         throw;
     }
     std::lock_guard relock(_readMutex);
-    _allReaders.push_back(db);
-    return db;
+    _allReaders.push_back(reader);
+    return reader;
 }
 
-void SqliteStore::GiveBack(sqlite3* db) {
+void SqliteStore::GiveBack(Reader reader) {
     {
         std::lock_guard lock(_readMutex);
-        _idleReaders.push_back(db);
+        _idleReaders.push_back(reader);
     }
     _readerFree.notify_one();
 }

@@ -1,14 +1,21 @@
 #pragma once
-// Saves in one SQLite file: write-ahead log, every save committed and synced to disk
-// before the reply. One writer at a time; gets read in parallel on their own connections.
+// Saves in one SQLite file with a write-ahead log. Saves and deletes go to one writer
+// thread, which commits the ones that arrived together in one transaction (each in its
+// own savepoint, so one failing leaves the others) and syncs the log before any of them
+// is answered: durable saves at the disk's speed in batches instead of one sync each.
+// Gets read in parallel on their own connections.
 #include <condition_variable>
+#include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cloud/save_store.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace cloud {
 
@@ -24,18 +31,34 @@ public:
     std::string EngineName() const override { return "sqlite"; }
 
 private:
+    struct Write;
+    struct Reader {
+        sqlite3* db = nullptr;
+        sqlite3_stmt* select = nullptr;
+    };
     sqlite3* Open();
-    sqlite3* TakeReader();
-    void GiveBack(sqlite3* db);
+    void RunWrite(const std::function<void()>& apply);
+    void WriterLoop();
+    void CommitBatch(std::vector<Write*>& batch);
+    Reader TakeReader();
+    void GiveBack(Reader reader);
 
     std::string _path;
-    std::mutex _writeMutex;
     sqlite3* _writer = nullptr;
+    sqlite3_stmt* _upsert = nullptr;
+    sqlite3_stmt* _delete = nullptr;
+
+    std::mutex _queueMutex;
+    std::condition_variable _queued;
+    std::deque<Write*> _queue;
+    bool _stopping = false;
+    std::thread _writerThread;
+
     std::mutex _readMutex;
     std::condition_variable _readerFree;
-    std::vector<sqlite3*> _idleReaders;
+    std::vector<Reader> _idleReaders;
     int _readersLeft;  // connections not yet opened
-    std::vector<sqlite3*> _allReaders;
+    std::vector<Reader> _allReaders;
 };
 
 // Copies the database into `target` with SQLite's online backup while the service may

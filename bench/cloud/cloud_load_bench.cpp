@@ -1,0 +1,250 @@
+// Load benchmark of quibbo-cloud: concurrent clients on loopback save and read the
+// progress of distinct players through the real HTTP service, on SQLite and on
+// PostgreSQL, beside the floor of each bare storage engine measured in the same run
+// (durable upserts through the engine's own API, one connection, one per transaction).
+//
+//   ./build/bench/cloud_load_bench [--players N] [--clients N] [--threads N] [--engine sqlite|postgresql|both]
+#include <httplib.h>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cloud/cloud_service.h"
+#include "cloud/schema.h"
+#include "cloud_support.h"
+#include "temp_postgres.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using cloud_test::Progress;
+
+struct Settings {
+    int players = 100000;
+    int clients = 32;
+    int threads = 0;  // 0: the service's default
+    std::string engine = "both";
+};
+
+struct Latencies {
+    std::vector<double> ms;
+    double Percentile(double p) {
+        if (ms.empty()) return 0;
+        std::sort(ms.begin(), ms.end());
+        return ms[std::min(ms.size() - 1, static_cast<size_t>(p / 100.0 * ms.size()))];
+    }
+};
+
+struct PhaseResult {
+    double seconds = 0;
+    size_t requests = 0;
+    size_t errors = 0;
+    Latencies latency;
+};
+
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+Progress ProgressOf(int player) {
+    Progress p;
+    p.coins = player % 5000;
+    p.no_ad = player % 7 == 0;
+    for (size_t i = 0; i < p.positions.size(); ++i) p.positions[i] = (player + static_cast<int>(i)) % 900;
+    return p;
+}
+
+// Each client owns every clients-th player; `request` runs one call and says whether
+// it got the right answer.
+template <typename Request>
+PhaseResult RunClients(const Settings& s, int port, Request request) {
+    std::vector<PhaseResult> perClient(s.clients);
+    std::vector<std::thread> clients;
+    auto start = Clock::now();
+    for (int c = 0; c < s.clients; ++c)
+        clients.emplace_back([&, c] {
+            httplib::Client client("127.0.0.1", port);
+            client.set_keep_alive(true);
+            client.set_tcp_nodelay(true);
+            client.set_read_timeout(30);
+            PhaseResult& r = perClient[c];
+            std::mt19937 random(static_cast<unsigned>(c));
+            for (int player = c; player < s.players; player += s.clients) {
+                auto t0 = Clock::now();
+                bool ok = request(client, player, random);
+                r.latency.ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+                ++r.requests;
+                if (!ok && r.errors++ < 3) std::cerr << "client " << c << " request " << r.requests << "\n";
+            }
+        });
+    for (auto& t : clients) t.join();
+    PhaseResult total;
+    total.seconds = Seconds(start);
+    for (auto& r : perClient) {
+        total.requests += r.requests;
+        total.errors += r.errors;
+        total.latency.ms.insert(total.latency.ms.end(), r.latency.ms.begin(), r.latency.ms.end());
+    }
+    return total;
+}
+
+const httplib::Headers& AuthHeaders() {
+    static const httplib::Headers headers = {{"Authorization", "Basic " + cloud_test::CREDENTIAL}};
+    return headers;
+}
+
+// Says what went wrong, for the first few failures only.
+bool Failed(const httplib::Result& r, const char* what) {
+    static std::atomic<int> told = 0;
+    if (told++ < 5)
+        std::cerr << what << " failed: "
+                  << (r ? "status " + std::to_string(r->status) + " " + r->body : httplib::to_string(r.error())) << "\n";
+    return false;
+}
+
+bool Save(httplib::Client& client, int player) {
+    auto r = client.Post("/saveData", AuthHeaders(), cloud_test::SaveBody("player-" + std::to_string(player), ProgressOf(player)),
+                         "application/json");
+    return (r && r->status == 200) || Failed(r, "save");
+}
+
+bool Get(httplib::Client& client, int player) {
+    auto r = client.Post("/getData", AuthHeaders(), cloud_test::KeyBody("player-" + std::to_string(player)), "application/json");
+    if (!r || r->status != 200) return Failed(r, "get");
+    auto body = nlohmann::json::parse(r->body, nullptr, false);
+    return (body.is_object() && body.value("coins", -1) == ProgressOf(player).coins) || Failed(r, "get");
+}
+
+struct EngineResult {
+    std::string engine;
+    double floorPerSecond = 0;
+    PhaseResult saves, mixed;
+};
+
+// The bare engine: the same upsert, prepared once, each in its own durable transaction.
+double SqliteFloor(const std::string& path, int count) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+    for (const auto& m : cloud::Migrations()) sqlite3_exec(db, m.sql.c_str(), nullptr, nullptr, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    std::string sql = cloud::UpsertSql({[](int i) { return "?" + std::to_string(i); }, "max"});
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr);
+    auto start = Clock::now();
+    for (int i = 0; i < count; ++i) {
+        std::string id = "floor-" + std::to_string(i);
+        sqlite3_bind_text(stmt, 1, "quibbo", -1, SQLITE_STATIC);
+        sqlite3_bind_text(stmt, 2, "fb", -1, SQLITE_STATIC);
+        sqlite3_bind_text(stmt, 3, id.c_str(), -1, SQLITE_TRANSIENT);
+        for (int p = 4; p <= 14; ++p) sqlite3_bind_int(stmt, p, i % 100);
+        sqlite3_bind_int(stmt, 5, 0);
+        sqlite3_bind_int64(stmt, 15, i);
+        if (sqlite3_step(stmt) != SQLITE_DONE) std::cerr << "floor upsert failed: " << sqlite3_errmsg(db) << "\n";
+        sqlite3_reset(stmt);
+    }
+    double perSecond = count / Seconds(start);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return perSecond;
+}
+
+double PostgresFloor(const std::string& url, int count) {
+    PGconn* conn = PQconnectdb(url.c_str());
+    for (const auto& m : cloud::Migrations()) PQclear(PQexec(conn, m.sql.c_str()));
+    std::string sql = cloud::UpsertSql({[](int i) { return "$" + std::to_string(i); }, "GREATEST"});
+    PQclear(PQprepare(conn, "upsert", sql.c_str(), 0, nullptr));
+    auto start = Clock::now();
+    for (int i = 0; i < count; ++i) {
+        std::vector<std::string> text = {"quibbo", "fb", "floor-" + std::to_string(i)};
+        for (int p = 4; p <= 14; ++p) text.push_back(std::to_string(p == 5 ? 0 : i % 100));
+        text.push_back(std::to_string(i));
+        std::vector<const char*> values;
+        for (auto& t : text) values.push_back(t.c_str());
+        PGresult* r = PQexecPrepared(conn, "upsert", 15, values.data(), nullptr, nullptr, 0);
+        if (PQresultStatus(r) != PGRES_COMMAND_OK) std::cerr << "floor upsert failed: " << PQerrorMessage(conn);
+        PQclear(r);
+    }
+    double perSecond = count / Seconds(start);
+    PQfinish(conn);
+    return perSecond;
+}
+
+EngineResult RunEngine(const Settings& s, const std::string& engine, const std::string& db, const std::string& floorDb,
+                       const std::string& logPath) {
+    EngineResult result{engine};
+    int floorCount = std::min(s.players, 20000);
+    result.floorPerSecond = engine == "sqlite" ? SqliteFloor(floorDb, floorCount) : PostgresFloor(floorDb, floorCount);
+
+    cloud::ServiceOptions options;
+    options.port = 0;
+    options.credential = cloud_test::CREDENTIAL;
+    options.ratePerSecond = 0;  // every client here shares 127.0.0.1
+    if (s.threads > 0) options.threads = s.threads;
+    std::ofstream accessLog(logPath);
+    options.accessLog = &accessLog;
+    options.errorLog = &std::cerr;
+    auto store = cloud::OpenStore(db, 16);
+    cloud::CloudService service(*store, options);
+    int port = service.Bind();
+    std::thread server([&] { service.Run(); });
+
+    result.saves = RunClients(s, port, [](httplib::Client& c, int player, std::mt19937&) { return Save(c, player); });
+    // Then half gets, half saves of players chosen at random.
+    result.mixed = RunClients(s, port, [&](httplib::Client& c, int, std::mt19937& random) {
+        int player = static_cast<int>(random() % s.players);
+        return random() % 2 ? Get(c, player) : Save(c, player);
+    });
+    service.Stop();
+    server.join();
+    return result;
+}
+
+void Report(const EngineResult& r) {
+    PhaseResult saves = r.saves, mixed = r.mixed;
+    double savesPerSecond = saves.requests / saves.seconds;
+    std::printf("%-10s floor %8.0f upserts/s | saves %8.0f/s (%.2fx floor) p50 %6.2f ms p99 %6.2f ms errors %zu | "
+                "mixed %8.0f req/s p50 %6.2f ms p99 %6.2f ms errors %zu\n",
+                r.engine.c_str(), r.floorPerSecond, savesPerSecond, savesPerSecond / r.floorPerSecond,
+                saves.latency.Percentile(50), saves.latency.Percentile(99), saves.errors, mixed.requests / mixed.seconds,
+                mixed.latency.Percentile(50), mixed.latency.Percentile(99), mixed.errors);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Settings s;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        std::string arg = argv[i], value = argv[i + 1];
+        if (arg == "--players") s.players = std::stoi(value);
+        else if (arg == "--clients") s.clients = std::stoi(value);
+        else if (arg == "--threads") s.threads = std::stoi(value);
+        else if (arg == "--engine") s.engine = value;
+        else {
+            std::cerr << "usage: cloud_load_bench [--players N] [--clients N] [--threads N] [--engine sqlite|postgresql|both]\n";
+            return 2;
+        }
+    }
+    std::printf("%d players, %d concurrent clients on loopback, durable saves\n", s.players, s.clients);
+    cloud_test::TempDir dir;
+    if (s.engine != "postgresql") Report(RunEngine(s, "sqlite", dir / "saves.db", dir / "floor.db", dir / "sqlite-access.log"));
+    if (s.engine != "sqlite") {
+        std::string whyNot;
+        auto pg = cloud_test::TempPostgres::Start(whyNot, true);
+        if (!pg) {
+            std::printf("postgresql skipped: %s\n", whyNot.c_str());
+            return 0;
+        }
+        pg->Exec("CREATE DATABASE floor");
+        Report(RunEngine(s, "postgresql", pg->Url(), pg->Url("floor"), dir / "pg-access.log"));
+    }
+    return 0;
+}
