@@ -35,7 +35,12 @@ TEST(CloudProcess, ARestartKeepsTheSavesAndSigtermStopsCleanly) {
     EXPECT_EQ(got["pos_fr"], 20);
 }
 
-TEST(CloudProcess, AKillDuringABurstLosesNoAcknowledgedSave) {
+// Stopped by SIGTERM (requests under way finish) or killed outright, mid-burst: every
+// save that was answered 200 is there after a restart.
+class StopDuringBurst : public ::testing::TestWithParam<int> {};
+
+TEST_P(StopDuringBurst, LosesNoAcknowledgedSave) {
+    const int sig = GetParam();
     TempDir dir;
     std::mutex mutex;
     std::vector<std::string> acknowledged;
@@ -57,9 +62,9 @@ TEST(CloudProcess, AKillDuringABurstLosesNoAcknowledgedSave) {
             });
         // Kill once saves are flowing, whatever the machine's speed.
         while (count < 150 && running > 0) std::this_thread::yield();
-        service.Signal(SIGKILL);
+        service.Signal(sig);
         for (auto& s : savers) s.join();
-        EXPECT_EQ(service.Wait(), 128 + SIGKILL);
+        EXPECT_EQ(service.Wait(), sig == SIGKILL ? 128 + SIGKILL : 0) << service.Output();
     }
     CloudProcess again(Serve(dir / "saves.db"));
     ASSERT_TRUE(again.Listening()) << again.Output();
@@ -71,6 +76,9 @@ TEST(CloudProcess, AKillDuringABurstLosesNoAcknowledgedSave) {
     }
     EXPECT_EQ(lost, 0u) << "of " << acknowledged.size() << " acknowledged saves";
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, StopDuringBurst, ::testing::Values(SIGKILL, SIGTERM),
+                         [](const auto& signal) { return signal.param == SIGKILL ? "Kill" : "Term"; });
 
 TEST(CloudProcess, BackupCopiesTheDatabaseWhileTheServiceRuns) {
     TempDir dir;
