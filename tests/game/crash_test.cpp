@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "engine/io/atomic_file.h"
@@ -14,6 +15,13 @@
 #include "engine/io/pref_store.h"
 #include "engine/platform/log.h"
 #include "engine/platform/random.h"
+#include "game/puzzle/answer_panel.h"
+#include "game/puzzle/game_scene.h"
+#include "game/puzzle/holder_tile.h"
+#include "game/puzzle/letter_tile.h"
+#include "game/puzzle/play_panel.h"
+#include "game/puzzle/tray_panel.h"
+#include "game/services/app_services_manager.h"
 #include "game/state/config.h"
 #include "game/state/record_codec.h"
 #include "game/state/storage_manager.h"
@@ -119,4 +127,146 @@ TEST_F(CrashTest, KilledWritesLeaveOldOrNewRecordsAndTheGameStillStarts) {
     }
     // Every kill came after the writer's first round, so every run left newer records.
     EXPECT_EQ(advanced, kKills);
+}
+
+namespace {
+
+// The real game in a child process that is killed at a random moment.
+class GameCrashTest : public game_test::GameFixture {
+protected:
+    enum class Stage { BEFORE_SOLVE, SOLVED_VIEW };
+
+    // The child: starts the game, opens the puzzle and taps its answer in; reports at
+    // `stage` and then runs frames until it is killed (it never takes the continue button).
+    [[noreturn]] void PlayUntilKilled(Stage stage, int ready) {
+        engine::Log::SetSink(nullptr);
+        engine::Log::SetQuiet(true);
+        auto report = [ready] {
+            const char byte = 1;
+            if (write(ready, &byte, 1) != 1) _exit(3);
+        };
+        BuildScene();
+        for (int i = 0; i < 120 && !WelcomeShown(); ++i) Frames(1);
+        OpenPuzzle();
+        GameScene& puzzle = *GameScene::Instance;
+        if (stage == Stage::BEFORE_SOLVE) report();
+        // A tap a frame, as a player: a wrong tile (from a restored tray) comes out, the
+        // first open slot gets its letter.
+        for (int frame = 0; frame < 2000 && !puzzle.PlayPanel->InSolvedView(); ++frame) {
+            for (HolderTile* slot : puzzle.PlayPanel->AnswerPanel->HolderList()) {
+                LetterTile* sitting = slot->GetLetterTile();
+                if (sitting && sitting->Letter() == slot->Letter()) continue;
+                if (sitting) sitting->OnButtonClick();
+                else
+                    for (LetterTile* tile : puzzle.PlayPanel->TrayPanel->Tiles())
+                        if (!tile->Moved() && tile->Visible() && tile->Letter() == slot->Letter()) {
+                            tile->OnButtonClick();
+                            break;
+                        }
+                break;
+            }
+            Frames(1);
+        }
+        if (!puzzle.PlayPanel->InSolvedView()) _exit(4);
+        if (stage == Stage::SOLVED_VIEW) report();
+        for (;;) Frames(1);
+    }
+
+    void KillAt(Stage stage, engine::Random& rng, int maxDelayMicros) {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) PlayUntilKilled(stage, ready[1]);
+        close(ready[1]);
+        char byte = 0;
+        const bool reported = read(ready[0], &byte, 1) == 1;
+        close(ready[0]);
+        if (!reported) waitpid(pid, nullptr, 0);
+        ASSERT_TRUE(reported) << "the game in the child did not reach the solved view";
+        usleep(static_cast<useconds_t>(rng.Int(0, maxDelayMicros)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status));
+    }
+
+    std::pair<int, int> StoredCoinsAndIndex() {
+        auto local = engine::ReadRecordFile(dataDir->File(LocalData::kFileName));
+        auto progress = engine::ReadRecordFile(dataDir->File("vyk_x3_data_EN"));
+        auto l = local ? DecodeRecord(*local, LocalData{}) : std::nullopt;
+        auto p = progress ? DecodeRecord(*progress, GameData(LevelType::EN)) : std::nullopt;
+        return {l ? l->CoinCount : -1, p ? p->GameIndex : 0};
+    }
+};
+
+}  // namespace
+
+TEST_F(GameCrashTest, KillsAroundASolveAndInTheSolvedViewLoseNoReward) {
+    ASSERT_TRUE(StartGame());
+    StopGame();
+    engine::Random rng(20261223);
+    auto [coins, index] = StoredCoinsAndIndex();
+    ASSERT_EQ(coins, 100);
+    int doubled = 0;
+    for (int kill = 0; kill < 40; ++kill) {
+        SCOPED_TRACE("kill " + std::to_string(kill));
+        const Stage stage = kill % 2 ? Stage::SOLVED_VIEW : Stage::BEFORE_SOLVE;
+        KillAt(stage, rng, stage == Stage::SOLVED_VIEW ? 3000 : 1500);
+        auto [nowCoins, nowIndex] = StoredCoinsAndIndex();
+        ASSERT_GE(nowIndex, index);
+        ASSERT_LE(nowIndex, index + 1);
+        // Each recorded solve is paid; only a kill between the coins' save and the
+        // solve's, a moment of one file sync, may have paid a solve it did not record.
+        const int unrecorded = nowCoins - coins - 3 * (nowIndex - index);
+        ASSERT_TRUE(unrecorded == 0 || (unrecorded == 3 && nowIndex == index)) << nowCoins << " " << nowIndex;
+        doubled += unrecorded > 0;
+        if (stage == Stage::SOLVED_VIEW) ASSERT_EQ(nowIndex, index + 1) << "the solve was saved before the view";
+        coins = nowCoins;
+        index = nowIndex;
+    }
+    EXPECT_LE(doubled, 2);
+    EXPECT_GE(index, 20);
+    ASSERT_TRUE(StartGame());
+    EXPECT_EQ(Config::Instance().LocalData->CoinCount, coins);
+}
+
+TEST_F(GameCrashTest, KillsDuringTheFirstStartNeverLoseTheStartingCoins) {
+    engine::Random rng(20261224);
+    for (int kill = 0; kill < 30; ++kill) {
+        SCOPED_TRACE("kill " + std::to_string(kill));
+        for (const std::string& name : dataDir->Files()) std::filesystem::remove_all(dataDir->File(name));
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            engine::Log::SetSink(nullptr);
+            engine::Log::SetQuiet(true);
+            BuildScene();
+            RemoteData fetched;
+            fetched.StartingCoinAmount = 250;  // unlike the record's default of 100
+            AppServicesManager::Instance->StandInFetch(fetched);
+            const char byte = 1;
+            if (write(ready[1], &byte, 1) != 1) _exit(3);
+            for (;;) Frames(1);
+        }
+        close(ready[1]);
+        char byte = 0;
+        ASSERT_EQ(read(ready[0], &byte, 1), 1);
+        close(ready[0]);
+        usleep(static_cast<useconds_t>(rng.Int(0, 4000)));
+        ::kill(pid, SIGKILL);
+        ASSERT_EQ(waitpid(pid, nullptr, 0), pid);
+
+        // Once the flag says the first start is over, the starting coins are on disk.
+        const bool granted = !Prefs().GetKey(PrefKeys::FIRST_LAUNCH, true);
+        const int stored = StoredCoinsAndIndex().first;
+        if (granted) ASSERT_EQ(stored, 250);
+        StopGame();
+        ASSERT_TRUE(StartGame());
+        // Coins that reached the disk stay; a start that saved nothing begins afresh.
+        EXPECT_EQ(Config::Instance().LocalData->CoinCount, stored == 250 ? 250 : 100);
+        StopGame();
+    }
 }
