@@ -82,7 +82,7 @@ void BuildGame(engine::Scene& scene) {
     AddManager<JsonManager>(managers, "JsonManager")->JSONFiles = LevelPackFiles();
     AddManager<LocalizationManager>(managers, "LocalizationManager")->JsonFileList =
         LocalizationManager::GameLanguageFiles();
-    AddManager<SyncManager>(managers, "SyncManager");
+    auto* sync = AddManager<SyncManager>(managers, "SyncManager");
     AddManager<SocialManager>(managers, "SocialManager");
     auto* iap = AddManager<IAPManager>(managers, "IAPManager");
 
@@ -118,6 +118,8 @@ void BuildGame(engine::Scene& scene) {
     BuildClaimCoinDialogLayout(claimNode, *dialogManager->ClaimCoinDialog);
 
     BuildSaveNotice(root);
+    // The cloud read's overlay covers the screens and dialogs while it runs.
+    BuildSyncOverlay(root, *sync);
 
     // The desktop ad service draws its ads above the screens and dialogs.
     auto* houseAds = root->AddChild("HouseAds")->AddComponent<sdk::HouseAds>();

@@ -66,16 +66,6 @@ public:
         std::lock_guard<std::mutex> lock(_mutex);
         return _requests;
     }
-    // Waits (real time) until at least n requests have come in.
-    bool WaitForRequests(size_t n, double seconds = 5) const {
-        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            if (Requests().size() >= n) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return Requests().size() >= n;
-    }
-
 private:
     httplib::Server _server;
     std::thread _thread;
