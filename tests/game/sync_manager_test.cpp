@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 
 #include "engine/platform/settings.h"
 #include "engine/scene/node.h"
@@ -57,11 +58,14 @@ protected:
         EXPECT_FALSE(sync().IsBusy());
         return overlaySeen;
     }
-    // Steps frames (which move the requests on) until the service has seen n of them.
-    bool StepUntilRequests(size_t n, double seconds = 5) {
+    // Steps frames (which move the requests on) until done() holds or real time runs out.
+    bool StepUntil(const std::function<bool()>& done, double seconds = 5) {
         auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (server.Requests().size() < n && std::chrono::steady_clock::now() < end) Frames(1);
-        return server.Requests().size() >= n;
+        while (!done() && std::chrono::steady_clock::now() < end) Frames(1);
+        return done();
+    }
+    bool StepUntilRequests(size_t n) {
+        return StepUntil([&] { return server.Requests().size() >= n; });
     }
     void ExpectNoCredentialLogged() {
         for (const std::string& line : log) {
@@ -231,7 +235,8 @@ TEST_F(SyncTest, StartUpReadsOnceAndMergesBeforeTheWelcomeScreen) {
     server.Respond("/getData", {200, R"({"pos":40,"coins":900})"});
     StopGame();  // the held reply is dropped with the game; start again with the answer
 
-    ASSERT_TRUE(StartGame(600));
+    BuildScene();
+    ASSERT_TRUE(StepUntil([&] { return WelcomeShown(); }));
     auto sent = server.Requests();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[1].body, R"({"appID":"quibbo","authP":"fb","usrID":"2041"})");
