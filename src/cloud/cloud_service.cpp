@@ -105,9 +105,10 @@ std::string CloudService::ClientOf(const httplib::Request& req) const {
     return req.remote_addr;
 }
 
-// Every request passes here before its handler: the rate limit, then the credential.
+// Every request passes here before its handler does anything: the rate limit, then
+// the credential. (Here rather than before routing, so that the body has been read and
+// the connection can go on to the client's next request.)
 bool CloudService::Admit(const httplib::Request& req, httplib::Response& res) {
-    t_requestStart = Clock::now();
     if (!_limiter.Allow(ClientOf(req))) {
         res.set_header("Retry-After", "1");
         Reply(res, 429, ErrorBody("too many requests"));
@@ -130,30 +131,34 @@ void CloudService::Reply(httplib::Response& res, int status, const std::string& 
 void CloudService::Route() {
     using httplib::Request;
     using httplib::Response;
-    _server->set_pre_routing_handler([this](const Request& req, Response& res) {
-        return Admit(req, res) ? httplib::Server::HandlerResponse::Unhandled
-                               : httplib::Server::HandlerResponse::Handled;
+    _server->set_pre_routing_handler([](const Request&, Response&) {
+        t_requestStart = Clock::now();
+        return httplib::Server::HandlerResponse::Unhandled;
     });
 
     _server->Post("/saveData", [this](const Request& req, Response& res) {
+        if (!Admit(req, res)) return;
         SaveRequest save = ParseSave(req.body);
         if (!save.error.empty()) return Reply(res, 400, ErrorBody(save.error));
         _store.Save(save.key, save.values);
         Reply(res, 200, "{}");
     });
     _server->Post("/getData", [this](const Request& req, Response& res) {
+        if (!Admit(req, res)) return;
         KeyRequest get = ParseKey(req.body);
         if (!get.error.empty()) return Reply(res, 400, ErrorBody(get.error));
         auto values = _store.Get(get.key);
         Reply(res, 200, values ? ToJson(*values).dump() : "{}");
     });
     _server->Post("/deleteData", [this](const Request& req, Response& res) {
+        if (!Admit(req, res)) return;
         KeyRequest del = ParseKey(req.body);
         if (!del.error.empty()) return Reply(res, 400, ErrorBody(del.error));
         _store.Delete(del.key);
         Reply(res, 200, "{}");
     });
-    _server->Get("/health", [this](const Request&, Response& res) {
+    _server->Get("/health", [this](const Request& req, Response& res) {
+        if (!Admit(req, res)) return;
         bool up = _store.Healthy();
         Reply(res, up ? 200 : 503,
               nlohmann::json{{"status", up ? "ok" : "storage unavailable"}, {"engine", _store.EngineName()}}.dump());
