@@ -82,7 +82,7 @@ PhaseResult RunClients(const Settings& s, int port, Request request) {
                 bool ok = request(client, player, random);
                 r.latency.ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
                 ++r.requests;
-                if (!ok && r.errors++ < 3) std::cerr << "client " << c << " request " << r.requests << "\n";
+                if (!ok) ++r.errors;
             }
         });
     for (auto& t : clients) t.join();

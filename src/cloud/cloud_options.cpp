@@ -56,18 +56,27 @@ CloudOptions ParseCloudOptions(const std::vector<std::string>& args) {
         return o;
     };
     using Setter = std::function<bool(const std::string&)>;
+    auto text = [](std::string& field) -> Setter {
+        return [&field](const std::string& v) {
+            field = v;
+            return !v.empty();
+        };
+    };
+    auto number = [](auto& field, auto min, auto max) -> Setter {
+        return [&field, min, max](const std::string& v) { return ParseNumber(v, min, max, field); };
+    };
     std::map<std::string, Setter> valued = {
-        {"--db", [&](const std::string& v) { return o.db = v, !v.empty(); }},
-        {"--to", [&](const std::string& v) { return o.backupTarget = v, !v.empty(); }},
-        {"--host", [&](const std::string& v) { return o.host = v, !v.empty(); }},
-        {"--port", [&](const std::string& v) { return ParseNumber(v, 0, 65535, o.port); }},
-        {"--credential-file", [&](const std::string& v) { return o.credentialFile = v, !v.empty(); }},
-        {"--cert", [&](const std::string& v) { return o.certFile = v, !v.empty(); }},
-        {"--key", [&](const std::string& v) { return o.keyFile = v, !v.empty(); }},
-        {"--rate", [&](const std::string& v) { return ParseNumber(v, 0.0, 1e9, o.ratePerSecond); }},
-        {"--burst", [&](const std::string& v) { return ParseNumber(v, 1.0, 1e9, o.rateBurst); }},
-        {"--threads", [&](const std::string& v) { return ParseNumber(v, 1, 1024, o.threads); }},
-        {"--connections", [&](const std::string& v) { return ParseNumber(v, 1, 1024, o.connections); }},
+        {"--db", text(o.db)},
+        {"--to", text(o.backupTarget)},
+        {"--host", text(o.host)},
+        {"--port", number(o.port, 0, 65535)},
+        {"--credential-file", text(o.credentialFile)},
+        {"--cert", text(o.certFile)},
+        {"--key", text(o.keyFile)},
+        {"--rate", number(o.ratePerSecond, 0.0, 1e9)},
+        {"--burst", number(o.rateBurst, 1.0, 1e9)},
+        {"--threads", number(o.threads, 1, 1024)},
+        {"--connections", number(o.connections, 1, 1024)},
     };
     for (; i < args.size(); ++i) {
         const std::string& arg = args[i];

@@ -18,7 +18,10 @@ bool RateLimiter::Allow(const std::string& client, Clock::time_point now) {
     }
     bool allowed = b.tokens >= 1.0;
     if (allowed) b.tokens -= 1.0;
-    if (_buckets.size() >= _pruneAt) ForgetFullBuckets(now);
+    // Quiet clients go once their bucket has had time to fill up again, or sooner when
+    // the table grows fast.
+    auto refill = std::chrono::duration<double>(std::max(1.0, _burst / _perSecond));
+    if (_buckets.size() >= _pruneAt || (_buckets.size() > 1024 && now - _lastPrune > refill)) ForgetFullBuckets(now);
     return allowed;
 }
 
@@ -33,6 +36,7 @@ void RateLimiter::ForgetFullBuckets(Clock::time_point now) {
             ++it;
     }
     _pruneAt = std::max<size_t>(1024, _buckets.size() * 2);
+    _lastPrune = now;
 }
 
 size_t RateLimiter::TrackedClients() const {

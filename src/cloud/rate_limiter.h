@@ -30,6 +30,7 @@ private:
     mutable std::mutex _mutex;
     std::unordered_map<std::string, Bucket> _buckets;
     size_t _pruneAt = 1024;
+    Clock::time_point _lastPrune{};
 };
 
 }  // namespace cloud
