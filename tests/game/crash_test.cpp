@@ -25,6 +25,7 @@
 #include "game/state/config.h"
 #include "game/state/record_codec.h"
 #include "game/state/storage_manager.h"
+#include "app_services_double.h"
 #include "game_fixture.h"
 
 using namespace game;
@@ -246,7 +247,7 @@ TEST_F(GameCrashTest, KillsDuringTheFirstStartNeverLoseTheStartingCoins) {
             BuildScene();
             RemoteData fetched;
             fetched.StartingCoinAmount = 250;  // unlike the record's default of 100
-            AppServicesManager::Instance->StandInFetch(fetched);
+            game_test::ServeRemoteRecord(fetched);
             const char byte = 1;
             if (write(ready[1], &byte, 1) != 1) _exit(3);
             for (;;) Frames(1);

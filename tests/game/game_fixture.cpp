@@ -20,6 +20,7 @@
 #include "game/state/config.h"
 #include "game/ui/localization_manager.h"
 #include "sdk/app_services/analytics.h"
+#include "sdk/app_services/app_services.h"
 #include "sdk/attribution/attribution.h"
 
 namespace game_test {
@@ -41,6 +42,7 @@ void ResetProcessState() {
     engine::HttpClient::SetMain(nullptr);
     sdk::SetAnalytics(nullptr);
     sdk::SetAttribution(nullptr);
+    sdk::SetAppServices(nullptr);
 }
 
 TempDataDir::TempDataDir() {

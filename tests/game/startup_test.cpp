@@ -25,6 +25,7 @@
 #include "game/state/storage_manager.h"
 #include "game/state/time_text.h"
 #include "game/ui/localization_manager.h"
+#include "app_services_double.h"
 #include "game_fixture.h"
 
 using namespace game;
@@ -85,7 +86,7 @@ TEST_F(StartupTest, FirstLaunchOnAnEmptyDataDirReachesWelcomeWithStartingCoins) 
     StorageManager::Instance->SaveLocalData();
     StopGame();
     BuildScene();
-    AppServicesManager::Instance->StandInFetch(Fetched(250));
+    game_test::ServeRemoteRecord(Fetched(250));
     for (int i = 0; i < 60 && !WelcomeShown(); ++i) Frames(1);
     ASSERT_TRUE(WelcomeShown());
     EXPECT_EQ(local().CoinCount, 40);
@@ -94,7 +95,7 @@ TEST_F(StartupTest, FirstLaunchOnAnEmptyDataDirReachesWelcomeWithStartingCoins) 
 
 TEST_F(StartupTest, FetchedStartingAmountIsGrantedAndTheRemoteRecordStored) {
     BuildScene();
-    AppServicesManager::Instance->StandInFetch(Fetched(250));
+    game_test::ServeRemoteRecord(Fetched(250));
     for (int i = 0; i < 60 && !WelcomeShown(); ++i) Frames(1);
     ASSERT_TRUE(WelcomeShown());
     EXPECT_EQ(local().CoinCount, 250);
@@ -115,14 +116,14 @@ TEST_F(StartupTest, RemoteRecordIsRewrittenOnlyAfterAFetchInThisRun) {
     StopGame();
 
     BuildScene();  // a fetch that fails: still left alone
-    AppServicesManager::Instance->StandInFetchFailure("no network");
+    game_test::FailRemoteFetch();
     for (int i = 0; i < 60 && !WelcomeShown(); ++i) Frames(1);
     ASSERT_TRUE(WelcomeShown());
     EXPECT_EQ(FileBytes("vyk_fire_remote_data_3.dat"), before);
     StopGame();
 
     BuildScene();  // a fetch that comes back replaces it
-    AppServicesManager::Instance->StandInFetch(Fetched(500));
+    game_test::ServeRemoteRecord(Fetched(500));
     for (int i = 0; i < 60 && !WelcomeShown(); ++i) Frames(1);
     ASSERT_TRUE(WelcomeShown());
     EXPECT_EQ(FileBytes("vyk_fire_remote_data_3.dat"), EncodeRecord(Fetched(500)));
@@ -132,7 +133,7 @@ TEST_F(StartupTest, LaterStartWithTheLocalRecordDeletedDoesNotGrantAgain) {
     StartOnce();
     std::filesystem::remove(dataDir->File("vyk_local_data_5.dat"));
     BuildScene();
-    AppServicesManager::Instance->StandInFetch(Fetched(250));
+    game_test::ServeRemoteRecord(Fetched(250));
     for (int i = 0; i < 60 && !WelcomeShown(); ++i) Frames(1);
     ASSERT_TRUE(WelcomeShown());
     EXPECT_EQ(local().CoinCount, 100);  // the record's default, not the starting amount
@@ -207,7 +208,7 @@ TEST_F(StartupTest, AFailingStageIsLoggedByNameAndTheChainGoesOn) {
     };
     const Case cases[] = {
         {"app services throw", "app services",
-         [](engine::Scene&) { AppServicesManager::Instance->StandInFetchFailure("remote config exploded"); }},
+         [](engine::Scene&) { game_test::ThrowInRemoteFetch("remote config exploded"); }},
         {"catalogue missing", "level packs", [](engine::Scene& s) { s.Find("Managers/JsonManager")->Destroy(); }},
         {"texts missing", "interface texts",
          [](engine::Scene& s) { s.Find("Managers/LocalizationManager")->Destroy(); }},

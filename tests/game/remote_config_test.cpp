@@ -1,0 +1,170 @@
+// Remote configuration: the value rules over a scripted service, and the desktop
+// service against a real local server and a file.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+
+#include "engine/io/atomic_file.h"
+#include "engine/platform/settings.h"
+#include "game/services/app_services_manager.h"
+#include "game/state/config.h"
+#include "app_services_double.h"
+#include "game_fixture.h"
+#include "support/local_http_server.h"
+
+using namespace game;
+
+namespace {
+
+class RemoteConfigTest : public game_test::GameFixture {
+protected:
+    RemoteData& remote() { return *Config::Instance().RemoteData; }
+    AppServicesManager& services() { return *AppServicesManager::Instance; }
+    // Starts the game; real time may pass while the service answers.
+    void Start() {
+        BuildScene();
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!WelcomeShown() && std::chrono::steady_clock::now() < end) Frames(1);
+        ASSERT_TRUE(WelcomeShown());
+    }
+    static std::map<std::string, std::string> AllKeys() {
+        return {{"starting_coin_amount", "250"}, {"expose_a_letter_cost", "30"},  {"remove_letters_cost", "40"},
+                {"quick_solve_cost", "55"},      {"secret_coins_interval", "12"}, {"roll_for_coins_amount", "1,2,3,4"},
+                {"critical_update", "3"},        {"key_interval", "6"},           {"chest_interval", "11"},
+                {"idle_coin_cap", "70"},         {"sale_screen", "1767225600"}};
+    }
+};
+
+TEST_F(RemoteConfigTest, ValueRules) {
+    RemoteData all;
+    all.StartingCoinAmount = 250, all.ExposeALetterCost = 30, all.RemoveLettersCost = 40, all.QuickSolveCost = 55;
+    all.HiddenCoinsInterval = 12, all.RollForCoinsAmount = {1, 2, 3, 4}, all.CriticalUpdate = 3;
+    all.KeyInterval = 6, all.ChestInterval = 11, all.IdleCoinCap = 70, all.SaleScreen = 1767225600;
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> changes;
+        std::function<void(RemoteData&)> expect;  // applied to `all`; nullptr: the defaults
+    };
+    const Case cases[] = {
+        {"all eleven keys", {}, [](RemoteData&) {}},
+        {"five roll numbers", {{"roll_for_coins_amount", "5, 6 ,+7,-8,oops"}},
+         [](RemoteData& r) { r.RollForCoinsAmount = {5, 6, 7, -8}; }},
+        {"blanks and signs", {{"quick_solve_cost", " +9 "}, {"key_interval", "\t-2\n"}},
+         [](RemoteData& r) { r.QuickSolveCost = 9, r.KeyInterval = -2; }},
+        {"64-bit values", {{"sale_screen", "4294967297000"}, {"chest_interval", "4294967297"}},
+         [](RemoteData& r) { r.SaleScreen = 4294967297000, r.ChestInterval = 1; }},
+        {"three roll numbers", {{"roll_for_coins_amount", "5,10,15"}}, nullptr},
+        {"an empty roll number", {{"roll_for_coins_amount", "5,,15,20"}}, nullptr},
+        {"empty idle coin cap", {{"idle_coin_cap", ""}}, nullptr},
+        {"a missing key", {{"critical_update", ""}}, nullptr},
+        {"not a number", {{"expose_a_letter_cost", "25 coins"}}, nullptr},
+        {"two signs", {{"remove_letters_cost", "+-5"}}, nullptr},
+        {"past 64 bits", {{"sale_screen", "9223372036854775808"}}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StopGame();
+        game_test::RemoteScript script;
+        script.values = AllKeys();
+        for (const auto& [k, v] : c.changes) script.values[k] = v;
+        game_test::ScriptedAppServices::Install(script);
+        log.clear();
+        Start();
+        RemoteData expected = all;
+        if (c.expect) c.expect(expected);
+        else expected = RemoteData{};
+        EXPECT_EQ(remote(), expected);
+        EXPECT_TRUE(services().RemoteConfigFetchSuccess);
+        EXPECT_TRUE(services().AppServicesInitialized);
+        EXPECT_EQ(LogContains("remote config: \""), !c.expect);  // the failure names its key
+    }
+}
+
+TEST_F(RemoteConfigTest, AFailedFetchOrMissingServicesKeepTheLoadedRecord) {
+    RemoteData stored;
+    stored.QuickSolveCost = 99;
+    game_test::ServeRemoteRecord(stored);
+    Start();  // stores the record for the next start
+    StopGame();
+
+    struct Case {
+        const char* name;
+        game_test::RemoteScript script;
+        bool initialized;
+        int serverFetches;
+    };
+    game_test::RemoteScript failing, pending, unavailable;
+    failing.fetchStatus = sdk::LastFetchStatus::FAILURE;
+    pending.fetchStatus = sdk::LastFetchStatus::PENDING;
+    unavailable.dependencies = sdk::DependencyStatus::UNAVAILABLE_MISSING;
+    for (auto* s : {&failing, &pending, &unavailable}) s->values = AllKeys();
+    const Case cases[] = {{"fetch failed", failing, true, 1},
+                          {"fetch pending", pending, true, 1},
+                          {"services unavailable", unavailable, false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto script = game_test::ScriptedAppServices::Install(c.script);
+        log.clear();
+        Start();
+        EXPECT_EQ(remote(), stored);
+        EXPECT_FALSE(services().RemoteConfigFetchSuccess);
+        EXPECT_EQ(services().AppServicesInitialized, c.initialized);
+        EXPECT_EQ(script->serverFetches, c.serverFetches);
+        EXPECT_EQ(LogCount("UnavailableMissing"), c.initialized ? 0 : 1);
+        StopGame();
+    }
+}
+
+// The desktop service: a JSON object of values from the configured address, cached.
+TEST_F(RemoteConfigTest, DesktopServiceFetchesCachesAndReadsFiles) {
+    test_support::LocalHttpServer server;
+    nlohmann::json doc = AllKeys();
+    doc["key_interval"] = 8;  // a number, not a text, is taken too
+    server.Respond("/config.json", {200, doc.dump()});
+    engine::Settings::Main().Set("remote_config_url", server.Url() + "/config.json");
+    Start();
+    EXPECT_TRUE(services().RemoteConfigFetchSuccess);
+    EXPECT_EQ(remote().KeyInterval, 8);
+    EXPECT_EQ(remote().SaleScreen, 1767225600);
+    EXPECT_EQ(server.Requests().size(), 1u);  // fetch-and-activate used what was just fetched
+    EXPECT_TRUE(engine::FileExists(dataDir->File("remote_config.json")));
+    StopGame();
+
+    // The server fails; the cached document is recent, so it is what activates.
+    server.Respond("/config.json", {500, "busy"});
+    Start();
+    EXPECT_TRUE(services().RemoteConfigFetchSuccess);
+    EXPECT_EQ(remote().KeyInterval, 8);
+    StopGame();
+
+    // A day later the cache is too old: the failure counts.
+    now += 24 * 60 * 60;
+    engine::Clock::Main().SetNow(now);
+    Start();
+    EXPECT_FALSE(services().RemoteConfigFetchSuccess);
+    EXPECT_EQ(remote().KeyInterval, 8);  // the stored record of the earlier start
+    StopGame();
+
+    // A file works like an address; garbage in it is a failed fetch.
+    std::string file = dataDir->File("tuning.json");
+    std::map<std::string, std::string> values = AllKeys();
+    values["key_interval"] = "4";
+    engine::WriteFileAtomic(file, nlohmann::json(values).dump());
+    engine::Settings::Main().Set("remote_config_url", "file://" + file);
+    Start();
+    EXPECT_TRUE(services().RemoteConfigFetchSuccess);
+    EXPECT_EQ(remote().KeyInterval, 4);
+    StopGame();
+
+    engine::Settings::Main().Set("remote_config_url", "");
+    log.clear();
+    Start();
+    EXPECT_FALSE(services().AppServicesInitialized);
+    EXPECT_EQ(LogCount("app services: could not resolve"), 1);
+    EXPECT_EQ(remote().KeyInterval, 4);
+}
+
+}  // namespace
