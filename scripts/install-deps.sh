@@ -13,6 +13,15 @@ PACKAGES=(
   libssl-dev libpq-dev postgresql
 )
 
+# The browser build (scripts/web.sh, QUIBBO_WEB=1) adds the compiler, the tools that
+# unpack and prepare Debian's library sources, and the browser its test drives.
+if [ "${QUIBBO_WEB:-0}" = 1 ]; then
+  PACKAGES+=(emscripten dpkg-dev tcl chromium)
+  # Node may come from elsewhere than Debian; only a machine without it gets Debian's.
+  command -v node >/dev/null || PACKAGES+=(nodejs)
+  command -v npm >/dev/null || PACKAGES+=(npm)
+fi
+
 missing=()
 for p in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
@@ -20,19 +29,37 @@ for p in "${PACKAGES[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
+# apt-get source needs deb-src entries: the same suites as the machine's deb entries.
+need_src=0
+if [ "${QUIBBO_WEB:-0}" = 1 ] && ! grep -rqsE '^(deb-src|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+  need_src=1
+fi
+
+if [ ${#missing[@]} -eq 0 ] && [ "$need_src" = 0 ]; then
   exit 0
 fi
 
-echo "Installing: ${missing[*]}"
 if [ "$(id -u)" -ne 0 ]; then
   SUDO=sudo
 else
   SUDO=
 fi
+if [ "$need_src" = 1 ]; then
+  echo "Adding deb-src entries for the machine's Debian suites"
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] || continue
+    sed 's/^Types:.*/Types: deb-src/' "$f" | $SUDO tee "/etc/apt/sources.list.d/quibbo-src-$(basename "$f")" >/dev/null
+  done
+  if [ -f /etc/apt/sources.list ]; then
+    grep -E '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' | $SUDO tee /etc/apt/sources.list.d/quibbo-src.list >/dev/null
+  fi
+fi
+echo "Installing: ${missing[*]:-(sources only)}"
 export DEBIAN_FRONTEND=noninteractive
 # Several builds may install at once (worktrees, CI steps): wait for dpkg's lock
 # instead of failing on it.
 apt_opts=(-o DPkg::Lock::Timeout=600)
 $SUDO apt-get "${apt_opts[@]}" update -qq
-$SUDO apt-get "${apt_opts[@]}" install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  $SUDO apt-get "${apt_opts[@]}" install -y -qq --no-install-recommends "${missing[@]}"
+fi

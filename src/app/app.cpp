@@ -5,8 +5,11 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <ostream>
 
+#include "app/page_bridge.h"
 #include "app/sample_scene.h"
 #include "app/script.h"
 #include "app/script_nodes.h"
@@ -117,9 +120,26 @@ private:
     std::ostream& _err;
 };
 
+// One run of the game: its options, the backend, the scene and what drives it.
+struct Session {
+    Session(const Options& o, const GameHooks& h) : options(o), hooks(h) {}
+    Options options;
+    GameHooks hooks;
+    SdlBackend backend;
+    std::optional<Scene> scene;
+    std::optional<ScriptRunner> runner;
+    std::optional<AutoplayOutcome> summary;
+};
+
 }  // namespace
 
-int Run(const Options& o, const GameHooks& hooks, std::ostream& out, std::ostream& err) {
+int Run(const Options& options, const GameHooks& gameHooks, std::ostream& out, std::ostream& err) {
+    // What the frames use lives in the session: in the browser they run on after this
+    // call has returned (the page calls each one), so it is never freed there.
+    auto session = std::make_unique<Session>(options, gameHooks);
+    const Options& o = session->options;
+    const GameHooks& hooks = session->hooks;
+
     if (o.help) {
         out << HelpText();
         return 0;
@@ -169,7 +189,7 @@ int Run(const Options& o, const GameHooks& hooks, std::ostream& out, std::ostrea
 
     std::string assets = FindAssets(o);
     SetAssetsDir(assets);
-    SdlBackend backend;
+    SdlBackend& backend = session->backend;
     BackendOptions bo;
     bo.headless = o.headless;
     bo.assetsDir = assets;
@@ -184,14 +204,14 @@ int Run(const Options& o, const GameHooks& hooks, std::ostream& out, std::ostrea
     SaveWriter::Main().SetBackground(!o.headless);
     int status = 0;
     {
-        Scene scene;
+        Scene& scene = session->scene.emplace();
         if (o.sample || !hooks.build) BuildSampleScene(scene);
         else hooks.build(scene);
 
-        ScriptRunner runner(std::move(script), scene, backend, hooks, out, err);
-        bool scripted = !o.scriptFile.empty();
-        std::optional<AutoplayOutcome> summary;
-        auto frameDone = [&]() -> bool {
+        ScriptRunner& runner = session->runner.emplace(std::move(script), scene, backend, hooks, out, err);
+        const bool scripted = !o.scriptFile.empty();
+        std::optional<AutoplayOutcome>& summary = session->summary;
+        auto frameDone = [&o, &hooks, &summary, &scene, &runner, scripted]() -> bool {
             if (o.autoplay && hooks.autoplay) {
                 summary = hooks.autoplay(scene, *o.autoplay);
                 return !summary;
@@ -218,7 +238,9 @@ int Run(const Options& o, const GameHooks& hooks, std::ostream& out, std::ostrea
             }
         } else {
             if (scripted) runner.Advance(0);
+            ShowGameToPage(scene, backend, hooks);
             backend.RunWindow(scene, frameDone, o.autoplay.has_value());
+            HideGameFromPage();
         }
         if (o.autoplay) {
             if (summary) {
@@ -234,6 +256,8 @@ int Run(const Options& o, const GameHooks& hooks, std::ostream& out, std::ostrea
         }
         if (status == 0) status = runner.ExitCode();
         Input::Reset();
+        session->runner.reset();
+        session->scene.reset();
     }
     SaveWriter::Main().SetBackground(false);
     Audio::Shutdown();

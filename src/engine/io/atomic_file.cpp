@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/io/data_sync.h"
 #include "engine/platform/log.h"
 
 namespace engine {
@@ -68,6 +69,7 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, int* error
         return false;
     }
     SyncFolder(folder);
+    SyncDataDir();
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/io/atomic_file.h"
 #include "engine/io/data_dir.h"
+#include "engine/io/data_sync.h"
 #include "engine/platform/log.h"
 
 namespace engine {
@@ -239,6 +240,7 @@ PrefStore::Failure PrefStore::WritePending() {
     }
     if (rc == SQLITE_OK) {
         _pending.clear();
+        SyncDataDir();
         return Failure::NONE;
     }
     Failure kind = Classify(rc);

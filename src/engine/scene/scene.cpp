@@ -24,10 +24,20 @@ Scene::~Scene() {
     // memory goes.
     _root->SetActive(false);
     _root->DestroyComponents();
-    _graveyard.clear();
+    EmptyGraveyard();
 }
 
 void Scene::Bury(std::unique_ptr<Node> node) { _graveyard.push_back(std::move(node)); }
+
+void Scene::EmptyGraveyard() {
+    // Freeing a node runs its components' destructors, which may destroy more nodes:
+    // free in rounds, never while the list itself is being changed.
+    while (!_graveyard.empty()) {
+        std::vector<std::unique_ptr<Node>> dead;
+        dead.swap(_graveyard);
+        dead.clear();
+    }
+}
 
 static void CollectActive(Node* node, std::vector<Component*>& out) {
     if (!node->ActiveInHierarchy()) return;
@@ -74,7 +84,7 @@ void Scene::Step(float realDeltaSeconds) {
     } catch (const std::exception& e) {
         Log::Exception(e, "tween update");
     }
-    _graveyard.clear();
+    EmptyGraveyard();
 }
 
 }  // namespace engine

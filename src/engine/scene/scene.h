@@ -33,6 +33,7 @@ public:
     void Bury(std::unique_ptr<Node> node);
 
 private:
+    void EmptyGraveyard();
     void RunComponents(float deltaTime);
 
     std::unique_ptr<Node> _root;

@@ -5,6 +5,7 @@
 // re-tints.
 #include <cstdint>
 #include <map>
+#include <tuple>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,7 +60,7 @@ private:
         std::string text;
         bool bold;
         uint32_t rgb;
-        auto operator<=>(const RunKey&) const = default;
+        bool operator<(const RunKey& o) const { return std::tie(text, bold, rgb) < std::tie(o.text, o.bold, o.rgb); }
     };
     std::map<RunKey, TexturePtr> _runTextures;  // at the laid-out size
     float _texturesSize = 0;

@@ -137,6 +137,15 @@ bool SdlBackend::SaveScreenshot(Scene& scene, const std::string& path) {
     return true;
 }
 
+Vector2 SdlBackend::ReferenceToWindow(Vector2 reference) const {
+    if (!_canvas || !_window) return reference;
+    int ww = 1, wh = 1, pw = 1, ph = 1;
+    SDL_GetWindowSize(_window, &ww, &wh);
+    SDL_GetRendererOutputSize(_renderer, &pw, &ph);
+    Vector2 p = _canvas->FromReference(reference);
+    return {p.x * ww / static_cast<float>(pw), p.y * wh / static_cast<float>(ph)};
+}
+
 static std::string KeyName(SDL_Keycode key) {
     if (key == SDLK_AC_BACK) return "Escape";
     return SDL_GetKeyName(key);
@@ -173,39 +182,49 @@ void SdlBackend::HandleEvent(Scene& scene, const SDL_Event& e) {
     }
 }
 
+bool SdlBackend::WindowFrame(Scene& scene, const std::function<bool()>& frame, double dt, bool& drew) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        try {
+            HandleEvent(scene, e);
+        } catch (const std::exception& ex) {
+            Log::Exception(ex, "input");
+        }
+    }
+    if (_quit) return false;
+    scene.Step(static_cast<float>(dt));
+    ++_stepped;
+    if (!frame()) return false;
+    drew = Node::VisualsChanged() || TweenManager::Main().HasActive();
+    if (drew) {
+        Node::VisualsChanged() = false;
+        Draw(scene);
+    }
+    return true;
+}
+
 void SdlBackend::RunWindow(Scene& scene, const std::function<bool()>& frame, bool paced) {
+#ifdef __EMSCRIPTEN__
+    RunInBrowser(scene, frame);  // the browser calls each frame, at its display's pace
+    return;
+#endif
     const Uint64 freq = SDL_GetPerformanceFrequency();
     const double slowTick = 0.25;  // a still screen still shows a clock that moves on
     Uint64 last = SDL_GetPerformanceCounter();
     bool moving = true;
     while (!_quit) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            try {
-                HandleEvent(scene, e);
-            } catch (const std::exception& ex) {
-                Log::Exception(ex, "input");
-            }
-        }
         Uint64 now = SDL_GetPerformanceCounter();
         double dt = static_cast<double>(now - last) / freq;
         last = now;
         // After a stall mid-animation, do not leap; after a sleep the clock catches up.
         if (moving && dt > 0.1) dt = 0.1;
-        scene.Step(static_cast<float>(dt));
-        ++_stepped;
-        if (!frame()) break;
-        bool changed = Node::VisualsChanged();
-        bool tweening = TweenManager::Main().HasActive();
-        if (changed || tweening) {
-            Node::VisualsChanged() = false;
-            Draw(scene);
-        }
+        bool drew = false;
+        if (!WindowFrame(scene, frame, dt, drew)) break;
         bool playing = Audio::Tick();
         double untilTask = Scheduler::Main().SecondsUntilDue(Clock::Main().Time());
         float scale = Clock::Main().TimeScale();
         if (scale > 0) untilTask /= scale;
-        moving = paced || changed || tweening || untilTask <= 0;
+        moving = paced || drew || untilTask <= 0;
         const double target = Clock::Main().TargetFrameSeconds();  // what the game asked for
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
         double wait = moving ? target - spent : std::min({untilTask, slowTick, playing ? target : slowTick});

@@ -48,6 +48,9 @@ public:
     // the loop sleeps until the next input, the next task that is due, or a slow tick
     // for clocks shown on screen. `paced` keeps 60 per second throughout (the bot).
     void RunWindow(Scene& scene, const std::function<bool()>& frame, bool paced = false);
+    // Window mode: a point of the reference space in window coordinates (where a
+    // pointer would have to be to touch it).
+    Vector2 ReferenceToWindow(Vector2 reference) const;
     // Frames drawn and stepped so far (window mode), for the idle check.
     uint64_t DrawnFrames() const { return _drawn; }
     uint64_t SteppedFrames() const { return _stepped; }
@@ -55,6 +58,12 @@ public:
 private:
     struct Offscreen;
     void HandleEvent(Scene& scene, const SDL_Event& e);
+    // One pass of the window loop: input, a step of dt seconds, `frame`, and a draw when
+    // something visible changed (`drew`). False once the window closed or `frame` said stop.
+    bool WindowFrame(Scene& scene, const std::function<bool()>& frame, double dt, bool& drew);
+    // The browser's loop (sdl_browser_loop_web.cpp): the page calls WindowFrame once per
+    // display frame; this returns at once and the game runs on after it.
+    void RunInBrowser(Scene& scene, const std::function<bool()>& frame);
     void UpdateOutputSize();
 
     BackendOptions _options;

@@ -111,6 +111,10 @@ Vector2 SdlCanvas::ToReference(float px, float py) const {
     return {(px - _offsetX) / _scale, kRefH - (py - _offsetY) / _scale};
 }
 
+Vector2 SdlCanvas::FromReference(Vector2 r) const {
+    return {r.x * _scale + _offsetX, (kRefH - r.y) * _scale + _offsetY};
+}
+
 void SdlCanvas::Clear(Color bg) {
     // Letterbox bars in a darker shade of the background.
     SDL_Rect area{static_cast<int>(std::lround(_offsetX)), static_cast<int>(std::lround(_offsetY)),

@@ -27,8 +27,9 @@ public:
     // Maps the reference canvas into an output of this many pixels.
     void SetOutputSize(int width, int height);
     float PixelScale() const override { return _scale; }
-    // Window pixels -> reference space.
+    // Window pixels -> reference space, and back.
     Vector2 ToReference(float px, float py) const;
+    Vector2 FromReference(Vector2 reference) const;
 
     void Clear(Color background);
 
