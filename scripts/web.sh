@@ -42,7 +42,6 @@ cmake --build "$bld" --target quibbo
 out="$root/build/web"
 mkdir -p "$out"
 cp "$root/web/index.html" "$bld/quibbo.js" "$bld/quibbo.wasm" "$out/"
-[ -f "$root/assets/icon.png" ] && cp "$root/assets/icon.png" "$out/icon.png"
 packager=/usr/share/emscripten/tools/file_packager.py
 # Pictures the code names itself (coins, keys, hint icons, ...) are needed at once;
 # the level pictures can follow.
