@@ -5,7 +5,8 @@
 set(QUIBBO_WEB_SOURCES "" CACHE PATH "folder with the unpacked Debian source packages of the web dependencies")
 set(WEB_SRC ${QUIBBO_WEB_SOURCES})
 foreach(pair SDL2_SRC=libsdl2-2 SDL2_IMAGE_SRC=libsdl2-image-2 SDL2_TTF_SRC=libsdl2-ttf-2
-             SDL2_MIXER_SRC=libsdl2-mixer-2 FREETYPE_SRC=freetype-2 WEBP_SRC=libwebp-1)
+             SDL2_MIXER_SRC=libsdl2-mixer-2 FREETYPE_SRC=freetype-2 WEBP_SRC=libwebp-1
+             ZLIB_SRC=zlib-1 OGG_SRC=libogg-1 VORBIS_SRC=libvorbis-1)
   string(REPLACE "=" ";" kv ${pair})
   list(GET kv 0 var)
   list(GET kv 1 prefix)
@@ -27,7 +28,7 @@ file(CREATE_LINK /usr/include/nlohmann ${web_headers}/nlohmann SYMBOLIC)
 
 add_library(quibbo_platform INTERFACE)
 target_include_directories(quibbo_platform SYSTEM INTERFACE ${CMAKE_CURRENT_LIST_DIR}/include ${web_headers})
-target_link_libraries(quibbo_platform INTERFACE SDL2_image SDL2_ttf SDL2_mixer SDL2 sqlite3)
+target_link_libraries(quibbo_platform INTERFACE SDL2_image SDL2_ttf SDL2_mixer SDL2 sqlite3 zlib vorbis)
 target_compile_options(quibbo_platform INTERFACE -fexceptions)
 target_link_options(quibbo_platform INTERFACE -fexceptions)
 

@@ -18,7 +18,9 @@ const buildDir = resolve(process.argv[2] || join(here, '../../build/web'));
 const shots = resolve(process.argv[3] || join(here, '../../build/web-test'));
 mkdirSync(shots, { recursive: true });
 
+const pageLines = [];  // the page's latest console lines, shown when a check fails
 function fail(message) {
+  if (pageLines.length) console.error('last lines of the page:\n  ' + pageLines.join('\n  '));
   console.error('web test: FAILED: ' + message);
   process.exitCode = 1;
   throw new Error(message);
@@ -120,7 +122,10 @@ try {
   const page = await browser.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
-  page.on('console', (m) => { if (m.type() === 'error') console.log('page: ' + m.text()); });
+  page.on('console', (m) => {
+    pageLines.push(m.text());
+    if (pageLines.length > 30) pageLines.shift();
+  });
 
   const url = `http://127.0.0.1:${port}/?seed=1&now=2026-12-22%2010:00:00`;
   const t0 = Date.now();

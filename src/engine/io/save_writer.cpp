@@ -12,6 +12,11 @@ SaveWriter& SaveWriter::Main() {
 SaveWriter::~SaveWriter() { SetBackground(false); }
 
 void SaveWriter::SetBackground(bool on) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A page has no threads of its own; its files are in memory, so writing them at
+    // once costs no frame, and the copy to the browser's storage runs in the background.
+    on = false;
+#endif
     if (on == Background()) return;
     if (on) {
         _stop = false;

@@ -64,9 +64,11 @@ int Settings::GetInt(const std::string& key, int fallback) const {
 double Settings::GetNumber(const std::string& key, double fallback) const {
     auto v = Get(key);
     if (!v) return fallback;
-    double out = 0;
-    auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), out);
-    if (ec != std::errc{} || p != v->data() + v->size()) {
+    // strtod, not from_chars: not every C++ library parses floating point with it yet.
+    // The game never changes the C locale, so the decimal mark is always a point.
+    char* end = nullptr;
+    double out = std::strtod(v->c_str(), &end);
+    if (v->empty() || std::isspace(static_cast<unsigned char>(v->front())) || end != v->c_str() + v->size()) {
         Log::Error("settings: \"" + key + "\" is not a number; using the default");
         return fallback;
     }

@@ -61,7 +61,7 @@ private:
     // One pass of the window loop: input, a step of dt seconds, `frame`, and a draw when
     // something visible changed (`drew`). False once the window closed or `frame` said stop.
     bool WindowFrame(Scene& scene, const std::function<bool()>& frame, double dt, bool& drew);
-    // The browser's loop (sdl_browser_loop_web.cpp): the page calls WindowFrame once per
+    // The browser's loop (sdl_browser_loop.web.cpp): the page calls WindowFrame once per
     // display frame; this returns at once and the game runs on after it.
     void RunInBrowser(Scene& scene, const std::function<bool()>& frame);
     void UpdateOutputSize();
