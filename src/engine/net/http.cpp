@@ -1,12 +1,12 @@
 #include "engine/net/http.h"
 
-#include <curl/curl.h>
-
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <memory>
 #include <optional>
 
-#include "engine/net/curl_http_client.h"
+#include "engine/net/platform_http.h"
 
 namespace engine {
 
@@ -17,12 +17,29 @@ std::unique_ptr<HttpClient>& MainSlot() {
     return client;
 }
 
-std::string UrlPart(CURLU* url, CURLUPart part) {
-    char* text = nullptr;
-    if (curl_url_get(url, part, &text, 0) != CURLUE_OK || !text) return "";
-    std::string out = text;
-    curl_free(text);
-    return out;
+// The scheme and host of an absolute address, lower-cased; false when it has none.
+// Enough to judge where a request would go: scheme "://" [userinfo "@"] host [":" port] ...
+bool SchemeAndHost(const std::string& url, std::string& scheme, std::string& host) {
+    size_t colon = url.find("://");
+    if (colon == std::string::npos || colon == 0) return false;
+    scheme = url.substr(0, colon);
+    if (!std::isalpha(static_cast<unsigned char>(scheme[0])) ||
+        !std::all_of(scheme.begin(), scheme.end(), [](unsigned char c) { return std::isalnum(c) || c == '+' || c == '-' || c == '.'; }))
+        return false;
+    std::string authority = url.substr(colon + 3, url.find_first_of("/?#", colon + 3) - (colon + 3));
+    if (size_t at = authority.rfind('@'); at != std::string::npos) authority.erase(0, at + 1);
+    if (authority.starts_with('[')) {
+        size_t close = authority.find(']');
+        if (close == std::string::npos) return false;
+        host = authority.substr(0, close + 1);
+    } else {
+        host = authority.substr(0, authority.find(':'));
+    }
+    if (host.empty() || host.find_first_of(" \t\r\n\\") != std::string::npos) return false;
+    auto lower = [](std::string& t) { for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+    lower(scheme);
+    lower(host);
+    return true;
 }
 
 bool IsLoopbackHost(const std::string& host) {
@@ -38,18 +55,15 @@ bool IsLoopbackHost(const std::string& host) {
 
 HttpClient& HttpClient::Main() {
     auto& slot = MainSlot();
-    if (!slot) slot = std::make_unique<CurlHttpClient>();
+    if (!slot) slot = MakePlatformHttpClient();
     return *slot;
 }
 
 void HttpClient::SetMain(std::unique_ptr<HttpClient> client) { MainSlot() = std::move(client); }
 
 std::string RefusalReason(const std::string& url) {
-    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), curl_url_cleanup);
-    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
-        return "the address is not a valid http or https address";
-    std::string scheme = UrlPart(parsed.get(), CURLUPART_SCHEME);
-    std::string host = UrlPart(parsed.get(), CURLUPART_HOST);
+    std::string scheme, host;
+    if (!SchemeAndHost(url, scheme, host)) return "the address is not a valid http or https address";
     if (scheme == "https") return "";
     if (scheme == "http") {
         if (IsLoopbackHost(host)) return "";
