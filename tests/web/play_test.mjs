@@ -83,6 +83,27 @@ async function click(page, path) {
   await page.mouse.click(rect.x, rect.y);
 }
 
+async function nodeActive(page, path) {
+  return page.evaluate((p) => {
+    if (!window.quibboRunning) return false;
+    const r = JSON.parse(Module.ccall('quibbo_node_rect', 'string', ['string'], [p]));
+    return Boolean(r && r.active);
+  }, path);
+}
+
+// A first start asks for the terms and the ad consent, as it does for every new player.
+async function acceptConsent(page) {
+  const terms = 'PreloadScene/TermPanel/TermPanelBottomRT/AcceptButton';
+  const ads = 'PreloadScene/AdPanel/AdPanelBottomRT/AcceptButton';
+  const end = Date.now() + 30000;
+  while (Date.now() < end && !(await nodeActive(page, terms))) await sleep(100);
+  check(await nodeActive(page, terms), 'the terms panel did not show on a first start');
+  await page.screenshot({ path: join(shots, 'terms.png') });
+  await click(page, terms);
+  while (Date.now() < end && !(await nodeActive(page, ads))) await sleep(100);
+  await click(page, ads);
+}
+
 // Tray places that spell the answer: each letter's first tile not used yet.
 function tilesForAnswer(puzzle) {
   const used = new Set();
@@ -130,6 +151,7 @@ try {
   const url = `http://127.0.0.1:${port}/?seed=1&now=2026-12-22%2010:00:00`;
   const t0 = Date.now();
   await page.goto(url);
+  await acceptConsent(page);
   await waitFor(page, 'the welcome screen', (s) => s.screen === 'welcome');
   const toWelcome = Date.now() - t0;
   await page.screenshot({ path: join(shots, 'welcome.png') });
