@@ -197,7 +197,10 @@ protected:
         auto progress = engine::ReadRecordFile(dataDir->File("vyk_x3_data_EN"));
         auto l = local ? DecodeRecord(*local, LocalData{}) : std::nullopt;
         auto p = progress ? DecodeRecord(*progress, GameData(LevelType::EN)) : std::nullopt;
-        return {l ? l->CoinCount : -1, p ? p->GameIndex : 0};
+        int index = p ? p->GameIndex : 0;
+        // A solve paid but not yet recorded counts as recorded: the next load recovers it.
+        if (l && l->PaidAhead.count(LevelType::EN)) index = std::max(index, l->PaidAhead.at(LevelType::EN));
+        return {l ? l->CoinCount : -1, index};
     }
 };
 
@@ -209,7 +212,6 @@ TEST_F(GameCrashTest, KillsAroundASolveAndInTheSolvedViewLoseNoReward) {
     engine::Random rng(20261223);
     auto [coins, index] = StoredCoinsAndIndex();
     ASSERT_EQ(coins, 100);
-    int doubled = 0;
     for (int kill = 0; kill < 40; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
         const Stage stage = kill % 2 ? Stage::SOLVED_VIEW : Stage::BEFORE_SOLVE;
@@ -217,19 +219,17 @@ TEST_F(GameCrashTest, KillsAroundASolveAndInTheSolvedViewLoseNoReward) {
         auto [nowCoins, nowIndex] = StoredCoinsAndIndex();
         ASSERT_GE(nowIndex, index);
         ASSERT_LE(nowIndex, index + 1);
-        // Each recorded solve is paid; only a kill between the coins' save and the
-        // solve's, a moment of one file sync, may have paid a solve it did not record.
-        const int unrecorded = nowCoins - coins - 3 * (nowIndex - index);
-        ASSERT_TRUE(unrecorded == 0 || (unrecorded == 3 && nowIndex == index)) << nowCoins << " " << nowIndex;
-        doubled += unrecorded > 0;
+        // Every solve on record is paid, once.
+        ASSERT_EQ(nowCoins - coins, 3 * (nowIndex - index)) << nowCoins << " " << nowIndex;
         if (stage == Stage::SOLVED_VIEW) ASSERT_EQ(nowIndex, index + 1) << "the solve was saved before the view";
         coins = nowCoins;
         index = nowIndex;
     }
-    EXPECT_LE(doubled, 2);
     EXPECT_GE(index, 20);
     ASSERT_TRUE(StartGame());
+    OpenPuzzle();
     EXPECT_EQ(Config::Instance().LocalData->CoinCount, coins);
+    EXPECT_EQ(Config::Instance().GameData->GameIndex, index);
 }
 
 TEST_F(GameCrashTest, KillsDuringTheFirstStartNeverLoseTheStartingCoins) {

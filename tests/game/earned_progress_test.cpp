@@ -361,3 +361,27 @@ TEST_F(EarnedProgressTest, ABrokenPackSaysSoAndIsNotTheEndOfThePack) {
         EXPECT_FLOAT_EQ(WelcomeScene::Instance->GetNode()->AnchoredPosition().x, 0);
     }
 }
+
+TEST_F(EarnedProgressTest, ASolvePaidButNotRecordedIsRecoveredNotPaidAgain) {
+    ASSERT_TRUE(StartGame());
+    OpenPuzzle();
+    const GameData beforeSolve = *Config::Instance().GameData;
+    Solve();
+    EXPECT_TRUE(Config::Instance().LocalData->PaidAhead.empty()) << "the mark goes once the solve is on record";
+    // What a stop between the reward's save and the solve's leaves on disk.
+    Config::Instance().LocalData->PaidAhead[LevelType::EN] = 1;
+    StorageManager::Instance->SaveLocalData();
+    StorageManager::Instance->WriteGameData(beforeSolve);
+    StopGame();
+
+    ASSERT_TRUE(StartGame());
+    OpenPuzzle();
+    EXPECT_EQ(Config::Instance().GameData->GameIndex, 1);
+    EXPECT_EQ(Config::Instance().LocalData->CoinCount, 103);
+    EXPECT_FALSE(play().InSolvedView());
+    EXPECT_EQ(LogCount("were paid; the pack goes on from there"), 1);
+    EXPECT_EQ(StoredProgress()->GameIndex, 1);
+    Solve();
+    EXPECT_EQ(Config::Instance().LocalData->CoinCount, 106);
+    EXPECT_EQ(StoredProgress()->GameIndex, 2);
+}

@@ -13,6 +13,7 @@ LocalData SampleLocal() {
     d.CoinCount = -5;
     d.Language = LangType::IT;
     d.StopAd = 1;
+    d.PaidAhead = {{LevelType::EN, 12}, {LevelType::BEST_OF_2019, 300}};
     return d;
 }
 
@@ -106,9 +107,32 @@ TEST(RecordCodec, WellFramedButWrongContentIsRefused) {
     EXPECT_FALSE(DecodeRecord(Reframe(bytes), SampleGame(), &why).has_value());
     EXPECT_NE(why.find("flag"), std::string::npos) << why;
 
-    // A language outside the enumeration (the Language field sits 8 bytes before the end of the payload).
-    bytes = EncodeRecord(SampleLocal());
-    bytes[bytes.size() - 4 - 8] = 9;
+    // A language outside the enumeration (with nothing paid ahead, the Language field
+    // sits 12 bytes before the end of the payload).
+    LocalData plain = SampleLocal();
+    plain.PaidAhead.clear();
+    bytes = EncodeRecord(plain);
+    bytes[bytes.size() - 4 - 12] = 9;
     EXPECT_FALSE(DecodeRecord(Reframe(bytes), LocalData{}, &why).has_value());
     EXPECT_NE(why.find("language"), std::string::npos) << why;
+
+    // A pack outside the enumeration among the paid marks (the last pair's pack value).
+    bytes = EncodeRecord(SampleLocal());
+    bytes[bytes.size() - 4 - 8] = 77;
+    EXPECT_FALSE(DecodeRecord(Reframe(bytes), LocalData{}, &why).has_value());
+    EXPECT_NE(why.find("pack"), std::string::npos) << why;
+}
+
+TEST(RecordCodec, ThePlayersRecordOfTheFirstFormatStillReads) {
+    // Version 1 ended after StopAd: the same record without the paid marks' count.
+    LocalData old = SampleLocal();
+    old.PaidAhead.clear();
+    std::string bytes = EncodeRecord(old);
+    bytes.erase(bytes.size() - 8, 4);
+    bytes[6] = 1;
+    bytes[7] = 0;
+    const uint32_t length = static_cast<uint32_t>(bytes.size() - 16);
+    for (int i = 0; i < 4; ++i) bytes[8 + i] = static_cast<char>((length >> (8 * i)) & 0xff);
+    std::string why;
+    EXPECT_EQ(DecodeRecord(Reframe(bytes), LocalData{}, &why), old) << why;
 }

@@ -223,12 +223,22 @@ void GameScene::PuzzleSolved() {
         return;
     }
     // The solve and its reward are saved before anything is shown: whatever happens
-    // to the solved view (a quit, a kill), the player has both. The coins go first, so
-    // a stop between the two saves can never lose them.
+    // to the solved view (a quit, a kill), the player has both. The coins go first, in
+    // one write with a mark of the paid solve, so a stop before the progress save
+    // neither loses them nor pays the puzzle again (the next load recovers the solve).
     config.GameData->GameIndex += 1;
     const int index = config.GameData->GameIndex;
+    const LevelType pack = config.GameData->LevelType;
+    if (config.LocalData) config.LocalData->PaidAhead[pack] = index;
     CreditCoins(PlayPanel::kBaseReward, "the solve reward");
-    if (StorageManager::Instance) StorageManager::Instance->SaveGameData(true);
+    if (StorageManager* storage = StorageManager::Instance) {
+        storage->SaveGameData(true);
+        // The solve is on record: the mark goes (kept while saves fail).
+        if (config.LocalData && !storage->HasUnsavedRecords()) {
+            config.LocalData->PaidAhead.erase(pack);
+            storage->SaveLocalData();
+        }
+    }
     if (SyncManager::Instance) SyncManager::Instance->Write();
 
     SetOverlay(TopPanel, true);

@@ -109,7 +109,8 @@ std::string Frame(RecordKind kind, const std::string& payload) {
 }
 
 // Checks header, length and checksum; gives the payload.
-std::optional<std::string_view> Unframe(std::string_view bytes, RecordKind kind, std::string& why) {
+std::optional<std::string_view> Unframe(std::string_view bytes, RecordKind kind, std::string& why,
+                                        uint16_t* versionOut = nullptr) {
     if (bytes.size() < kHeaderSize + kChecksumSize) {
         why = "the file is too short (" + std::to_string(bytes.size()) + " bytes)";
         return std::nullopt;
@@ -127,10 +128,11 @@ std::optional<std::string_view> Unframe(std::string_view bytes, RecordKind kind,
               std::to_string(static_cast<uint16_t>(kind));
         return std::nullopt;
     }
-    if (version != kRecordFormatVersion) {
+    if (version < 1 || version > kRecordFormatVersion) {
         why = "unknown format version " + std::to_string(version);
         return std::nullopt;
     }
+    if (versionOut) *versionOut = version;
     if (static_cast<uint64_t>(length) + kHeaderSize + kChecksumSize != bytes.size()) {
         why = "the length field says " + std::to_string(length) + " payload bytes but the file has " +
               std::to_string(bytes.size()) + " bytes";
@@ -172,6 +174,11 @@ std::string EncodeRecord(const LocalData& d) {
     w.I32(d.CoinCount);
     w.I32(static_cast<int32_t>(d.Language));
     w.I32(d.StopAd);
+    w.U32(static_cast<uint32_t>(d.PaidAhead.size()));
+    for (const auto& [pack, position] : d.PaidAhead) {
+        w.I32(static_cast<int32_t>(pack));
+        w.I32(position);
+    }
     return Frame(RecordKind::LOCAL_DATA, w.Out());
 }
 
@@ -209,7 +216,8 @@ std::string EncodeRecord(const GameData& d) {
 
 std::optional<LocalData> DecodeRecord(std::string_view bytes, const LocalData&, std::string* whyNot) {
     std::string why;
-    auto payload = Unframe(bytes, RecordKind::LOCAL_DATA, why);
+    uint16_t version = 0;
+    auto payload = Unframe(bytes, RecordKind::LOCAL_DATA, why, &version);
     if (!payload) {
         if (whyNot) *whyNot = why;
         return std::nullopt;
@@ -223,6 +231,16 @@ std::optional<LocalData> DecodeRecord(std::string_view bytes, const LocalData&, 
     if (auto l = LangTypeFromValue(lang)) d.Language = *l;
     else r.Fail("unknown language " + std::to_string(lang));
     d.StopAd = r.I32();
+    // Version 1 records end here: nothing paid is on record.
+    if (version >= 2) {
+        const uint32_t n = r.Count(8);
+        for (uint32_t i = 0; i < n && r.Ok(); ++i) {
+            const int32_t pack = r.I32();
+            const int32_t position = r.I32();
+            if (auto type = LevelTypeFromValue(pack)) d.PaidAhead[*type] = position;
+            else r.Fail("unknown pack " + std::to_string(pack));
+        }
+    }
     return Finish(r, std::move(d), whyNot);
 }
 

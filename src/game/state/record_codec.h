@@ -18,7 +18,8 @@
 //
 // GameData: GameIndex, TileList (count 20, each Letter, Visible, Original,
 // HolderIndex), LevelType, Updated. LocalData: UserId, AuthPlatform, CoinCount,
-// Language, StopAd. RemoteData: StartingCoinAmount, ExposeALetterCost,
+// Language, StopAd, PaidAhead (count, then pack value and position of each; from
+// version 2). RemoteData: StartingCoinAmount, ExposeALetterCost,
 // RemoveLettersCost, QuickSolveCost, HiddenCoinsInterval, RollForCoinsAmount,
 // CriticalUpdate, KeyInterval, ChestInterval, IdleCoinCap, SaleScreen.
 //
@@ -34,7 +35,8 @@
 
 namespace game {
 
-inline constexpr uint16_t kRecordFormatVersion = 1;
+// Version 2 adds LocalData's PaidAhead; version 1 files are still read.
+inline constexpr uint16_t kRecordFormatVersion = 2;
 
 enum class RecordKind : uint16_t { LOCAL_DATA = 1, REMOTE_DATA = 2, GAME_DATA = 3 };
 

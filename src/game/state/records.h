@@ -3,6 +3,7 @@
 // directory, named by its FileName (see storage_manager.h and record_codec.h).
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,11 @@ public:
     int32_t CoinCount = 100;
     LangType Language = LangType::EN;
     int32_t StopAd = 0;        // 1 once ad removal is owned
+    // A solve whose reward is saved while its progress save has not landed yet: pack ->
+    // the position after that solve. Set in the same write as the reward, cleared once
+    // the progress record is saved; a progress record found behind it lost its save,
+    // and the solve is recovered instead of being played and paid again.
+    std::map<game::LevelType, int32_t> PaidAhead;
 };
 
 // Tuning values that remote configuration can change.

@@ -136,6 +136,23 @@ void Sanitize(GameData& progress) {
                            std::to_string(stored) + ", outside the pack; using " + std::to_string(progress.GameIndex));
 }
 
+// A solve whose reward was saved but whose progress save did not land (a stop between
+// the two writes) is recovered: the pack goes on after the paid puzzle, which neither
+// comes back nor pays again. True when the record was moved on.
+bool RecoverPaidSolve(GameData& progress) {
+    const auto& local = Config::Instance().LocalData;
+    if (!local) return false;
+    auto it = local->PaidAhead.find(progress.LevelType);
+    if (it == local->PaidAhead.end() || it->second <= progress.GameIndex) return false;
+    engine::Log::Error("the progress record of " + LevelTypeName(progress.LevelType) + " stops at position " +
+                       std::to_string(progress.GameIndex) + ", but solves up to " + std::to_string(it->second) +
+                       " were paid; the pack goes on from there");
+    progress.GameIndex = it->second;
+    progress.TileList = TileArray{};
+    progress.Updated = false;
+    return true;
+}
+
 void Sanitize(LocalData& local) {
     const int32_t stored = local.CoinCount;
     local.CoinCount = ClampCoins(stored);
@@ -149,6 +166,7 @@ void Sanitize(LocalData& local) {
 GameData StorageManager::ReadGameData(LevelType levelType) {
     GameData progress(levelType);
     if (auto stored = Read(progress)) progress = std::move(*stored);
+    RecoverPaidSolve(progress);
     Sanitize(progress);
     return progress;
 }
@@ -180,7 +198,9 @@ void StorageManager::LoadGameData() {
     Config& config = Config::Instance();
     config.GameData = std::make_unique<GameData>(config.CurrentLevelType);
     if (auto stored = Read(*config.GameData)) config.GameData = std::make_unique<GameData>(std::move(*stored));
+    const bool recovered = RecoverPaidSolve(*config.GameData);
     Sanitize(*config.GameData);
+    if (recovered) Write(*config.GameData);
 }
 
 void StorageManager::SaveLocalData() {
