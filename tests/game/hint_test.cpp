@@ -23,10 +23,12 @@
 #include "game/state/config.h"
 #include "game/state/record_codec.h"
 #include "game/state/storage_manager.h"
+#include "event_doubles.h"
 #include "game_fixture.h"
 #include "scripted_ads.h"
 
 using namespace game;
+using Pairs = std::vector<std::pair<std::string, std::string>>;
 
 namespace {
 
@@ -277,3 +279,46 @@ TEST_F(HintTest, EnterTakesTheCoinButtonAndEscapeClosesWithoutLeavingThePuzzle) 
 }
 
 }  // namespace
+
+// What a hint reports: the apply-hint and hint-used attribution events with the puzzle's
+// number, then, only when coins paid, the analytics event with its cost.
+TEST_F(HintTest, AHintOnTheFirstPuzzleReportsItsNumberNameAndCost) {
+    auto sent = game_test::RecordingAttribution::Install();
+    auto logged = game_test::RecordingAnalytics::Install();
+    ASSERT_EQ(Config::Instance().GameData->GameIndex, 0);
+    const Pairs applied{{"PuzzleNumber", "1"}};
+    const Pairs used{{"PuzzleNumber", "1"}, {"HintName", "ExposeALetter"}};
+    const int price = HintPrice(EXPOSE_A_LETTER);
+    Coins() = 500;
+
+    BuyWithCoins(EXPOSE_A_LETTER);
+    ASSERT_EQ(sent->events.size(), 2u);
+    EXPECT_EQ(sent->events[0].token, "ApplyHintExposeALetter");
+    EXPECT_EQ(sent->events[0].callbackParameters, applied);
+    EXPECT_EQ(sent->events[0].partnerParameters, applied);
+    EXPECT_EQ(sent->events[1].token, "HintUsed");
+    EXPECT_EQ(sent->events[1].callbackParameters, used);
+    EXPECT_EQ(sent->events[1].partnerParameters, used);
+    ASSERT_EQ(logged->size(), 1u);
+    EXPECT_EQ(logged->at(0).name, "hint_used");
+    ASSERT_EQ(logged->at(0).parameters.size(), 2u);
+    EXPECT_EQ(logged->at(0).parameters[0].name, "hint_type");
+    EXPECT_EQ(std::get<std::string>(logged->at(0).parameters[0].value), "ExposeALetter");
+    EXPECT_EQ(logged->at(0).parameters[1].name, "coin_cost");
+    EXPECT_EQ(std::get<int64_t>(logged->at(0).parameters[1].value), price);
+    EXPECT_LT(LogIndex("attribution: HintUsed"), LogIndex("analytics: hint_used"));
+
+    // The same hint paid with a video: the two attribution events only.
+    sent->events.clear();
+    logged->clear();
+    ads.videoAvailable = true;
+    Open(EXPOSE_A_LETTER);
+    dialog->OnWatchVideoClick();
+    ads.Reward(AdPlacement::EXPOSE_A_LETTER);
+    Frames(30);
+    std::vector<std::string> tokens;
+    for (const auto& e : sent->events)
+        if (e.token != "VideoAdView") tokens.push_back(e.token);
+    EXPECT_EQ(tokens, (std::vector<std::string>{"ApplyHintExposeALetter", "HintUsed"}));
+    for (const auto& e : *logged) EXPECT_NE(e.name, "hint_used");
+}
