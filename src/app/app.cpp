@@ -18,6 +18,7 @@
 #include "engine/io/assets_dir.h"
 #include "engine/io/atomic_file.h"
 #include "engine/io/data_dir.h"
+#include "engine/net/http.h"
 #include "engine/io/save_writer.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/log.h"
@@ -231,6 +232,9 @@ int Run(const Options& options, const GameHooks& gameHooks, std::ostream& out, s
                 if (scripted && !runner.Advance(0)) {
                 } else {
                     for (uint64_t f = 0; f < maxFrames; ++f) {
+                        // While a request runs, a frame lasts as long as it would in the
+                        // window, so replies come within the same game time as there.
+                        if (HttpClient::Main().InFlight() > 0) HttpClient::Main().Wait(kFrame);
                         scene.Step(kFrame);
                         if (!frameDone()) break;
                     }

@@ -19,6 +19,7 @@ public:
     void Send(HttpRequest request, Callback done) override;
     void Poll() override;
     size_t InFlight() const override { return _running.size() + _refused.size(); }
+    void Wait(double seconds) override;
     HttpResponse SendBlocking(const HttpRequest& request) override;
 
 private:

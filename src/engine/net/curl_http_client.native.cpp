@@ -138,6 +138,13 @@ void CurlHttpClient::Poll() {
     }
 }
 
+void CurlHttpClient::Wait(double seconds) {
+    if (_running.empty() || !_refused.empty()) return;
+    int still = 0;
+    curl_multi_perform(_multi, &still);
+    curl_multi_poll(_multi, nullptr, 0, static_cast<int>(TimeoutMs(seconds)), nullptr);
+}
+
 HttpResponse CurlHttpClient::SendBlocking(const HttpRequest& request) {
     HttpResponse r;
     if (std::string why = RefusalReason(request.url); !why.empty()) {

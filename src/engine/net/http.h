@@ -50,6 +50,10 @@ public:
     virtual void Poll() = 0;
     // Requests started and not yet handed out.
     virtual size_t InFlight() const = 0;
+    // Holds the thread until a running request has news or `seconds` have passed
+    // (a headless loop that wants replies to take real time). Backends that cannot
+    // block return at once.
+    virtual void Wait(double /*seconds*/) {}
     // Holds the calling thread until the reply or the time-out.
     virtual HttpResponse SendBlocking(const HttpRequest& request) = 0;
 
