@@ -34,7 +34,7 @@ fi
 
 bld="$root/build/web-build"
 if [ ! -f "$bld/build.ninja" ]; then
-  emcmake cmake -S "$root" -B "$bld" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUIBBO_WEB_SOURCES="$src" >/dev/null
+  emcmake cmake -S "$root" -B "$bld" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DQUIBBO_WEB_SOURCES="$src" >/dev/null
 fi
 cmake --build "$bld" --target quibbo
 

@@ -98,10 +98,12 @@ async function acceptConsent(page) {
   const end = Date.now() + 30000;
   while (Date.now() < end && !(await nodeActive(page, terms))) await sleep(100);
   check(await nodeActive(page, terms), 'the terms panel did not show on a first start');
+  const shown = Date.now();
   await page.screenshot({ path: join(shots, 'terms.png') });
   await click(page, terms);
   while (Date.now() < end && !(await nodeActive(page, ads))) await sleep(100);
   await click(page, ads);
+  return shown;
 }
 
 // Tray places that spell the answer: each letter's first tile not used yet.
@@ -151,7 +153,7 @@ try {
   const url = `http://127.0.0.1:${port}/?seed=1&now=2026-12-22%2010:00:00`;
   const t0 = Date.now();
   await page.goto(url);
-  await acceptConsent(page);
+  const toFirstScreen = (await acceptConsent(page)) - t0;
   await waitFor(page, 'the welcome screen', (s) => s.screen === 'welcome');
   const toWelcome = Date.now() - t0;
   await page.screenshot({ path: join(shots, 'welcome.png') });
@@ -187,7 +189,7 @@ try {
   await sleep(800);
   await page.screenshot({ path: join(shots, 'reloaded.png') });
   check(errors.length === 0, 'errors on the page: ' + errors.join('; '));
-  figures = `welcome after ${toWelcome} ms; coins ${coins0} -> ${next.coins}; position kept across a reload`;
+  figures = `first screen (terms) after ${toFirstScreen} ms, welcome after ${toWelcome} ms; coins ${coins0} -> ${next.coins}; position kept across a reload`;
 } finally {
   await browser.close();
   server.kill();
