@@ -111,6 +111,11 @@ bool AutoplayBot::BetweenPuzzles(engine::Scene& scene, bool& acted) {
     // Nothing can be tapped while coins fly.
     if (puzzle->EarnCoinAnimPanel && Shows(puzzle->EarnCoinAnimPanel->GetNode())) return true;
 
+    // The video channel's invitation is declined.
+    if (engine::Node* invitation = scene.Find("Dialogs/YoutubeDialog"); Shows(invitation)) {
+        acted = TapNode(scene, invitation->Find("Body/CloseButton"));
+        return true;
+    }
     if (game::LevelUpPanel* levelUp = puzzle->LevelUpPanel; levelUp && levelUp->IsShowing()) {
         acted = TapNode(scene, levelUp->RewardedButton);
         return true;

@@ -17,6 +17,9 @@
 #include "game/services/attribution_manager.h"
 #include "game/services/native_layer.h"
 #include "game/services/services_init_manager.h"
+#include "game/services/auth_manager.h"
+#include "game/services/gcach_ids.h"
+#include "game/services/social_login_manager.h"
 #include "game/services/social_manager.h"
 #include "game/state/json_manager.h"
 #include "game/state/storage_manager.h"
@@ -27,8 +30,12 @@
 #include "game/ui/localization_manager.h"
 #include "game/ui/save_notice.h"
 #include "game/ui/transition_manager.h"
+#include "game/ui/menu_layout.h"
+#include "game/ui/slide_panel.h"
 #include "game/ui/youtube_dialog.h"
 #include "sdk/ads/house_ads.h"
+#include "sdk/game_services/local_game_services.h"
+#include "sdk/social_login/local_account.h"
 #include "sdk/consent/local_consent.h"
 #include "sdk/purchasing/sandbox_store.h"
 
@@ -53,6 +60,20 @@ AudioManager* AddAudioManager(engine::Node* managers) {
     }
     node->SetActive(true);
     return audio;
+}
+
+// The game-services sign-in and the social login over the desktop's local services.
+// The login starts when its manager is created, so its service is set first.
+void AddSignIn(engine::Node* managers, engine::Node* root) {
+    std::vector<std::string> ids;
+    for (const GCACHIds::Entry& entry : GCACHIds::kAll) ids.push_back(GCACHIds::IdentifierOf(entry.constant));
+    AddManager<SocialManager>(managers, "SocialManager")->Services =
+        std::make_shared<sdk::game_services::LocalGameServices>(ids, root, [] { return Localized("achievement_unlocked"); });
+    AddManager<AuthManager>(managers, "AuthManager");
+    engine::Node* login = managers->AddChild("SocialLoginManager");
+    login->SetActive(false);
+    login->AddComponent<SocialLoginManager>()->Sdk = std::make_shared<sdk::social_login::LocalAccount>();
+    login->SetActive(true);
 }
 
 // One asset per pack, assets/levels/<LevelType member>.json.
@@ -83,7 +104,7 @@ void BuildGame(engine::Scene& scene) {
     AddManager<LocalizationManager>(managers, "LocalizationManager")->JsonFileList =
         LocalizationManager::GameLanguageFiles();
     auto* sync = AddManager<SyncManager>(managers, "SyncManager");
-    AddManager<SocialManager>(managers, "SocialManager");
+    AddSignIn(managers, root);
     auto* iap = AddManager<IAPManager>(managers, "IAPManager");
 
     // Screens are created active so that each registers its Instance now.
@@ -106,10 +127,15 @@ void BuildGame(engine::Scene& scene) {
     dialogs->Stretch();
     auto* dialogManager = dialogs->AddComponent<DialogManager>();
     dialogManager->HintDialog = puzzle->HintDialog;
-    engine::Node* youtubeNode = dialogs->AddChild("YoutubeDialog");
-    dialogManager->YoutubeDialog = youtubeNode->AddComponent<YoutubeDialog>();
-    BuildDialogFrame(youtubeNode, *dialogManager->YoutubeDialog, {640, 560});
-    youtubeNode->SetActive(false);
+    dialogManager->YoutubeDialog = BuildYoutubeDialogLayout(dialogs->AddChild("YoutubeDialog"));
+    dialogManager->SupportDialog = BuildSupportDialogLayout(dialogs->AddChild("SupportDialog"));
+    dialogManager->SignoutDialog = BuildSignoutDialogLayout(dialogs->AddChild("SignoutDialog"));
+    dialogManager->LanguageDialog = BuildLanguageDialogLayout(dialogs->AddChild("LanguageDialog"));
+    if (SlidePanel* menu = puzzle->SlidePanel) {
+        menu->SupportDialog = dialogManager->SupportDialog;
+        menu->SignoutDialog = dialogManager->SignoutDialog;
+        menu->MoreAppDialog = BuildMoreAppBackdrop(dialogs->AddChild("MoreAppDialog"));
+    }
 
     // The claim dialog sits in the puzzle screen under the flying coins, which leave from it.
     engine::Node* claimNode = puzzleNode->AddChild("ClaimCoinDialog");

@@ -317,7 +317,9 @@ TEST_F(CoinTest, BarButtonsDependOnTheStoreAndTheOverlay) {
         TapNode(top->GetNode()->FindChild(c.button));
         Seconds(0.4f);
         EXPECT_EQ(store->IsShowing(), c.storeAfter);
-        EXPECT_EQ(LogContains("side menu"), c.menuOpened);
+        SlidePanel* menu = GameScene::Instance->SlidePanel;
+        EXPECT_EQ(menu->IsOpen(), c.menuOpened);
+        menu->Hide();
         engine::Node* welcome = WelcomeScene::Instance->GetNode();
         if (c.welcomeBack) {
             EXPECT_FLOAT_EQ(welcome->AnchoredPosition().x, 0);

@@ -34,6 +34,7 @@
 #include "game/state/time_text.h"
 #include "game/ui/dialog.h"
 #include "game/ui/dialog_manager.h"
+#include "game/ui/slide_panel.h"
 #include "game/ui/transition_manager.h"
 #include "game/ui/youtube_dialog.h"
 
@@ -292,7 +293,7 @@ bool GameScene::InView() const {
 }
 
 bool GameScene::TakesLetters() const {
-    return InView() && !_solved && !(EndLevelPanel && EndLevelPanel->ActiveInHierarchy()) &&
+    return InView() && !_solved && !(SlidePanel && SlidePanel->IsOpen()) && !(EndLevelPanel && EndLevelPanel->ActiveInHierarchy()) &&
            !(BrokenPackPanel && BrokenPackPanel->ActiveInHierarchy()) &&
            !(StorePanel && StorePanel->IsShowing()) && PlayPanel &&
            PlayPanel->AnswerPanel && PlayPanel->TrayPanel;
@@ -323,7 +324,9 @@ void GameScene::OnKeyPressed(const std::string& name) {
 
 void GameScene::OnBackKey() {
     // Like the top bar's back button, which does not react during the solved view.
-    if (!InView() || (TopPanel && TopPanel->Overlay && TopPanel->Overlay->ActiveInHierarchy())) return;
+    if (!InView()) return;
+    if (SlidePanel && SlidePanel->HandleBack()) return;  // the side menu or its more-apps page closes first
+    if (TopPanel && TopPanel->Overlay && TopPanel->Overlay->ActiveInHierarchy()) return;
     if (TopPanel) TopPanel->BackButtonClicked();  // closes the store first when it shows
     else ShowWelcomeScene(true);
 }

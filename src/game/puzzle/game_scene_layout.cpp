@@ -69,7 +69,7 @@ void BuildGameSceneLayout(engine::Node* screen, GameScene& scene) {
     WireRewardScreens(*scene.PlayPanel, scene.ChestRoomPanel, hiddenChest, daily, idle, scene.RollCoinPanel);
     scene.HintDialog = BuildHintDialogLayout(screen);
     scene.TutorialPanel = screen->AddChild("TutorialPanel")->AddComponent<TutorialPanel>();
-    scene.SlidePanel = screen->AddChild("SlidePanel")->AddComponent<SlidePanel>();
+    scene.SlidePanel = BuildSlidePanelLayout(screen);
     scene.FlyKey = BuildFlyKeyLayout(screen);
     scene.EarnCoinAnimPanel = BuildEarnCoinAnimLayout(screen, scene.TopPanel);
 }

@@ -59,7 +59,7 @@ public:
     // shows while it runs and frames go on.
     engine::Task<> Read();
     // Asks the service to forget the player; returns at once.
-    void Delete();
+    virtual void Delete();
 
     bool IsBusy() const { return _busy; }
 

@@ -9,6 +9,8 @@ class HintDialog;
 class LanguageDialog;
 class ClaimCoinDialog;
 class YoutubeDialog;
+class SupportDialog;
+class SignoutDialog;
 
 class DialogManager : public engine::Component {
 public:
@@ -18,6 +20,8 @@ public:
     game::LanguageDialog* LanguageDialog = nullptr;
     game::ClaimCoinDialog* ClaimCoinDialog = nullptr;
     game::YoutubeDialog* YoutubeDialog = nullptr;
+    game::SupportDialog* SupportDialog = nullptr;
+    game::SignoutDialog* SignoutDialog = nullptr;
 
 protected:
     void Awake() override;

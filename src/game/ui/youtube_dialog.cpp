@@ -1,9 +1,73 @@
 #include "game/ui/youtube_dialog.h"
 
+#include "engine/platform/log.h"
+#include "engine/platform/settings.h"
+#include "engine/platform/system.h"
+#include "game/puzzle/game_scene.h"
+#include "game/rewards/coin_balance.h"
+#include "game/rewards/earn_coin_anim_panel.h"
+#include "game/rewards/top_panel.h"
+#include "game/services/analytics_manager.h"
+#include "game/services/attribution_manager.h"
+#include "game/state/config.h"
+#include "game/state/native_data.h"
+#include "game/state/sync_manager.h"
+#include "game/ui/audio_manager.h"
+
 namespace game {
 
+namespace {
+void Play(AudioManager::Names sound) {
+    if (AudioManager::Instance) AudioManager::Instance->Play(sound);
+}
+}  // namespace
+
+void OpenChannelPage() {
+    const std::string url = engine::Settings::Main().GetString("youtube_url");
+    if (url.empty()) {
+        engine::Log::Error("no video channel is configured (youtube_url); nothing is opened");
+        return;
+    }
+    engine::System::OpenURL(url);
+}
+
+void PayChannelReward() {
+    NativeData prefs;
+    if (prefs.GetKey(PrefKeys::YOUTUBE_SUBSCRIBED, false)) return;
+    AnalyticsManager::LogEvent("youtube_subscribe_click");
+    if (AttributionManager::Instance) AttributionManager::Instance->YoutubeClickedEvent();
+    CreditCoins(YoutubeDialog::kReward, "the video channel's reward");
+    // Marked at once: a second tap while the coins fly, or a quit, pays nothing more.
+    prefs.SetKey(PrefKeys::YOUTUBE_SUBSCRIBED, true);
+    if (SyncManager::Instance) SyncManager::Instance->Write();
+    GameScene* scene = GameScene::Instance;
+    if (scene && scene->EarnCoinAnimPanel) {
+        scene->EarnCoinAnimPanel->Show(YoutubeDialog::kReward, {0, 0, 0}, nullptr,
+                                       [] { NativeData().SetKey(PrefKeys::YOUTUBE_SUBSCRIBED, true); });
+    } else if (scene && scene->TopPanel) {
+        scene->TopPanel->UpdateCoinValue();
+    }
+}
+
 void YoutubeDialog::ShowIfConditionMeets() {
-    // Stand-in until the channel invitation is built (later piece of work): it is never due.
+    if (NativeData().GetKey(PrefKeys::YOUTUBE_SUBSCRIBED, false)) return;
+    const auto& game = Config::Instance().GameData;
+    if (!game) return;
+    const int index = game->GameIndex;
+    if (index != 7 && index != 14 && index != 21) return;
+    Dialog::Show();
+    Play(AudioManager::Names::WindowAppear);
+}
+
+void YoutubeDialog::OnSubsClicked() {
+    Hide();
+    OpenChannelPage();
+    PayChannelReward();
+}
+
+void YoutubeDialog::Hide() {
+    Dialog::Hide();
+    Play(AudioManager::Names::WindowDisappear);
 }
 
 }  // namespace game

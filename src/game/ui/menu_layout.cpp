@@ -1,0 +1,239 @@
+// Layout of the side menu and of the pop-ups it opens (language, support, video channel,
+// account, more-apps backdrop), in the 800 x 1280 reference space (y up, positions from
+// the parent's centre).
+#include <functional>
+#include <string>
+
+#include "game/services/signout_dialog.h"
+#include "game/ui/language.h"
+#include "game/ui/language_dialog.h"
+#include "game/ui/layout_kit.h"
+#include "game/ui/menu_layout.h"
+#include "game/ui/more_app_dialog.h"
+#include "game/ui/slide_panel.h"
+#include "game/ui/support_dialog.h"
+#include "game/ui/youtube_dialog.h"
+
+namespace game {
+
+namespace {
+
+using engine::Color;
+using engine::Vector2;
+
+constexpr float kMenuWidth = 540;
+constexpr float kRowWidth = 500;
+constexpr float kRowHeight = 78;
+constexpr float kRowStep = 86;
+constexpr Color kMenuFace = Color::Rgb255(252, 250, 246);
+constexpr Color kRowFace = Color::Rgb255(255, 255, 255);
+constexpr Color kRowLine = Color::Rgb255(232, 230, 240);
+constexpr Color kChannelRed = Color::Rgb255(226, 60, 60);
+constexpr Color kDangerRed = Color::Rgb255(214, 72, 86);
+constexpr Color kPlainFace = Color::Rgb255(236, 236, 244);
+constexpr Color kCheckFace = Color::Rgb255(246, 244, 252);
+
+void Bind(engine::Button* button, engine::Component* owner, std::function<void()> action) {
+    button->OnClick.Add(owner, std::move(action));
+}
+
+// A round "×" in the top-right corner of a dialog body of `size`.
+engine::Button* AddCloseButton(engine::Node* body, Vector2 size) {
+    engine::Button* close = kit::AddButton(body, "CloseButton", {size.x / 2 - 52, size.y / 2 - 52}, {72, 72},
+                                           kPlainFace, 36);
+    kit::AddLabel(close->GetNode(), "Label", {0, 3}, {72, 72}, "×", 52, kit::kSoftText);
+    return close;
+}
+
+// A picture of an emoji, with a no-entry sign over it for the "off" state.
+engine::Node* AddIcon(engine::Node* parent, const std::string& name, Vector2 at, const std::string& sprite, bool off) {
+    engine::Node* node = kit::AddNode(parent, name, at, {56, 56});
+    kit::AddPicture(node, "Picture", {0, 0}, {50, 50}, sprite)->SetColor(off ? Color(1, 1, 1, 0.45f) : Color::White());
+    if (off) kit::AddPicture(node, "Off", {12, -12}, {34, 34}, "Emojis/1f6ab.webp");
+    return node;
+}
+
+// One entry of the menu: a flat row with an icon and a label that takes the rest.
+engine::Button* AddRow(engine::Node* body, const std::string& name, int index, const std::string& sprite,
+                       const std::string& key) {
+    const float y = 470 - kRowStep * static_cast<float>(index);
+    engine::Button* row = kit::AddButton(body, name, {0, y}, {kRowWidth, kRowHeight}, kRowFace, 20);
+    engine::Node* node = row->GetNode();
+    kit::AddImage(node, "Line", {0, -kRowHeight / 2 - 4}, {kRowWidth - 40, 2}, kRowLine);
+    if (!sprite.empty()) AddIcon(node, "Icon", {-kRowWidth / 2 + 48, 0}, sprite, false);
+    engine::Text* label =
+        kit::AddKeyLabel(node, "Label", {40, 0}, {kRowWidth - 120, kRowHeight - 10}, key, 34, kit::kInk, false);
+    label->SetAlignment(engine::TextAnchor::MiddleLeft);
+    return row;
+}
+
+}  // namespace
+
+SlidePanel* BuildSlidePanelLayout(engine::Node* screen) {
+    engine::Node* node = screen->AddChild("SlidePanel");
+    node->Stretch();
+    auto* menu = node->AddComponent<SlidePanel>();
+
+    engine::Node* overlay = node->AddChild("Overlay");
+    overlay->Stretch();
+    menu->Ovelay = overlay->AddComponent<engine::Image>(Color::Clear());
+    engine::Button* outside = overlay->AddComponent<engine::Button>();
+    Bind(outside, menu, [menu] { menu->Hide(); });
+
+    engine::Node* body = node->AddChild("Body");
+    body->SetAnchors({1, 0}, {1, 1});
+    body->SetPivot({1, 0.5f});
+    body->SetSizeDelta({kMenuWidth, 0});
+    body->SetAnchoredPosition({kMenuWidth, 0});
+    body->AddComponent<engine::Image>(kMenuFace);
+    body->AddComponent<engine::Button>();  // touches on the column stay in the menu
+    menu->Body = body;
+
+    kit::AddLabel(body, "Title", {-40, 565}, {360, 90}, "quibbo", 64, kit::kInk);
+    Bind(AddCloseButton(body, {kMenuWidth, 1200}), menu, [menu] { menu->Hide(); });
+
+    Bind(AddRow(body, "HomeButton", 0, "Emojis/1f3e0.webp", "home"), menu, [menu] { menu->OnHomeClick(); });
+    Bind(AddRow(body, "BuyCoinButton", 1, "Emojis/1fa99.webp", "buy_coins_lower"), menu,
+         [menu] { menu->OnBuyCoinClick(); });
+    Bind(AddRow(body, "MoreAppsButton", 2, "Emojis/1f3ae.webp", "moreapps"), menu, [menu] { menu->OnMoreAppsClick(); });
+
+    engine::Button* sound = AddRow(body, "SoundButton", 3, "", "toggle_sound");
+    for (int i = 0; i < 2; ++i)
+        menu->SoundIcon[i] = AddIcon(sound->GetNode(), i ? "SoundOff" : "SoundOn", {-kRowWidth / 2 + 48, 0},
+                                     "Emojis/1f50a.webp", i == 1);
+    Bind(sound, menu, [menu] { menu->OnToggleSoundClick(); });
+    engine::Button* vibrate = AddRow(body, "VibrateButton", 4, "", "vibration");
+    for (int i = 0; i < 2; ++i)
+        menu->VibrateIcon[i] = AddIcon(vibrate->GetNode(), i ? "VibrateOff" : "VibrateOn", {-kRowWidth / 2 + 48, 0},
+                                       "Emojis/1f4f1.webp", i == 1);
+    Bind(vibrate, menu, [menu] { menu->OnToggleVibrateClick(); });
+
+    Bind(AddRow(body, "RateButton", 5, "Emojis/2b50.webp", "rate_the_app"), menu, [menu] { menu->OnRateTheAppClick(); });
+    Bind(AddRow(body, "SupportButton", 6, "Emojis/2709.webp", "support"), menu, [menu] { menu->OnSupportClick(); });
+    Bind(AddRow(body, "LanguageButton", 7, "Emojis/1f310.webp", "language"), menu, [menu] { menu->OnLanguageClick(); });
+    Bind(AddRow(body, "ShareButton", 8, "Emojis/1f4e4.webp", "share"), menu, [menu] { menu->OnShareClick(); });
+    Bind(AddRow(body, "RestoreButton", 9, "Emojis/1f504.webp", "restore_purchases"), menu,
+         [menu] { menu->OnRestorePurchaseClick(); });
+
+    engine::Button* login = AddRow(body, "LoginButton", 10, "Emojis/1f464.webp", "fb_login");
+    Bind(login, menu, [menu] { menu->OnFacebookLogin(); });
+    menu->FacebookLogin = login->GetNode();
+    engine::Button* logout = AddRow(body, "LogoutButton", 10, "Emojis/1f464.webp", "fb_logout");
+    Bind(logout, menu, [menu] { menu->OnFacebookLogout(); });
+    menu->FacebookLogout = logout->GetNode();
+    logout->GetNode()->SetActive(false);
+
+    engine::Button* channel = AddRow(body, "YoutubeButton", 11, "Emojis/1f3ac.webp", "youtube_menu");
+    engine::Node* badge = kit::AddImage(channel->GetNode(), "Badge", {kRowWidth / 2 - 70, 0}, {110, 52}, kChannelRed, 26)
+                              ->GetNode();
+    kit::AddLabel(badge, "Label", {0, 0}, {100, 48}, "+100", 30, Color::White());
+    Bind(channel, menu, [menu] { menu->OnYoutubeClick(); });
+
+    menu->SoundIcon[1]->SetActive(false);
+    menu->VibrateIcon[1]->SetActive(false);
+    node->SetActive(false);
+    return menu;
+}
+
+LanguageDialog* BuildLanguageDialogLayout(engine::Node* node) {
+    auto* dialog = node->AddComponent<LanguageDialog>();
+    const Vector2 size{600, 780};
+    BuildDialogFrame(node, *dialog, size);
+    engine::Node* body = dialog->Body;
+    kit::AddKeyLabel(body, "Title", {0, 300}, {440, 80}, "chooseyourlanguage", 44, kit::kInk);
+    Bind(AddCloseButton(body, size), dialog, [dialog] { dialog->Hide(); });
+    // Each language under its own name.
+    const char* names[] = {"English", "Deutsch", "Español", "Français", "Italiano"};
+    const char* flags[] = {"Emojis/1f1ec-1f1e7.webp", "Emojis/1f1e9-1f1ea.webp", "Emojis/1f1ea-1f1f8.webp",
+                           "Emojis/1f1eb-1f1f7.webp", "Emojis/1f1ee-1f1f9.webp"};
+    for (int l = 0; l < 5; ++l) {
+        engine::Button* row = kit::AddButton(body, std::string("Language") + std::to_string(l), {0, 170 - 112.0f * l},
+                                             {480, 96}, kCheckFace, 28);
+        kit::AddPicture(row->GetNode(), "Flag", {-180, 0}, {64, 64}, flags[l]);
+        kit::AddLabel(row->GetNode(), "Label", {0, 0}, {240, 80}, names[l], 40, kit::kInk)
+            ->SetAlignment(engine::TextAnchor::MiddleLeft);
+        engine::Node* check = kit::AddPicture(row->GetNode(), "Check", {190, 0}, {58, 58}, "Emojis/2705.webp")->GetNode();
+        check->SetActive(false);
+        dialog->CheckBoxFilled.push_back(check);
+        Bind(row, dialog, [dialog, l] { dialog->Select(l); });
+    }
+    node->SetActive(false);
+    return dialog;
+}
+
+SupportDialog* BuildSupportDialogLayout(engine::Node* node) {
+    auto* dialog = node->AddComponent<SupportDialog>();
+    const Vector2 size{620, 560};
+    BuildDialogFrame(node, *dialog, size);
+    engine::Node* body = dialog->Body;
+    kit::AddPicture(body, "Icon", {0, 180}, {110, 110}, "Emojis/2709.webp");
+    kit::AddKeyLabel(body, "Title", {0, 80}, {480, 70}, "support", 46, kit::kInk);
+    kit::AddKeyLabel(body, "Text", {0, -30}, {540, 140}, "help_message", 32, kit::kSoftText, false)->SetWrap(true);
+    Bind(kit::AddKeyTextButton(body, "SendButton", {0, -185}, {420, 104}, kit::kGold, 36, "send_email", 38,
+                               kit::kGoldLabel),
+         dialog, [dialog] { dialog->SendEmail(); });
+    Bind(AddCloseButton(body, size), dialog, [dialog] { dialog->Close(); });
+    node->SetActive(false);
+    return dialog;
+}
+
+YoutubeDialog* BuildYoutubeDialogLayout(engine::Node* node) {
+    auto* dialog = node->AddComponent<YoutubeDialog>();
+    const Vector2 size{620, 600};
+    BuildDialogFrame(node, *dialog, size);
+    engine::Node* body = dialog->Body;
+    kit::AddPicture(body, "Icon", {0, 190}, {120, 120}, "Emojis/1f3ac.webp");
+    kit::AddKeyLabel(body, "Title", {0, 85}, {520, 70}, "youtube_title", 44, kit::kInk);
+    kit::AddKeyLabel(body, "Text", {0, -25}, {540, 120}, "youtube_text", 34, kit::kSoftText, false)->SetWrap(true);
+    engine::Button* subscribe =
+        kit::AddKeyTextButton(body, "SubscribeButton", {0, -190}, {440, 108}, kChannelRed, 36, "subscribe", 40,
+                              Color::White());
+    Bind(subscribe, dialog, [dialog] { dialog->OnSubsClicked(); });
+    Bind(AddCloseButton(body, size), dialog, [dialog] { dialog->Hide(); });
+    node->SetActive(false);
+    return dialog;
+}
+
+SignoutDialog* BuildSignoutDialogLayout(engine::Node* node) {
+    auto* dialog = node->AddComponent<SignoutDialog>();
+    const Vector2 size{620, 600};
+    BuildDialogFrame(node, *dialog, size);
+    engine::Node* body = dialog->Body;
+    Bind(AddCloseButton(body, size), dialog, [dialog] { dialog->Hide(1); });
+
+    engine::Node* first = kit::AddNode(body, "Panel1", {0, 0}, size);
+    kit::AddPicture(first, "Icon", {0, 190}, {110, 110}, "Emojis/1f464.webp");
+    kit::AddKeyLabel(first, "Title", {0, 85}, {480, 70}, "account", 46, kit::kInk);
+    Bind(kit::AddKeyTextButton(first, "SignoutButton", {0, -40}, {480, 104}, kit::kGold, 36, "signout", 38,
+                               kit::kGoldLabel),
+         dialog, [dialog] { dialog->OnSignoutClick(); });
+    Bind(kit::AddKeyTextButton(first, "DeleteButton", {0, -170}, {480, 96}, kPlainFace, 32, "delete_cloud_progress", 30,
+                               kDangerRed),
+         dialog, [dialog] { dialog->OnDeleteCloudProgressClick(); });
+    dialog->Panel1 = first;
+
+    engine::Node* second = kit::AddNode(body, "Panel2", {0, 0}, size);
+    kit::AddPicture(second, "Icon", {0, 200}, {100, 100}, "Emojis/26a0.webp");
+    kit::AddKeyLabel(second, "Title", {0, 110}, {480, 70}, "are_you_sure", 46, kit::kInk);
+    kit::AddKeyLabel(second, "Text", {0, 5}, {540, 140}, "signout_info", 30, kit::kSoftText, false)->SetWrap(true);
+    Bind(kit::AddKeyTextButton(second, "ProceedButton", {-125, -185}, {230, 100}, kDangerRed, 32, "proceed", 34,
+                               Color::White()),
+         dialog, [dialog] { dialog->OnProceedClick(); });
+    Bind(kit::AddKeyTextButton(second, "CancelButton", {125, -185}, {230, 100}, kPlainFace, 32, "cancel", 34,
+                               kit::kInk),
+         dialog, [dialog] { dialog->Hide(1); });
+    dialog->Panel2 = second;
+    second->SetActive(false);
+    node->SetActive(false);
+    return dialog;
+}
+
+MoreAppDialog* BuildMoreAppBackdrop(engine::Node* node) {
+    node->Stretch();
+    node->AddComponent<engine::Image>(Color(0, 0, 0, 0.6f));
+    auto* backdrop = node->AddComponent<MoreAppDialog>();
+    node->SetActive(false);
+    return backdrop;
+}
+
+}  // namespace game
