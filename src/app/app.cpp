@@ -35,6 +35,8 @@ using namespace engine;
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
+// How long the last cloud saves may take to leave once the game is closed.
+constexpr double kRequestGraceSeconds = 3;
 
 std::string ExecutableDir() {
     std::error_code ec;
@@ -259,6 +261,7 @@ int Run(const Options& options, const GameHooks& gameHooks, std::ostream& out, s
             }
         }
         if (status == 0) status = runner.ExitCode();
+        FinishPending(kRequestGraceSeconds);
         Input::Reset();
         session->runner.reset();
         session->scene.reset();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -77,6 +78,15 @@ Task<HttpResponse> Fetch(HttpRequest request) {
     HttpClient::Main().Send(std::move(request), [reply](const HttpResponse& r) { *reply = r; });
     while (!*reply) co_await NextFrame{};
     co_return std::move(**reply);
+}
+
+void FinishPending(double seconds) {
+    HttpClient& client = HttpClient::Main();
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (client.InFlight() > 0 && std::chrono::steady_clock::now() < end) {
+        client.Wait(0.05);
+        client.Poll();
+    }
 }
 
 HttpResponse BlockingGet(const std::string& url, double timeoutSeconds) {

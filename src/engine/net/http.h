@@ -73,4 +73,8 @@ Task<HttpResponse> Fetch(HttpRequest request);
 // The blocking GET with its time-out.
 HttpResponse BlockingGet(const std::string& url, double timeoutSeconds);
 
+// Lets the requests still running finish (replies handed out as usual), for at most
+// `seconds`: the game's last saves leave before the program ends.
+void FinishPending(double seconds);
+
 }  // namespace engine
