@@ -145,6 +145,7 @@ TEST_F(SignInTest, TheMenuLoginSignsInReadsTheCloudAndGoesHomeOrClearsTheFieldsW
         engine::SetDataDir(dataDir->Path());
         ASSERT_TRUE(StartGame());
         OpenPuzzle();
+        login().Logout();  // a configured account starts logged in
         local().UserId = "old";
         local().AuthPlatform = "fb";
         SlidePanel& menu = *GameScene::Instance->SlidePanel;
@@ -164,18 +165,25 @@ TEST_F(SignInTest, TheMenuLoginSignsInReadsTheCloudAndGoesHomeOrClearsTheFieldsW
         StopGame();
         log.clear();
     }
-    // The login lasts into the next start, and the menu then offers the logout.
+    // A configured account starts logged in; a logout and a login both last into the
+    // next start, and the menu offers what fits.
     engine::Settings::Main().Clear();
     engine::Settings::Main().Set("account_id", "player-42");
-    ASSERT_TRUE(StartGame());
-    SocialLoginManager::Instance->Login();
-    StopGame();
-    ASSERT_TRUE(StartGame());
-    EXPECT_TRUE(SocialLoginManager::Instance->LoggedIn());
-    OpenPuzzle();
-    GameScene::Instance->SlidePanel->Show();
-    EXPECT_TRUE(GameScene::Instance->SlidePanel->FacebookLogout->ActiveSelf());
-    EXPECT_FALSE(GameScene::Instance->SlidePanel->FacebookLogin->ActiveSelf());
+    for (bool loggedIn : {true, false, true}) {
+        SCOPED_TRACE(loggedIn ? "logged in" : "logged out");
+        ASSERT_TRUE(StartGame());
+        Frames(2);
+        EXPECT_EQ(login().LoggedIn(), loggedIn);
+        EXPECT_EQ(local().UserId, loggedIn ? "player-42" : "");
+        EXPECT_EQ(local().AuthPlatform, loggedIn ? "fb" : "");
+        OpenPuzzle();
+        GameScene::Instance->SlidePanel->Show();
+        EXPECT_EQ(GameScene::Instance->SlidePanel->FacebookLogout->ActiveSelf(), loggedIn);
+        EXPECT_EQ(GameScene::Instance->SlidePanel->FacebookLogin->ActiveSelf(), !loggedIn);
+        if (loggedIn) login().Logout();
+        else login().Login();
+        StopGame();
+    }
 }
 
 TEST_F(SignInTest, DeletingTheCloudProgressConfirmsInTheSameDialogAndDeletesBeforeTheLogout) {
@@ -189,8 +197,6 @@ TEST_F(SignInTest, DeletingTheCloudProgressConfirmsInTheSameDialogAndDeletesBefo
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         login().Login();
-        local().UserId = login().UserId();
-        local().AuthPlatform = "fb";
         menu.Show();
         menu.OnFacebookLogout();
         Frames(30);

@@ -20,6 +20,18 @@ void SocialLoginManager::Awake() {
     else Sdk->Init([this] { InitCallback(); }, [this](bool shown) { OnHideGame(shown); });
 }
 
+void SocialLoginManager::Start() {
+    auto& local = Config::Instance().LocalData;
+    if (!Sdk || !Sdk->IsInitialized() || !local) return;
+    if (LoggedIn()) {
+        local->UserId = Sdk->AccessTokenUserId();
+        local->AuthPlatform = kAuthPlatform;
+    } else if (local->AuthPlatform == kAuthPlatform) {
+        local->UserId.clear();
+        local->AuthPlatform.clear();
+    }
+}
+
 void SocialLoginManager::OnDestroy() { UnregisterInstance(Instance, this); }
 
 void SocialLoginManager::InitCallback() {

@@ -6,6 +6,8 @@
 // the login's own screens cover the game, the game's clock stands still.
 //
 // The account fields are not saved here; the next save of the local record carries them.
+// On its first frame the manager brings them in line with the login the platform kept
+// from the last run (a player who logged out stays logged out).
 #include <memory>
 #include <string>
 
@@ -31,6 +33,7 @@ public:
 
 protected:
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
 private:

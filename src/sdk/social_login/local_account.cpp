@@ -16,9 +16,11 @@ void LocalAccount::Init(std::function<void()> onInitComplete, std::function<void
     _userId.clear();
     if (_initialized) {
         // The stored login holds while it names the configured account.
+        // Until the player logs out, the configured account is logged in.
         auto text = engine::ReadFile(engine::DataPath(kFileName));
         nlohmann::json stored = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-        if (stored.is_object() && stored.value("user_id", "") == _accountId) _userId = _accountId;
+        const bool loggedOut = stored.is_object() && stored.value("user_id", "") != _accountId;
+        if (!loggedOut) _userId = _accountId;
     }
     if (onInitComplete) onInitComplete();
 }

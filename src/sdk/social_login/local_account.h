@@ -1,9 +1,10 @@
 #pragma once
 // The desktop's social login: a local account provider. It is initialised when the
 // setting "account_id" names an account (else it reports that it failed to initialise),
-// logs in to that account at once, and keeps the login in "account.json" in the data
-// directory so that it lasts between starts like a phone's. The setting
-// "account_cancel" true makes every login come back cancelled.
+// and that account is logged in until the player logs out; a login signs in to it at
+// once. Logging in and out is kept in "account.json" in the data directory, so it lasts
+// between starts like a phone's. The setting "account_cancel" true makes every login
+// come back cancelled.
 #include <functional>
 #include <string>
 
