@@ -27,6 +27,18 @@ constexpr const char* kDeletePath = "/deleteData";
 
 void Log(const std::string& text) { engine::Log::Message("cloud save: " + text); }
 
+// Why a request did not go through, for the log.
+std::string Failure(const engine::HttpResponse& r) {
+    return r.error.empty() ? "status " + std::to_string(r.status) : r.error;
+}
+
+// Sends and forgets; a failure is only logged (the next save sends everything again).
+void SendAndForget(engine::HttpRequest request, const char* path) {
+    engine::HttpClient::Main().Send(std::move(request), [path](const engine::HttpResponse& r) {
+        if (!r.Ok()) Log(std::string(path) + " did not go through (" + Failure(r) + ")");
+    });
+}
+
 std::string Dump(const Json& body) { return body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
 
 // A member's whole-number value; nothing (and a log line) for a value of another kind.
@@ -113,9 +125,7 @@ void SyncManager::Write() {
     _busy = true;
     std::string body = SaveBody();
     Log(std::string(kSavePath) + " " + body);
-    engine::HttpClient::Main().Send(Request(kSavePath, std::move(body)), [](const engine::HttpResponse& r) {
-        if (!r.Ok()) Log(std::string(kSavePath) + " did not go through (" + (r.error.empty() ? "status " + std::to_string(r.status) : r.error) + ")");
-    });
+    SendAndForget(Request(kSavePath, std::move(body)), kSavePath);
     _busy = false;
 }
 
@@ -123,9 +133,7 @@ void SyncManager::Delete() {
     if (!CanSync()) return;
     std::string body = IdentityBody();
     Log(std::string(kDeletePath) + " " + body);
-    engine::HttpClient::Main().Send(Request(kDeletePath, std::move(body)), [](const engine::HttpResponse& r) {
-        if (!r.Ok()) Log(std::string(kDeletePath) + " did not go through (" + (r.error.empty() ? "status " + std::to_string(r.status) : r.error) + ")");
-    });
+    SendAndForget(Request(kDeletePath, std::move(body)), kDeletePath);
 }
 
 engine::Task<> SyncManager::Read() {
@@ -145,8 +153,7 @@ engine::Task<> SyncManager::Read() {
             engine::Log::Exception(e, "cloud save merge");
         }
     } else {
-        Log(std::string(kGetPath) + " failed (" + (reply.error.empty() ? "status " + std::to_string(reply.status) : reply.error) +
-            "); nothing merged");
+        Log(std::string(kGetPath) + " failed (" + Failure(reply) + "); nothing merged");
     }
     _busy = false;
     ShowOverlay(false);
