@@ -11,6 +11,7 @@ PACKAGES=(
   libvorbis-dev libwebp-dev fonts-noto-core fonts-noto-color-emoji
   xvfb vorbis-tools
   libssl-dev libpq-dev postgresql
+  libpugixml-dev
 )
 
 # The browser build (scripts/web.sh, QUIBBO_WEB=1) adds the compiler, the tools that

@@ -83,7 +83,7 @@ void FirstLaunch(bool recordsFound) {
     }
     // A fetched starting amount wins over the default of 100.
     config.LocalData->CoinCount = ClampCoins(config.RemoteData->StartingCoinAmount);
-    config.RetriveForAndroid();
+    config.RetrieveLegacyData();
     Need(StorageManager::Instance, "StorageManager").SaveLocalData();
     prefs.SetKey(PrefKeys::FIRST_LAUNCH, false);
     if (AttributionManager::Instance) AttributionManager::Instance->NewPlayerEvent();
@@ -94,7 +94,7 @@ void FirstLaunch(bool recordsFound) {
 void LegacyCoins() {
     NativeData& prefs = Prefs();
     if (prefs.GetKey(PrefKeys::ORVEL_COIN_RETRIEVE, false)) return;
-    Config::Instance().RetrieveCoinForAndroid();
+    Config::Instance().RetrieveLegacyCoins();
     prefs.SetKey(PrefKeys::ORVEL_COIN_RETRIEVE, true);
 }
 

@@ -28,9 +28,23 @@ public:
     // end). Both use the pack recorded in GameData, not CurrentLevelType.
     Level CurrentLevel() const;
 
-    // Import of the earlier app's data, Android variants.
+    // Import of the earlier app's data (legacy_import.cpp). The general import copies
+    // keys, sign-in identity, tutorial and sound settings, language and pack positions
+    // (positions and preferences are written at once, LocalData is left for the caller
+    // to save); the coin import merges the earlier coins and saves them. Either one
+    // reads and checks everything first: a failure is logged and changes nothing.
+    // Android variants: the earlier app's XML preference file (on the desktop the
+    // configuration value "legacy_prefs_file" names it; none by default).
     void RetriveForAndroid();
     void RetrieveCoinForAndroid();
+    // iOS variants: the same values under their own names in the preference store.
+    void RetriveForIOS();
+    void RetrieveCoinForIOS();
+    // The pair of this platform: iOS reads the preference store, every other platform
+    // the file.
+    static bool ImportsFromPreferenceStore();
+    void RetrieveLegacyData();
+    void RetrieveLegacyCoins();
 
     std::unique_ptr<game::LocalData> LocalData;    // none until Load
     std::unique_ptr<game::NativeData> NativeData;  // none until Load
