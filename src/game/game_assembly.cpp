@@ -13,6 +13,7 @@
 #include "game/rewards/earn_coin_anim_panel.h"
 #include "game/rewards/iap_manager.h"
 #include "game/services/advert_manager.h"
+#include "game/services/app_review_manager.h"
 #include "game/services/app_services_manager.h"
 #include "game/services/attribution_manager.h"
 #include "game/services/native_layer.h"
@@ -97,6 +98,7 @@ void BuildGame(engine::Scene& scene) {
     AddManager<ConsentFormManager>(managers, "ConsentFormManager")->Information =
         std::make_shared<sdk::consent::LocalConsent>();
     AddManager<ServicesInitManager>(managers, "ServicesInitManager");
+    AddManager<AppReviewManager>(managers, "AppReviewManager");
     AddManager<AttributionManager>(managers, "AttributionManager");
     AddManager<AppServicesManager>(managers, "AppServicesManager");
     AddManager<AdvertManager>(managers, "AdvertManager");

@@ -1,6 +1,7 @@
 #include "game/services/services_init_manager.h"
 
 #include "game/instance.h"
+#include "sdk/services/engine_services.h"
 
 namespace game {
 
@@ -8,8 +9,13 @@ void ServicesInitManager::Awake() { RegisterInstance(Instance, this, InstanceRul
 void ServicesInitManager::OnDestroy() { UnregisterInstance(Instance, this); }
 
 engine::Task<> ServicesInitManager::Load() {
-    // Stand-in until the engine services are initialised here (later piece of work).
-    return engine::Completed();
+    try {
+        sdk::services::InitializationOptions options;
+        options.SetEnvironmentName(environment);
+        co_await sdk::services::EngineServices().Initialize(options);
+    } catch (...) {
+        // The game runs without the online services; the consent form comes next anyway.
+    }
 }
 
 }  // namespace game
