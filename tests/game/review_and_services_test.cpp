@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/platform/settings.h"
 #include "engine/platform/system.h"
 #include "engine/scene/scene.h"
 #include "engine/task/scheduler.h"
+#include "game/puzzle/game_scene.h"
+#include "game/services/analytics_manager.h"
 #include "game/services/app_review_manager.h"
+#include "game/ui/slide_panel.h"
 #include "game/services/services_init_manager.h"
 #include "game_fixture.h"
 #include "sdk/review/store_page_review.h"
@@ -135,4 +139,25 @@ TEST_F(ServicesInitTest, LoadCompletesWhateverTheServicesDo) {
     sdk::services::SetEngineServices(std::make_shared<ThrowingServices>());
     ASSERT_TRUE(StartGame());
     EXPECT_FALSE(LogContains("no services"));  // dropped without a word
+}
+
+namespace {
+class RateTheAppTest : public game_test::GameFixture {};
+}  // namespace
+
+TEST_F(RateTheAppTest, MenuEntrySendsItsEventsWhateverTheReviewService) {
+    for (const char* page : {"", "https://store.example.com/quibbo"}) {
+        engine::System::Reset();
+        engine::Settings::Main().Set("store_page", page);
+        ASSERT_TRUE(StartGame());
+        log.clear();
+        GameScene::Instance->SlidePanel->OnRateTheAppClick();
+        Frames(3);
+        const auto& events = AnalyticsManager::LoggedEvents();
+        EXPECT_EQ(std::count(events.begin(), events.end(), "rate_the_app"), 1) << page;
+        EXPECT_EQ(engine::System::OpenedURLs().size(), *page ? 1u : 0u) << page;
+        if (!*page) EXPECT_FALSE(LogContains("review")) << "a failed request says nothing";
+        StopGame();
+    }
+    engine::System::Reset();
 }

@@ -6,6 +6,7 @@
 #include "game/rewards/iap_manager.h"
 #include "game/rewards/store_panel.h"
 #include "game/services/analytics_manager.h"
+#include "game/services/app_review_manager.h"
 #include "game/services/attribution_manager.h"
 #include "game/services/native_bridge.h"
 #include "game/services/signout_dialog.h"
@@ -137,8 +138,8 @@ void SlidePanel::OnToggleVibrateClick() {
 
 void SlidePanel::OnRateTheAppClick() {
     Hide();
-    // The review prompt itself belongs to the app-review service.
-    engine::Log::Message("side menu: review prompt requested");
+    if (AppReviewManager::Instance) AppReviewManager::Instance->Show();
+    else engine::Log::Error("side menu: no AppReviewManager; no review prompt");
     if (AttributionManager::Instance) AttributionManager::Instance->RateTheAppEvent();
     AnalyticsManager::LogEvent("rate_the_app");
 }
