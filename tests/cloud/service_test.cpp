@@ -6,6 +6,7 @@
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 
+#include <algorithm>
 #include <sstream>
 #include <thread>
 
@@ -171,9 +172,12 @@ TEST_F(ServiceTest, AccessLogHasPathStatusAndTimeButNeverTheCredential) {
     std::vector<std::string> got;
     for (std::string line; std::getline(lines, line);) got.push_back(line);
     ASSERT_EQ(got.size(), 3u) << log;
-    EXPECT_NE(got[0].find("POST /saveData 200 "), std::string::npos) << got[0];
-    EXPECT_NE(got[1].find("POST /getData 401 "), std::string::npos) << got[1];
-    EXPECT_NE(got[2].find("POST /getData 400 "), std::string::npos) << got[2];
+    // A line is written once its reply has gone, so two quick requests may log in
+    // either order.
+    for (const char* expected : {"POST /saveData 200 ", "POST /getData 401 ", "POST /getData 400 "}) {
+        EXPECT_EQ(std::count_if(got.begin(), got.end(), [&](const std::string& l) { return l.find(expected) != std::string::npos; }), 1)
+            << expected << " in\n" << log;
+    }
     for (const auto& line : got) EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(line[0]))) << "a time first: " << line;
     EXPECT_EQ(log.find(CREDENTIAL), std::string::npos);
     EXPECT_EQ(log.find("wrong-secret-value"), std::string::npos);
