@@ -44,10 +44,13 @@ std::string ExecutableDir() {
     return ec ? std::string(".") : exe.parent_path().string();
 }
 
+// --assets, else the build folder's link next to the program, else the installed
+// layout (bin/../share/quibbo), else the working folder.
 std::string FindAssets(const Options& o) {
     if (!o.assetsDir.empty()) return o.assetsDir;
-    for (const std::string& dir : {ExecutableDir() + "/assets", std::string("assets")})
-        if (FileExists(dir + "/fonts")) return dir;
+    const std::string exe = ExecutableDir();
+    for (const std::string& dir : {exe + "/assets", exe + "/../share/quibbo", std::string("assets")})
+        if (FileExists(dir + "/fonts")) return fs::path(dir).lexically_normal().string();
     return "assets";
 }
 
@@ -87,7 +90,14 @@ public:
                     break;
                 }
                 case ScriptCommand::Nodes: ListNodes(_scene, _out); break;
-                case ScriptCommand::Key: Input::KeyDown(c.arg); break;
+                case ScriptCommand::Key:
+                    _backend.PressKey(c.arg);
+                    if (_backend.QuitRequested()) {
+                        _next = _cmds.size();
+                        return false;
+                    }
+                    break;
+                case ScriptCommand::Window: _out << _backend.WindowJson() << std::endl; break;
                 case ScriptCommand::Type:
                     for (const auto& ch : SplitCodePoints(c.arg)) Input::TextInput(ch);
                     break;
@@ -196,6 +206,9 @@ int Run(const Options& options, const GameHooks& gameHooks, std::ostream& out, s
     BackendOptions bo;
     bo.headless = o.headless;
     bo.assetsDir = assets;
+    bo.windowStateFile = DataPath("window.json");
+    bo.iconFile = AssetPath("icons/quibbo-128.png");
+    bo.pauseSoundUnfocused = Settings::Main().GetBool("pause_sound_unfocused", true);
     if (!backend.Init(bo)) {
         err << "quibbo: " << backend.Error() << std::endl;
         return 1;

@@ -45,6 +45,7 @@ ScriptParse ParseScript(const std::string& text) {
         else if (cmd == "screenshot") c.kind = ScriptCommand::Screenshot;
         else if (cmd == "dump") { c.kind = ScriptCommand::Dump; needsArg = false; }
         else if (cmd == "nodes") { c.kind = ScriptCommand::Nodes; needsArg = false; }
+        else if (cmd == "window") { c.kind = ScriptCommand::Window; needsArg = false; }
         else if (cmd == "quit") { c.kind = ScriptCommand::Quit; needsArg = false; }
         else {
             fail("unknown command \"" + cmd + "\"");

@@ -121,10 +121,11 @@ TEST(Script, ParsesEveryCommandAndRejectsBadLines) {
     EXPECT_EQ(ok.commands[3].arg, "ÄPFEL");
     EXPECT_EQ(ok.commands[6].kind, app::ScriptCommand::Quit);
 
-    auto listed = app::ParseScript("nodes\n");
-    ASSERT_EQ(listed.commands.size(), 1u) << listed.error;
+    auto listed = app::ParseScript("nodes\nwindow\n");
+    ASSERT_EQ(listed.commands.size(), 2u) << listed.error;
     EXPECT_EQ(listed.commands[0].kind, app::ScriptCommand::Nodes);
-    for (const char* bad : {"wait", "wait soon", "wait -1", "wait nan", "tap", "dump now", "nodes all", "jump 3"}) {
+    EXPECT_EQ(listed.commands[1].kind, app::ScriptCommand::Window);
+    for (const char* bad : {"wait", "wait soon", "wait -1", "wait nan", "tap", "dump now", "nodes all", "window 2", "jump 3"}) {
         auto r = app::ParseScript(std::string("wait 1\n") + bad + "\n");
         EXPECT_NE(r.error.find("script line 2"), std::string::npos) << bad << ": " << r.error;
         EXPECT_TRUE(r.commands.empty());

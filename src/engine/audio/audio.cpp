@@ -29,6 +29,7 @@ struct AudioState {
     bool device = false;   // sound wanted and a device was found
     bool open = false;     // the device is open now
     bool paused = false;
+    bool focusPaused = false;  // the window is in the background
     double silentSince = -1;
     std::string assets = "assets";
     std::unordered_map<std::string, std::shared_ptr<AudioClip>> clips;
@@ -125,7 +126,7 @@ float Audio::Length(const AudioClip& clip) { return clip.seconds; }
 bool Audio::Tick() {
     auto& s = S();
     if (!s.open) return false;
-    if (!s.paused && Mix_Playing(-1) > 0) return true;
+    if (!s.paused && !s.focusPaused && Mix_Playing(-1) > 0) return true;
     double now = Seconds();
     if (s.silentSince < 0) {
         s.silentSince = now;
@@ -141,6 +142,25 @@ bool Audio::Tick() {
 
 bool Audio::DeviceRunning() { return S().open && !S().paused; }
 
+void Audio::SetFocusPaused(bool paused) {
+    auto& s = S();
+    if (s.focusPaused == paused) return;
+    s.focusPaused = paused;
+    if (!s.open) return;
+    if (paused) {
+        Mix_Pause(-1);
+        return;
+    }
+    Mix_Resume(-1);
+    if (s.paused && Mix_Playing(-1) > 0) {
+        SDL_PauseAudio(0);
+        s.paused = false;
+        s.silentSince = -1;
+    }
+}
+
+bool Audio::FocusPaused() { return S().focusPaused; }
+
 void AudioSource::Play() {
     if (!_clip) return;
     Stop();
@@ -155,6 +175,7 @@ void AudioSource::Play() {
         if (_channel >= 0) {
             Mix_Volume(_channel, static_cast<int>(volume * MIX_MAX_VOLUME));
             if (static_cast<size_t>(_channel) < s.channelOwner.size()) s.channelOwner[_channel] = this;
+            if (s.focusPaused) Mix_Pause(_channel);
         }
     }
     _endsAt = Clock::Main().Time() + _clip->seconds;

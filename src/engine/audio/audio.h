@@ -27,6 +27,10 @@ public:
     static bool Tick();
     // Whether the device is open and running (not paused, not closed).
     static bool DeviceRunning();
+    // While the window is in the background every sound holds where it is (new ones
+    // start held too) and goes on from there when it comes back.
+    static void SetFocusPaused(bool paused);
+    static bool FocusPaused();
 };
 
 class AudioSource : public Component {

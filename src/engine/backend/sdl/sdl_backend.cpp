@@ -4,6 +4,8 @@
 #include <SDL_ttf.h>
 
 #include "engine/audio/audio.h"
+#include "engine/backend/sdl/window_state.h"
+#include "engine/io/atomic_file.h"
 #include "engine/platform/application.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/log.h"
@@ -29,6 +31,7 @@ struct SdlBackend::Offscreen {
 SdlBackend::SdlBackend() = default;
 
 SdlBackend::~SdlBackend() {
+    SaveWindowState();
     _offscreen.reset();
     _canvas.reset();
     if (_renderer) SDL_DestroyRenderer(_renderer);
@@ -69,14 +72,11 @@ bool SdlBackend::Init(const BackendOptions& options) {
         Canvas::SetCurrent(_offscreen->canvas.get());
         return true;
     }
-    _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               options.windowWidth, options.windowHeight,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    OpenWindowAtRememberedPlace();
     if (!_window) {
         _error = std::string("cannot open the window: ") + SDL_GetError();
         return false;
     }
-    SDL_SetWindowMinimumSize(_window, 240, 384);
     _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
     if (!_renderer) {
@@ -89,6 +89,140 @@ bool SdlBackend::Init(const BackendOptions& options) {
     Canvas::SetCurrent(_canvas.get());
     SDL_StartTextInput();
     return true;
+}
+
+static std::string KeyName(SDL_Keycode key) {
+    if (key == SDLK_AC_BACK) return "Escape";
+    return SDL_GetKeyName(key);
+}
+
+namespace {
+constexpr int kMinWidth = 240, kMinHeight = 384;
+constexpr Uint64 kSaveAfterMoveMs = 500;  // a drag or resize has settled
+}  // namespace
+
+void SdlBackend::OpenWindowAtRememberedPlace() {
+    WindowState state{_options.windowWidth, _options.windowHeight, std::nullopt, std::nullopt, false};
+    if (!_options.windowStateFile.empty()) {
+        if (auto text = ReadFile(_options.windowStateFile))
+            if (auto saved = ParseWindowState(*text)) state = *saved;
+    }
+    std::vector<ScreenRect> screens;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0) screens.push_back({r.x, r.y, r.w, r.h});
+    }
+    state = FitWindowState(state, screens, kMinWidth, kMinHeight);
+    _window = SDL_CreateWindow(_options.title.c_str(), state.x ? *state.x : SDL_WINDOWPOS_CENTERED,
+                               state.y ? *state.y : SDL_WINDOWPOS_CENTERED, state.width, state.height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                   (state.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+    if (!_window) return;
+    SDL_SetWindowMinimumSize(_window, kMinWidth, kMinHeight);
+    _windowedW = state.width;
+    _windowedH = state.height;
+    if (state.x && state.y) {
+        _windowedX = *state.x;
+        _windowedY = *state.y;
+    } else if (!state.fullscreen) {
+        SDL_GetWindowPosition(_window, &_windowedX, &_windowedY);
+    } else {
+        _windowedX = _windowedY = SDL_WINDOWPOS_CENTERED;
+    }
+    if (!_options.iconFile.empty()) {
+        if (SDL_Surface* icon = IMG_Load(_options.iconFile.c_str())) {
+            SDL_SetWindowIcon(_window, icon);
+            SDL_FreeSurface(icon);
+        } else {
+            Log::Error("cannot load the window icon " + _options.iconFile + ": " + IMG_GetError());
+        }
+    }
+}
+
+bool SdlBackend::Fullscreen() const {
+    return _window && (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+bool SdlBackend::Hidden() const {
+    return _window && (SDL_GetWindowFlags(_window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+}
+
+void SdlBackend::SetFullscreen(bool on) {
+    if (!_window || on == Fullscreen()) return;
+    if (SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Error(std::string("cannot switch full screen: ") + SDL_GetError());
+        return;
+    }
+    if (!on && _windowedX != SDL_WINDOWPOS_CENTERED) {
+        SDL_SetWindowSize(_window, _windowedW, _windowedH);
+        SDL_SetWindowPosition(_window, _windowedX, _windowedY);
+    }
+    UpdateOutputSize();
+    Node::VisualsChanged() = true;
+    _windowStateDirty = true;
+    SaveWindowState();
+}
+
+// The windowed size and place follow the window; full screen and maximised keep the
+// last windowed ones, so leaving them comes back to where the player had it.
+void SdlBackend::NoteWindowMoved() {
+    if (!_window) return;
+    Uint32 flags = SDL_GetWindowFlags(_window);
+    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+    SDL_GetWindowSize(_window, &_windowedW, &_windowedH);
+    SDL_GetWindowPosition(_window, &_windowedX, &_windowedY);
+    _windowStateDirty = true;
+    _windowMovedAt = SDL_GetTicks64();
+}
+
+void SdlBackend::SaveWindowState() {
+    if (!_window || !_windowStateDirty || _options.windowStateFile.empty()) return;
+    WindowState s{_windowedW, _windowedH, std::nullopt, std::nullopt, Fullscreen()};
+    if (_windowedX != SDL_WINDOWPOS_CENTERED) {
+        s.x = _windowedX;
+        s.y = _windowedY;
+    }
+    if (WriteFileAtomic(_options.windowStateFile, WindowStateJson(s))) _windowStateDirty = false;
+}
+
+std::string SdlBackend::WindowJson() const {
+    if (!_window) return "{\"headless\":true}";
+    int w = 0, h = 0, x = 0, y = 0;
+    SDL_GetWindowSize(_window, &w, &h);
+    SDL_GetWindowPosition(_window, &x, &y);
+    return "{\"width\":" + std::to_string(w) + ",\"height\":" + std::to_string(h) + ",\"x\":" + std::to_string(x) +
+           ",\"y\":" + std::to_string(y) + ",\"fullscreen\":" + (Fullscreen() ? "true" : "false") + "}";
+}
+
+bool SdlBackend::WindowKey(SDL_Keycode key, Uint16 mods, bool repeat) {
+    bool alt = mods & KMOD_ALT, ctrl = mods & KMOD_CTRL;
+    if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
+        if (!repeat) SetFullscreen(!Fullscreen());
+        return true;
+    }
+    if (ctrl && key == SDLK_q) {
+        _quit = true;  // the app writes every pending save before it exits
+        return true;
+    }
+    return false;
+}
+
+void SdlBackend::PressKey(const std::string& name) {
+    Uint16 mods = 0;
+    std::string rest = name;
+    for (bool more = true; more;) {
+        more = false;
+        for (auto [prefix, mod] : {std::pair{"Ctrl+", KMOD_LCTRL}, std::pair{"Alt+", KMOD_LALT}}) {
+            std::string p = prefix;
+            if (rest.size() > p.size() && rest.compare(0, p.size(), p) == 0) {
+                mods |= mod;
+                rest = rest.substr(p.size());
+                more = true;
+            }
+        }
+    }
+    SDL_Keycode key = SDL_GetKeyFromName(rest.c_str());
+    if (key == SDLK_UNKNOWN || !WindowKey(key, mods, false)) Input::KeyDown(rest);
 }
 
 void SdlBackend::UpdateOutputSize() {
@@ -146,11 +280,6 @@ Vector2 SdlBackend::ReferenceToWindow(Vector2 reference) const {
     return {p.x * ww / static_cast<float>(pw), p.y * wh / static_cast<float>(ph)};
 }
 
-static std::string KeyName(SDL_Keycode key) {
-    if (key == SDLK_AC_BACK) return "Escape";
-    return SDL_GetKeyName(key);
-}
-
 void SdlBackend::HandleEvent(Scene& scene, const SDL_Event& e) {
     auto toReference = [&](int x, int y) {
         int ww = 1, wh = 1, pw = 1, ph = 1;
@@ -165,8 +294,15 @@ void SdlBackend::HandleEvent(Scene& scene, const SDL_Event& e) {
                 UpdateOutputSize();
                 Node::VisualsChanged() = true;
             }
-            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) Application::SetPaused(true);
-            if (e.window.event == SDL_WINDOWEVENT_RESTORED) Application::SetPaused(false);
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_MOVED)
+                NoteWindowMoved();
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN)
+                Application::SetPaused(true);
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+                Application::SetPaused(false);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && _options.pauseSoundUnfocused)
+                Audio::SetFocusPaused(true);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Audio::SetFocusPaused(false);
             break;
         case SDL_APP_WILLENTERBACKGROUND: Application::SetPaused(true); break;
         case SDL_APP_DIDENTERFOREGROUND: Application::SetPaused(false); break;
@@ -176,7 +312,9 @@ void SdlBackend::HandleEvent(Scene& scene, const SDL_Event& e) {
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT) Input::PointerUp(scene, toReference(e.button.x, e.button.y));
             break;
-        case SDL_KEYDOWN: Input::KeyDown(KeyName(e.key.keysym.sym)); break;
+        case SDL_KEYDOWN:
+            if (!WindowKey(e.key.keysym.sym, e.key.keysym.mod, e.key.repeat != 0)) Input::KeyDown(KeyName(e.key.keysym.sym));
+            break;
         case SDL_TEXTINPUT: Input::TextInput(e.text.text); break;
         default: break;
     }
@@ -195,7 +333,7 @@ bool SdlBackend::WindowFrame(Scene& scene, const std::function<bool()>& frame, d
     scene.Step(static_cast<float>(dt));
     ++_stepped;
     if (!frame()) return false;
-    drew = Node::VisualsChanged() || TweenManager::Main().HasActive();
+    drew = (Node::VisualsChanged() || TweenManager::Main().HasActive()) && !Hidden();
     if (drew) {
         Node::VisualsChanged() = false;
         Draw(scene);
@@ -213,6 +351,10 @@ void SdlBackend::RunWindow(Scene& scene, const std::function<bool()>& frame, boo
     Uint64 last = SDL_GetPerformanceCounter();
     bool moving = true;
     while (!_quit) {
+        if (Hidden()) {
+            // Minimised or hidden: nothing to draw, nothing woken but by an event.
+            SDL_WaitEvent(nullptr);
+        }
         Uint64 now = SDL_GetPerformanceCounter();
         double dt = static_cast<double>(now - last) / freq;
         last = now;
@@ -228,8 +370,14 @@ void SdlBackend::RunWindow(Scene& scene, const std::function<bool()>& frame, boo
         const double target = Clock::Main().TargetFrameSeconds();  // what the game asked for
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
         double wait = moving ? target - spent : std::min({untilTask, slowTick, playing ? target : slowTick});
+        if (_windowStateDirty) {
+            double settle = (static_cast<double>(_windowMovedAt + kSaveAfterMoveMs) - SDL_GetTicks64()) / 1000.0;
+            if (settle <= 0) SaveWindowState();
+            else wait = std::min(wait, settle);
+        }
         if (wait > 0) SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(wait * 1000)));
     }
+    SaveWindowState();
 }
 
 }  // namespace engine

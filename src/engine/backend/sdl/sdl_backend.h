@@ -19,6 +19,11 @@ struct BackendOptions {
     std::string title = "quibbo";
     int windowWidth = 450, windowHeight = 720;  // window points; the game is portrait
     Color background = Color::Rgb255(38, 50, 92);
+    // The window's size, place and full-screen state are read from and kept in this
+    // file ("": not remembered).
+    std::string windowStateFile;
+    std::string iconFile;             // PNG shown as the window's icon ("": none)
+    bool pauseSoundUnfocused = true;  // hold the sound while another window has focus
 };
 
 class SdlBackend {
@@ -55,6 +60,19 @@ public:
     uint64_t DrawnFrames() const { return _drawn; }
     uint64_t SteppedFrames() const { return _stepped; }
 
+    // A key press as the window gets it, named as SDL names keys with optional
+    // "Ctrl+" / "Alt+" in front ("F11", "Alt+Return", "Ctrl+Q"): the window's own keys
+    // (F11 and Alt+Enter: full screen; Ctrl+Q: quit) are taken here, every other key
+    // goes to the game. Scripts press keys through this too.
+    void PressKey(const std::string& name);
+    // Ctrl+Q was pressed or the window was closed.
+    bool QuitRequested() const { return _quit; }
+    void SetFullscreen(bool on);
+    bool Fullscreen() const;
+    // One JSON line: the live window's size, place and full-screen state
+    // ({"headless":true} without a window).
+    std::string WindowJson() const;
+
 private:
     struct Offscreen;
     void HandleEvent(Scene& scene, const SDL_Event& e);
@@ -65,6 +83,13 @@ private:
     // display frame; this returns at once and the game runs on after it.
     void RunInBrowser(Scene& scene, const std::function<bool()>& frame);
     void UpdateOutputSize();
+    // Takes F11, Alt+Enter and Ctrl+Q (a held key does not toggle again); false for
+    // every other key.
+    bool WindowKey(SDL_Keycode key, Uint16 mods, bool repeat);
+    void OpenWindowAtRememberedPlace();
+    void NoteWindowMoved();
+    void SaveWindowState();
+    bool Hidden() const;
 
     BackendOptions _options;
     std::string _error;
@@ -75,6 +100,9 @@ private:
     uint64_t _drawn = 0;
     uint64_t _stepped = 0;
     bool _quit = false;
+    int _windowedW = 0, _windowedH = 0, _windowedX = 0, _windowedY = 0;
+    bool _windowStateDirty = false;
+    uint64_t _windowMovedAt = 0;  // SDL ticks of the last move or resize
     bool _sdlInited = false;
 };
 
