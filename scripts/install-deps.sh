@@ -9,9 +9,10 @@ PACKAGES=(
   libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libvorbis-dev libwebp-dev fonts-noto-core fonts-noto-color-emoji
-  xvfb vorbis-tools
+  xvfb xauth vorbis-tools
   libssl-dev libpq-dev postgresql
   libpugixml-dev
+  dpkg-dev file lintian curl
 )
 
 # The browser build (scripts/web.sh, QUIBBO_WEB=1) adds the compiler, the tools that

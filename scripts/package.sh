@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds the Debian packages quibbo (the game) and quibbo-cloud (the cloud save
+# service) into build-package/, then checks them with lintian (any error fails).
+# Installs missing packages first, like the other scripts.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+out="$root/build-package"
+"$root/scripts/install-deps.sh"
+
+# Debian's hardening flags (stack protector, fortify, read-only relocations, PIE).
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+cppflags="$(dpkg-buildflags --get CPPFLAGS)"
+export CFLAGS="$(dpkg-buildflags --get CFLAGS) $cppflags"
+export CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $cppflags"
+export LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
+
+if [ ! -f "$out/build.ninja" ]; then
+  cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DQUIBBO_BUILD_TESTS=OFF -DQUIBBO_BUILD_BENCH=OFF -DQUIBBO_BUILD_TOOLS=OFF \
+    -DQUIBBO_GAME_BINDIR=games
+fi
+cmake --build "$out" --parallel "${@}"
+rm -f "$out"/*.deb
+(cd "$out" && cpack --config CPackConfig.cmake)
+
+debs=("$out"/quibbo_*.deb "$out"/quibbo-cloud_*.deb)
+if command -v lintian >/dev/null; then
+  lintian --fail-on error "${debs[@]}"
+fi
+printf 'built %s\n' "${debs[@]}"
