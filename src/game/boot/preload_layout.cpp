@@ -59,6 +59,7 @@ struct ConsentPanel {
 
 // A full-screen panel with a top area (title and line) and a bottom area (a line with
 // links and two buttons); the web page shows in the space between them.
+// Texts are interface keys.
 ConsentPanel MakeConsentPanel(engine::Node* screen, const char* name, const std::string& title,
                               const std::string& line, const std::string& linkText, const std::string& decline,
                               std::function<void()> onDecline, std::function<void()> onAccept) {
@@ -67,19 +68,20 @@ ConsentPanel MakeConsentPanel(engine::Node* screen, const char* name, const std:
     panel->AddComponent<engine::Image>(kPanelBack);  // the gears beneath take no touches
 
     engine::Node* top = kit::AddNode(panel, std::string(name) + "TopRT", {0, 640 - 120}, {800, 240});
-    kit::AddLabel(top, "Title", {0, 30}, {700, 80}, title, 52, kPanelInk);
-    kit::AddLabel(top, "Line", {0, -45}, {700, 50}, line, 30, kCaption, false);
+    kit::AddKeyLabel(top, "Title", {0, 30}, {700, 80}, title, 52, kPanelInk);
+    kit::AddKeyLabel(top, "Line", {0, -45}, {700, 50}, line, 30, kCaption, false);
 
     engine::Node* bottom = kit::AddNode(panel, std::string(name) + "BottomRT", {0, -640 + 160}, {800, 320});
     if (!linkText.empty()) {
-        engine::Text* links = kit::AddLabel(bottom, "Links", {0, 90}, {700, 90}, linkText, 28, kCaption, false);
+        engine::Text* links = kit::AddKeyLabel(bottom, "Links", {0, 90}, {700, 90}, linkText, 28, kCaption, false);
         links->SetWrap(true);
         links->raycastTarget = true;  // taps reach the links
         links->GetNode()->AddComponent<SubTextLink>();
     }
-    kit::AddTextButton(bottom, "DeclineButton", {-170, -40}, {300, 110}, kDecline, 30, decline, 38, kPanelInk)
+    kit::AddKeyTextButton(bottom, "DeclineButton", {-170, -40}, {300, 110}, kDecline, 30, decline, 38, kPanelInk)
         ->OnClick.Add(panel, std::move(onDecline));
-    kit::AddTextButton(bottom, "AcceptButton", {170, -40}, {300, 110}, kit::kGold, 30, "ACCEPT", 40, kit::kGoldLabel)
+    kit::AddKeyTextButton(bottom, "AcceptButton", {170, -40}, {300, 110}, kit::kGold, 30, "consent_accept", 40,
+                          kit::kGoldLabel)
         ->OnClick.Add(panel, std::move(onAccept));
     panel->SetActive(false);
     return {panel, top, bottom};
@@ -100,15 +102,11 @@ void BuildPreloadLayout(engine::Node* screen, PreloadScene& preload) {
 
     PreloadScene* p = &preload;
     ConsentPanel terms = MakeConsentPanel(
-        screen, "TermPanel", "Before you play", "Please read and accept our terms.",
-        "See also our <link=\"PP\"><color=#4285F4>Privacy Policy</color></link> and "
-        "<link=\"LA\"><color=#4285F4>License Agreement</color></link>.",
-        "DECLINE", [p] { p->OnTermDeclineClick(); }, [p] { p->OnTermAcceptClick(); });
+        screen, "TermPanel", "consent_terms_title", "consent_terms_line", "consent_terms_links", "consent_decline", [p] { p->OnTermDeclineClick(); }, [p] { p->OnTermAcceptClick(); });
     preload.TermPanel = terms.panel;
     preload.TermPanelTopRT = terms.top;
     preload.TermPanelBottomRT = terms.bottom;
-    ConsentPanel ads = MakeConsentPanel(screen, "AdPanel", "Ads that fit you",
-                                        "Ads keep the game free. May they use your data?", "", "NO THANKS",
+    ConsentPanel ads = MakeConsentPanel(screen, "AdPanel", "consent_ads_title", "consent_ads_line", "", "consent_no_thanks",
                                         [p] { p->OnAdDeclineClick(); }, [p] { p->OnAdAcceptClick(); });
     preload.AdPanel = ads.panel;
     preload.AdPanelTopRT = ads.top;

@@ -1,5 +1,7 @@
 #include "game/boot/preload_scene.h"
 
+#include "game/ui/localization_manager.h"
+
 #include <exception>
 
 #include "engine/platform/log.h"
@@ -82,8 +84,7 @@ void PreloadScene::OnTermAcceptClick() {
 
 void PreloadScene::OnTermDeclineClick() {
     if (ConsentManager::Instance) ConsentManager::Instance->SetPrivacyTermsGranded(false);
-    NativeBridge::Methods().ShowSimpleAlert(
-        "Important", "If you do not comply with these new terms, we unfortunately cannot allow you to play the game.");
+    NativeBridge::Methods().ShowSimpleAlert(Localized("alert_important"), Localized("alert_terms_declined"));
 }
 
 void PreloadScene::ShowAdPanel() {

@@ -36,7 +36,7 @@ HintDialog* BuildHintDialogLayout(engine::Node* parent) {
     dialog->VideoButton = kit::AddButton(body, "VideoButton", {0, -240}, {440, 108}, kVideoFace, 40);
     engine::Node* video = dialog->VideoButton->GetNode();
     kit::AddPicture(video, "Icon", {-160, 0}, {60, 60}, "Emojis/1f3ac.webp");
-    kit::AddLabel(video, "Label", {30, 0}, {320, 80}, "FREE WITH VIDEO", 34, engine::Color::White());
+    kit::AddKeyLabel(video, "Label", {30, 0}, {320, 80}, "free_with_video", 34, engine::Color::White());
     dialog->VideoButton->OnClick.Add(dialog, [dialog] { dialog->OnWatchVideoClick(); });
 
     node->SetActive(false);

@@ -21,6 +21,7 @@
 #include "game/state/storage_manager.h"
 #include "game/state/sync_manager.h"
 #include "game/ui/dialog_manager.h"
+#include "game/ui/localization_manager.h"
 
 namespace game {
 
@@ -179,7 +180,7 @@ void IAPManager::ApplyAdRemoval() {
     }
     if (AdvertManager::Instance) AdvertManager::Instance->StopShowingAd();
     if (_restoreRequest) {
-        NativeBridge::Methods().ShowSimpleAlert("Restore Successful", "Your purchase has been successfully restored!");
+        NativeBridge::Methods().ShowSimpleAlert(Localized("restore_ok_title"), Localized("restore_ok_text"));
         _restoreRequest = false;
     }
 }
@@ -188,9 +189,7 @@ void IAPManager::OnPurchaseFailed(const pur::Product& product, pur::PurchaseFail
     engine::Log::Error("OnPurchaseFailed: FAIL. Product: '" + product.definition.id +
                        "', PurchaseFailureReason: " + pur::ReasonName(reason));
     if (_restoreRequest) {
-        NativeBridge::Methods().ShowSimpleAlert(
-            "Restore Failed",
-            "We\u2019re sorry, something went wrong. Please try again or contact the App Store for assistance");
+        NativeBridge::Methods().ShowSimpleAlert(Localized("restore_failed_title"), Localized("restore_failed_text"));
         _restoreRequest = false;
     }
 }

@@ -68,19 +68,19 @@ engine::Node* AddPanel(engine::Node* screen, const char* name, Color backdrop) {
     return panel;
 }
 
-// A button with a picture on the left of its label.
+// A button with a picture on the left of its label (the text of an interface key).
 engine::Button* AddIconButton(engine::Node* parent, const char* name, Vector2 at, Vector2 size, Color face,
-                              const char* icon, const std::string& label, Color labelColour) {
+                              const char* icon, const std::string& key, Color labelColour) {
     engine::Button* button = AddButton(parent, name, at, size, face, size.y / 2);
     AddPicture(button->GetNode(), "Icon", {-size.x / 2 + size.y * 0.6f, 0}, {size.y * 0.6f, size.y * 0.6f}, icon);
-    AddLabel(button->GetNode(), "Label", {size.y * 0.3f, 0}, {size.x - size.y * 1.3f, size.y}, label, size.y * 0.38f,
-             labelColour);
+    kit::AddKeyLabel(button->GetNode(), "Label", {size.y * 0.3f, 0}, {size.x - size.y * 1.3f, size.y}, key,
+                     size.y * 0.38f, labelColour);
     return button;
 }
 
-engine::Text* AddWrappedLabel(engine::Node* parent, const char* name, Vector2 at, Vector2 size, const std::string& text,
+engine::Text* AddWrappedLabel(engine::Node* parent, const char* name, Vector2 at, Vector2 size, const std::string& key,
                               float fontSize, Color colour) {
-    engine::Text* label = AddLabel(parent, name, at, size, text, fontSize, colour, false);
+    engine::Text* label = kit::AddKeyLabel(parent, name, at, size, key, fontSize, colour, false);
     label->SetWrap(true);
     return label;
 }
@@ -115,7 +115,7 @@ void BuildPlayRewardButtons(engine::Node* playNode, PlayPanel& play) {
     auto* freePanel = free->AddComponent<FreeCoinPanel>();
     freePanel->BgImage = AddImage(free, "Background", {0, 0}, {120, 76}, kGold, 38);
     freePanel->BgImage->raycastTarget = true;  // the button's face; hidden, it takes no taps
-    AddLabel(freePanel->BgImage->GetNode(), "Label", {22, -1}, {60, 40}, "FREE", 24, kGoldLabel);
+    kit::AddKeyLabel(freePanel->BgImage->GetNode(), "Label", {22, -1}, {60, 40}, "free", 24, kGoldLabel);
     freePanel->CoinImage = AddPicture(free, "CoinImage", {-30, 0}, {46, 46}, kCoin);
     free->AddComponent<engine::Button>()->OnClick.Add(freePanel, [freePanel] { freePanel->OnClick(); });
     freePanel->BgImage->GetNode()->SetActive(false);
@@ -151,12 +151,12 @@ LevelUpPanel* BuildLevelUpLayout(engine::Node* screen) {
     AddImage(node, "Glow", {0, 270}, {360, 360}, kGlow, 180);
     AddImage(node, "InnerGlow", {0, 270}, {260, 260}, kGlow, 130);
     AddPicture(node, "Trophy", {0, 270}, {200, 200}, kTrophy);
-    AddLabel(node, "Title", {0, 80}, {700, 110}, "LEVEL UP!", 88, kGold);
+    kit::AddKeyLabel(node, "Title", {0, 80}, {700, 110}, "level_up", 88, kGold);
     engine::Image* badge = AddImage(node, "LevelBadge", {0, -70}, {150, 150}, kGold, 75);
     panel->LevelText = AddLabel(badge->GetNode(), "LevelText", {0, 0}, {120, 100}, "2", 72, kGoldLabel);
-    AddLabel(node, "Text", {0, -190}, {640, 60}, "A bonus roll of coins awaits you.", 34, kSoftWhite, false);
+    kit::AddKeyLabel(node, "Text", {0, -190}, {640, 60}, "level_up_text", 34, kSoftWhite, false);
 
-    engine::Button* reward = AddTextButton(node, "RewardButton", {0, -360}, {440, 120}, kGold, 60, "GET REWARD", 48,
+    engine::Button* reward = kit::AddKeyTextButton(node, "RewardButton", {0, -360}, {440, 120}, kGold, 60, "get_reward", 48,
                                            kGoldLabel);
     reward->OnClick.Add(panel, [panel] { panel->OnRewardClick(); });
     panel->RewardedButton = reward->GetNode();
@@ -194,13 +194,13 @@ RollCoinPanel* BuildRollCoinLayout(engine::Node* screen) {
     }
 
     panel->RollText = AddWrappedLabel(node, "RollText", {0, -150}, {640, 110},
-                                      "Watch a video to roll the jackpot!", 40, Color::White())
+                                      "roll_again_text", 40, Color::White())
                           ->GetNode();
     engine::Button* watch =
-        AddIconButton(node, "WatchButton", {0, -280}, {440, 116}, kVideoFace, kVideo, "ROLL", Color::White());
+        AddIconButton(node, "WatchButton", {0, -280}, {440, 116}, kVideoFace, kVideo, "roll", Color::White());
     watch->OnClick.Add(panel, [panel] { panel->OnWatchClick(); });
     panel->WatchButton = watch->GetNode();
-    engine::Button* next = AddTextButton(node, "ContinueButton", {0, -410}, {360, 96}, kQuiet, 48, "CONTINUE", 40,
+    engine::Button* next = kit::AddKeyTextButton(node, "ContinueButton", {0, -410}, {360, 96}, kQuiet, 48, "continuetxt", 40,
                                          Color::White());
     next->OnClick.Add(panel, [panel] { panel->OnContinueClick(); });
     panel->ContinueButton = next->GetNode();
@@ -236,10 +236,10 @@ Chest* BuildChest(engine::Node* parent, int index, Vector2 at) {
 ChestRoomPanel* BuildChestRoomLayout(engine::Node* screen) {
     engine::Node* node = AddPanel(screen, "ChestRoomPanel", kNight);
     auto* room = node->AddComponent<ChestRoomPanel>();
-    AddLabel(node, "Title", {0, 520}, {700, 90}, "CHEST ROOM", 64, kGold);
+    kit::AddKeyLabel(node, "Title", {0, 520}, {700, 90}, "chest_room", 64, kGold);
 
     engine::Image* best = AddImage(node, "BestReward", {0, 440}, {420, 70}, kQuiet, 35);
-    AddLabel(best->GetNode(), "Label", {-70, 0}, {220, 56}, "Best reward", 32, kSoftWhite, false);
+    kit::AddKeyLabel(best->GetNode(), "Label", {-70, 0}, {220, 56}, "best_reward", 32, kSoftWhite, false);
     AddPicture(best->GetNode(), "Coin", {80, 0}, {48, 48}, kCoin);
     room->BestRewardCoinValueText = AddLabel(best->GetNode(), "BestRewardCoinValueText", {150, 0}, {90, 56}, "0", 40,
                                              kGold);
@@ -251,19 +251,19 @@ ChestRoomPanel* BuildChestRoomLayout(engine::Node* screen) {
     for (int i = 0; i < ChestRoomPanel::kChests; ++i)
         room->ChestArray.push_back(BuildChest(node, i, {-230.0f + 230.0f * (i % 3), 220.0f - 182.0f * (i / 3)}));
 
-    room->ChooseChestGO = AddLabel(node, "ChooseChest", {0, -330}, {640, 70}, "Tap a chest to open it", 40,
+    room->ChooseChestGO = kit::AddKeyLabel(node, "ChooseChest", {0, -330}, {640, 70}, "choose_a_chest", 40,
                                    Color::White())
                               ->GetNode();
 
     engine::Image* more = AddImage(node, "MoreKeys", {0, -350}, {720, 220}, Color(1, 1, 1, 0.10f), 36);
     room->MoreKeysGO = more->GetNode();
     more->raycastTarget = true;
-    AddLabel(room->MoreKeysGO, "Text", {0, 55}, {660, 60}, "Out of keys! Three more for a video?", 38, Color::White());
+    kit::AddKeyLabel(room->MoreKeysGO, "Text", {0, 55}, {660, 60}, "more_keys_text", 38, Color::White());
     engine::Button* watch = AddIconButton(room->MoreKeysGO, "WatchButton", {-170, -45}, {320, 100}, kVideoFace, kVideo,
-                                          "3 KEYS", Color::White());
+                                          "three_keys", Color::White());
     watch->OnClick.Add(room, [room] { room->OnWatchVideoClick(); });
-    engine::Button* leave = AddTextButton(room->MoreKeysGO, "LeaveButton", {170, -45}, {300, 100}, kQuiet, 50,
-                                          "NO, THANKS", 36, Color::White());
+    engine::Button* leave = kit::AddKeyTextButton(room->MoreKeysGO, "LeaveButton", {170, -45}, {300, 100}, kQuiet, 50,
+                                          "consent_no_thanks", 36, Color::White());
     leave->OnClick.Add(room, [room] { room->Hide(); });
     room->MoreKeysGO->SetActive(false);
     node->SetActive(false);
@@ -275,17 +275,17 @@ ChestRoomPanel* BuildChestRoomLayout(engine::Node* screen) {
 SingleChestPanel* BuildSingleChestLayout(engine::Node* screen) {
     engine::Node* node = AddPanel(screen, "SingleChestPanel", kNight);
     auto* panel = node->AddComponent<SingleChestPanel>();
-    AddLabel(node, "Title", {0, 420}, {700, 100}, "HIDDEN CHEST!", 72, kGold);
+    kit::AddKeyLabel(node, "Title", {0, 420}, {700, 100}, "hidden_chest", 72, kGold);
     AddImage(node, "Glow", {0, 170}, {380, 380}, kGlow, 190);
     panel->ChestImage = AddPicture(node, "ChestImage", {0, 170}, {240, 240}, kGift)->GetNode();
     engine::Node* offer = AddNode(node, "Offer", {0, -60}, {640, 70});
-    AddLabel(offer, "Text", {-40, 0}, {460, 64}, "Open it with a video for", 38, Color::White(), false);
+    kit::AddKeyLabel(offer, "Text", {-40, 0}, {460, 64}, "hidden_chest_offer", 38, Color::White(), false);
     AddPicture(offer, "Coin", {220, 0}, {52, 52}, kCoin);
     AddLabel(offer, "Value", {282, 0}, {70, 64}, std::to_string(SingleChestPanel::kReward), 44, kGold);
     engine::Button* watch = AddIconButton(node, "WatchButton", {0, -220}, {440, 116}, kVideoFace, kVideo,
-                                          "OPEN CHEST", Color::White());
+                                          "chest_open", Color::White());
     watch->OnClick.Add(panel, [panel] { panel->OnWatchVideoClick(); });
-    engine::Button* close = AddTextButton(node, "CloseButton", {0, -370}, {360, 96}, kQuiet, 48, "NO, THANKS", 38,
+    engine::Button* close = kit::AddKeyTextButton(node, "CloseButton", {0, -370}, {360, 96}, kQuiet, 48, "consent_no_thanks", 38,
                                           Color::White());
     close->OnClick.Add(panel, [panel] { panel->Hide(); });
     node->SetActive(false);
@@ -300,19 +300,19 @@ DailyRewardDialog* BuildDailyRewardLayout(engine::Node* screen) {
     BuildDialogFrame(node, *dialog, {720, 640});
     engine::Node* body = dialog->Body;
     AddPicture(body, "Gift", {0, 250}, {120, 120}, kGift);
-    AddLabel(body, "Title", {0, 150}, {600, 80}, "Daily reward", 56, kInk);
-    AddLabel(body, "Text", {0, 90}, {620, 50}, "Come back every day for bigger rolls", 30, kit::kSoftText, false);
+    kit::AddKeyLabel(body, "Title", {0, 150}, {600, 80}, "daily_rewards", 56, kInk);
+    kit::AddKeyLabel(body, "Text", {0, 90}, {620, 50}, "dailyreward1", 30, kit::kSoftText, false);
     for (int day = 1; day <= DailyRewardDialog::kDays; ++day) {
         engine::Image* tile = AddImage(body, "Day" + std::to_string(day), {-256.0f + 128.0f * (day - 1), -40}, {116, 150},
                                        DailyRewardDialog::kDayColor, 22);
         dialog->Days.push_back(tile);
-        AddLabel(tile->GetNode(), "Label", {0, 48}, {100, 40}, "Day " + std::to_string(day), 28, kInk);
+        kit::AddKeyLabel(tile->GetNode(), "Label", {0, 48}, {100, 40}, "day" + std::to_string(day), 28, kInk);
         AddPicture(tile->GetNode(), "Coin", {0, -12}, {54 + 6.0f * day, 54 + 6.0f * day}, kCoin);
         engine::Node* tick = AddPicture(tile->GetNode(), "Tick", {34, -48}, {46, 46}, kCheck)->GetNode();
         tick->SetActive(false);
         dialog->Ticks.push_back(tick);
     }
-    engine::Button* roll = AddTextButton(body, "RollButton", {0, -220}, {400, 110}, kGold, 55, "ROLL", 50, kGoldLabel);
+    engine::Button* roll = kit::AddKeyTextButton(body, "RollButton", {0, -220}, {400, 110}, kGold, 55, "roll", 50, kGoldLabel);
     roll->OnClick.Add(dialog, [dialog] { dialog->OnRollClick(); });
     AddCloseButton(body, {316, 276}, kDayFace, kInk)->OnClick.Add(dialog, [dialog] { dialog->Hide(); });
     node->SetActive(false);
@@ -324,8 +324,8 @@ IdleCoinDialog* BuildIdleCoinLayout(engine::Node* screen) {
     auto* dialog = node->AddComponent<IdleCoinDialog>();
     BuildDialogFrame(node, *dialog, {640, 700});
     engine::Node* body = dialog->Body;
-    AddLabel(body, "Title", {0, 280}, {560, 80}, "Idle coins", 56, kInk);
-    AddLabel(body, "Text", {0, 220}, {580, 50}, "Coins pile up while you are away", 30, kit::kSoftText, false);
+    kit::AddKeyLabel(body, "Title", {0, 280}, {560, 80}, "idle_coins", 56, kInk);
+    kit::AddKeyLabel(body, "Text", {0, 220}, {580, 50}, "idle_coins_txt", 30, kit::kSoftText, false);
 
     dialog->FlareImage = AddPicture(body, "FlareImage", {0, 40}, {280, 280}, kSparkles);
     dialog->FlareImage->SetColor(Color(1, 1, 1, 0.45f));
@@ -337,7 +337,7 @@ IdleCoinDialog* BuildIdleCoinLayout(engine::Node* screen) {
     dialog->EarnedCoinValueText = AddLabel(body, "EarnedCoinValueText", {0, -130}, {300, 80}, "0", 64, kInk);
 
     dialog->WatchVideoButton =
-        AddIconButton(body, "WatchVideoButton", {0, -260}, {420, 110}, kVideoFace, kVideo, "COLLECT", Color::White());
+        AddIconButton(body, "WatchVideoButton", {0, -260}, {420, 110}, kVideoFace, kVideo, "collect", Color::White());
     dialog->WatchVideoButton->OnClick.Add(dialog, [dialog] { dialog->OnWatchVideoClick(); });
     AddCloseButton(body, {276, 306}, kDayFace, kInk)->OnClick.Add(dialog, [dialog] { dialog->Hide(); });
     node->SetActive(false);

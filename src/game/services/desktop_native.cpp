@@ -6,6 +6,7 @@
 #include "engine/ui/canvas.h"
 #include "game/services/native_bridge.h"
 #include "game/services/native_layer.h"
+#include "game/ui/localization_manager.h"
 
 namespace game {
 
@@ -47,7 +48,7 @@ void DesktopNative::ShowMoreApp() {
 void DesktopNative::Share() {
     const std::string text = engine::Settings::Main().GetString("share_text", kDefaultShareText);
     if (!engine::System::SetClipboardText(text)) return;
-    if (NativeLayer* layer = Layer("the share toast")) layer->ShowToast("Copied to the clipboard - paste it to share");
+    if (NativeLayer* layer = Layer("the share toast")) layer->ShowToast(Localized("share_copied"));
 }
 
 void DesktopNative::SendHelpMail() {

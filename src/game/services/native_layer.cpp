@@ -38,17 +38,17 @@ void NativeLayer::ShowWebPage(const std::string& url, float left, float top, flo
 
     const float top_ = size.y / 2;
     kit::AddLabel(page, "Globe", {0, top_ * 0.35f}, {size.x - 60, 110}, "🌐", 84, kit::kInk, false);
-    kit::AddLabel(page, "Caption", {0, top_ * 0.35f - 100}, {size.x - 60, 50}, "This page opens in your browser", 30,
-                  kit::kSoftText, false);
+    kit::AddKeyLabel(page, "Caption", {0, top_ * 0.35f - 100}, {size.x - 60, 50}, "web_page_caption", 30,
+                     kit::kSoftText, false);
     engine::Text* address = kit::AddLabel(page, "Address", {0, top_ * 0.35f - 170}, {size.x - 60, 80}, url, 26, kAddress,
                                           false);
     address->SetWrap(true);
-    kit::AddTextButton(page, "OpenButton", {0, top_ * 0.35f - 290}, {std::min(460.0f, size.x - 60), 100}, kButtonBlue,
-                       30, "OPEN IN BROWSER", 36, Color::White())
+    kit::AddKeyTextButton(page, "OpenButton", {0, top_ * 0.35f - 290}, {std::min(460.0f, size.x - 60), 100},
+                          kButtonBlue, 30, "open_in_browser", 36, Color::White())
         ->OnClick.Add(this, [url] { engine::System::OpenURL(url); });
     if (withBack) {
         // The page's own back link, through the same link rule as on a phone.
-        kit::AddTextButton(page, "BackButton", {0, -top_ + 90}, {300, 90}, kit::kGold, 30, "BACK", 34, kit::kGoldLabel)
+        kit::AddKeyTextButton(page, "BackButton", {0, -top_ + 90}, {300, 90}, kit::kGold, 30, "back", 34, kit::kGoldLabel)
             ->OnClick.Add(this, [] { NativeBridge::OnMoreAppLink("quibbo://back"); });
     }
     _pageUrl = url;
@@ -77,7 +77,7 @@ void NativeLayer::ShowAlert(const std::string& title, const std::string& message
     kit::AddLabel(card, "Title", {0, 140}, {560, 70}, title, 42, kit::kInk);
     engine::Text* text = kit::AddLabel(card, "Message", {0, 10}, {560, 170}, message, 30, kit::kSoftText, false);
     text->SetWrap(true);
-    kit::AddTextButton(card, "OkButton", {0, -140}, {260, 90}, kButtonBlue, 30, "OK", 38, Color::White())
+    kit::AddKeyTextButton(card, "OkButton", {0, -140}, {260, 90}, kButtonBlue, 30, "ok", 38, Color::White())
         ->OnClick.Add(this, [alert] {
             alert->SetName("AlertClosed");
             alert->Destroy();

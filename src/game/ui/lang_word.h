@@ -238,7 +238,30 @@
     X(sale_badge) \
     X(thank_you) \
     X(owned) \
-    X(no_letters_to_remove)
+    X(no_letters_to_remove) \
+    X(level_up_text) \
+    X(roll) \
+    X(more_keys_text) \
+    X(three_keys) \
+    X(hidden_chest) \
+    X(hidden_chest_offer) \
+    X(collect) \
+    X(consent_terms_title) \
+    X(consent_terms_line) \
+    X(consent_terms_links) \
+    X(consent_ads_title) \
+    X(consent_ads_line) \
+    X(alert_important) \
+    X(alert_terms_declined) \
+    X(restore_ok_title) \
+    X(restore_ok_text) \
+    X(restore_failed_title) \
+    X(restore_failed_text) \
+    X(share_copied) \
+    X(web_page_caption) \
+    X(open_in_browser) \
+    X(back) \
+    X(free_with_video)
 
 namespace game {
 
