@@ -151,6 +151,7 @@ void BuildGame(engine::Scene& scene) {
 
     // The desktop ad service draws its ads above the screens and dialogs.
     auto* houseAds = root->AddChild("HouseAds")->AddComponent<sdk::HouseAds>();
+    houseAds->Texts = [](const std::string& key) { return Localized(key); };
     if (AdvertManager::Instance) AdvertManager::Instance->SetMediation(houseAds);
 
     // The desktop's sandbox store; its confirmation dialog draws above the screens.

@@ -46,6 +46,36 @@ std::string PathOf(const engine::Node* node) {
     return path;
 }
 
+// The labels that show a text chosen by the code, with all the texts they may show in
+// the current language.
+std::vector<std::pair<std::string, std::vector<std::string>>> CodeSetTexts() {
+    auto texts = [](std::initializer_list<const char*> keys) {
+        std::vector<std::string> out;
+        for (const char* key : keys) out.push_back(Localized(key));
+        return out;
+    };
+    std::vector<std::string> banner;
+    for (auto [headline, line] : {std::pair{"ad_best_of", "ad_best_of_line"}, {"ad_languages", "ad_languages_line"},
+                                  {"ad_daily", "ad_daily_line"}, {"ad_keys", "ad_keys_line"}})
+        banner.push_back(Localized(headline) + " · " + Localized(line));
+    return {
+        {"GameScene/PlayPanel/SolvedLabel",
+         texts({"nice", "good_job", "excellent", "wonderful", "nice_job", "great", "fantastic"})},
+        {"GameScene/PlayPanel/SolvedInfo", {FormatText(Localized("watch_ad_10_text"), "10")}},
+        {"GameScene/HintDialog/Body/Title", texts({"exposealetter", "removeletters", "quick_solve"})},
+        {"GameScene/HintDialog/Body/Note", texts({"no_letters_to_remove"})},
+        {"GameScene/RollCoinPanel/TitleBgImage/TitleText", texts({"daily_rewards", "roll_title"})},
+        {"HouseAds/Banner/Text", banner},
+        {"HouseAds/Banner/AdTagText", texts({"ad_tag"})},
+        {"HouseAds/RewardedVideo/Card/AdTagText", texts({"ad_video_tag"})},
+        {"HouseAds/RewardedVideo/Card/Headline", texts({"ad_best_of", "ad_languages", "ad_daily", "ad_keys"})},
+        {"HouseAds/RewardedVideo/Card/Line",
+         texts({"ad_best_of_line", "ad_languages_line", "ad_daily_line", "ad_keys_line"})},
+        {"HouseAds/RewardedVideo/Card/Countdown", {FormatText(Localized("ad_reward_in"), "5")}},
+        {"HouseAds/Interstitial/Card/PlayButton/Label", texts({"play_now"})},
+    };
+}
+
 }  // namespace
 
 TEST(LanguageFiles, EveryFileGivesEveryKeyAText) {
@@ -78,15 +108,30 @@ TEST_F(LocalizationTest, EveryLabelFitsInEveryLanguage) {
     for (LangType lang : kLanguages) {
         SCOPED_TRACE(LangTypeName(lang));
         SwitchTo(lang);
+        auto expectFits = [](engine::Text* text) {
+            const engine::TextLayout& layout = text->Layout();
+            const engine::Vector2 box = text->GetNode()->LocalRect().Size();
+            EXPECT_TRUE(layout.size.x <= box.x + 1 && layout.size.y <= box.y + 1)
+                << PathOf(text->GetNode()) << ": \"" << text->text() << "\" needs " << layout.size.x << " x "
+                << layout.size.y << " at size " << layout.fontSize << ", the box is " << box.x << " x " << box.y;
+        };
         for (LanguageLabel* label : labels) {
             auto* text = label->GetNode()->GetComponent<engine::Text>();
             ASSERT_TRUE(text);
             EXPECT_NE(text->text(), label->Key) << PathOf(label->GetNode()) << " shows its key";
-            const engine::TextLayout& layout = text->Layout();
-            const engine::Vector2 box = label->GetNode()->LocalRect().Size();
-            EXPECT_TRUE(layout.size.x <= box.x + 1 && layout.size.y <= box.y + 1)
-                << PathOf(label->GetNode()) << ": \"" << text->text() << "\" needs " << layout.size.x << " x "
-                << layout.size.y << " at size " << layout.fontSize << ", the box is " << box.x << " x " << box.y;
+            expectFits(text);
+        }
+        // Labels whose text the code sets, with every text they can show.
+        for (const auto& [path, texts] : CodeSetTexts()) {
+            engine::Node* node = scene->Find(path);
+            ASSERT_TRUE(node) << path;
+            auto* text = node->GetComponent<engine::Text>();
+            const std::string kept = text->text();
+            for (const std::string& shown : texts) {
+                text->SetText(shown);
+                expectFits(text);
+            }
+            text->SetText(kept);
         }
     }
     StopGame();

@@ -261,7 +261,18 @@
     X(web_page_caption) \
     X(open_in_browser) \
     X(back) \
-    X(free_with_video)
+    X(free_with_video) \
+    X(ad_best_of) \
+    X(ad_best_of_line) \
+    X(ad_languages) \
+    X(ad_languages_line) \
+    X(ad_daily) \
+    X(ad_daily_line) \
+    X(ad_keys) \
+    X(ad_keys_line) \
+    X(ad_reward_in) \
+    X(ad_tag) \
+    X(ad_video_tag)
 
 namespace game {
 

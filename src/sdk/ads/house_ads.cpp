@@ -172,7 +172,9 @@ void HouseAds::CloseVideo(bool watched) {
 
 void HouseAds::RefreshCountdown() {
     const int seconds = static_cast<int>(std::ceil(_videoLeft));
-    _countdown->SetText("Reward in " + std::to_string(seconds));
+    std::string text = Say("ad_reward_in", "Reward in {0}");
+    if (size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, std::to_string(seconds));
+    _countdown->SetText(text);
     const double length = _options.videoSeconds > 0 ? _options.videoSeconds : 1;
     _progress->SetFillAmount(static_cast<float>(1 - _videoLeft / length));
     // The picture bobs gently, so the card reads as a playing video.
@@ -236,7 +238,8 @@ void HouseAds::LoadBanner(BannerSize /*size*/, BannerPosition /*position*/) {
         _bannerLoaded = true;
         const Creative& creative = NextCreative();
         _bannerPicture->SetSprite(creative.picture);
-        _bannerText->SetText(std::string(creative.headline) + " · " + creative.line);
+        _bannerText->SetText(Say(creative.headlineKey, creative.headline) + " · " + Say(creative.lineKey, creative.line));
+        _bannerTag->SetText(Say("ad_tag", "AD"));
         RefreshBanner();
         OnBannerAdLoaded.Raise(Info("banner"));
         Impression("banner", "");
@@ -284,22 +287,34 @@ void HouseAds::Impression(const std::string& unit, const std::string& placement)
 const HouseAds::Creative& HouseAds::NextCreative() {
     // The game's own packs and features, in turn.
     static const Creative creatives[] = {
-        {"Emojis/1f3c6.webp", "Best of 2019", "The year's hits as emoji puzzles"},
-        {"Emojis/1f30d.webp", "Five languages", "Play in German, Spanish, French or Italian"},
-        {"Emojis/1f381.webp", "Daily reward", "Come back every day for free coins"},
-        {"Emojis/1f511.webp", "Hidden keys", "Collect keys to open the chest room"},
+        {"Emojis/1f3c6.webp", "ad_best_of", "Best of 2019", "ad_best_of_line", "The year's hits as emoji puzzles"},
+        {"Emojis/1f30d.webp", "ad_languages", "Five languages", "ad_languages_line",
+         "Play in German, Spanish, French or Italian"},
+        {"Emojis/1f381.webp", "ad_daily", "Daily reward", "ad_daily_line", "Come back every day for free coins"},
+        {"Emojis/1f511.webp", "ad_keys", "Hidden keys", "ad_keys_line", "Collect keys to open the chest room"},
     };
     const Creative& c = creatives[_creative];
     _creative = (_creative + 1) % static_cast<int>(std::size(creatives));
     return c;
 }
 
+std::string HouseAds::Say(const char* key, const char* english) const {
+    if (!Texts) return english;
+    std::string text = Texts(key);
+    return text.empty() || text == key ? english : text;
+}
+
 void HouseAds::BringToFront() { GetNode()->SetAsLastSibling(); }
 
 void HouseAds::ShowCard(engine::Node* card, const Creative& creative) {
     card->Find("Card/Picture")->GetComponent<engine::Image>()->SetSprite(creative.picture);
-    card->Find("Card/Headline")->GetComponent<engine::Text>()->SetText(creative.headline);
-    card->Find("Card/Line")->GetComponent<engine::Text>()->SetText(creative.line);
+    card->Find("Card/Headline")->GetComponent<engine::Text>()->SetText(Say(creative.headlineKey, creative.headline));
+    card->Find("Card/Line")->GetComponent<engine::Text>()->SetText(Say(creative.lineKey, creative.line));
+    const bool video = card == _video;
+    card->Find("Card/AdTagText")->GetComponent<engine::Text>()->SetText(video ? Say("ad_video_tag", "VIDEO")
+                                                                              : Say("ad_tag", "AD"));
+    if (engine::Node* cta = card->Find("Card/PlayButton/Label"))
+        cta->GetComponent<engine::Text>()->SetText(Say("play_now", "PLAY NOW"));
     card->SetActive(true);
     card->SetAsLastSibling();
     BringToFront();
@@ -322,7 +337,7 @@ void HouseAds::BuildLayer() {
     _bannerPicture->preserveAspect = true;
     _bannerText = AddLabel(_banner, "Text", {10, 0}, {560, 60}, "", 30, Color::White(), true);
     AddImage(_banner, "AdTag", {350, 0}, {64, 40}, kTag, 12);
-    AddLabel(_banner, "AdTagText", {350, 0}, {64, 40}, "AD", 24, kTagText, true);
+    _bannerTag = AddLabel(_banner, "AdTagText", {350, 0}, {64, 40}, "AD", 24, kTagText, true);
     _banner->SetActive(false);
 
     // The two full-screen cards share one look.

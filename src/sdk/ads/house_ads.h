@@ -44,6 +44,10 @@ public:
 
     explicit HouseAds(Options options = OptionsFromSettings()) : _options(options) {}
 
+    // The ads' texts in the player's language: called with an interface key ("ad_tag",
+    // "ad_reward_in", ...); the English text stands when it is not set.
+    std::function<std::string(const std::string& key)> Texts;
+
     void SetMetaData(const std::string& key, const std::string& value) override;
     void SetConsent(bool consent) override;
     void SetUserId(const std::string& userId) override;
@@ -88,9 +92,12 @@ private:
     };
     struct Creative {
         const char* picture;
-        const char* headline;
+        const char* headlineKey;
+        const char* headline;  // English
+        const char* lineKey;
         const char* line;
     };
+    std::string Say(const char* key, const char* english) const;
     // Runs `run` after `seconds` of unpaused time, at the earliest in the next frame.
     void After(double seconds, std::function<void()> run);
     AdInfo Info(const std::string& unit, const std::string& placement = "") const;
@@ -130,6 +137,7 @@ private:
 
     engine::Node* _banner = nullptr;
     engine::Text* _bannerText = nullptr;
+    engine::Text* _bannerTag = nullptr;
     engine::Image* _bannerPicture = nullptr;
     engine::Node* _interstitial = nullptr;
     engine::Node* _video = nullptr;
