@@ -8,7 +8,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libvorbis-dev libwebp-dev fonts-noto-core fonts-noto-color-emoji
+  libvorbis-dev libwebp-dev fonts-noto-core fonts-noto-color-emoji fonts-quicksand
   xvfb vorbis-tools
   libssl-dev libpq-dev postgresql
   libpugixml-dev

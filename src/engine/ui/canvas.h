@@ -19,7 +19,8 @@ struct Vertex {
     Vector2 uv;        // 0..1 across the texture
 };
 
-enum class FontStyle { Regular, Bold };
+// Title is the rounded display face of headings; the other two the plain text face.
+enum class FontStyle { Regular, Bold, Title };
 
 struct FontMetrics {
     virtual ~FontMetrics() = default;

@@ -105,6 +105,20 @@ void Image::Draw(Canvas& canvas, const Affine& world, float alpha) {
     }
 
     if (!tex && cornerRadius > 0) {
+        if (shadow.a > 0) {
+            // Two layers: a wide faint one and a close darker one read as a soft shadow.
+            for (float spread : {3.0f, 0.0f}) {
+                Rect s{r.x - spread, r.y - shadowDrop - spread, r.width + 2 * spread, r.height + 2 * spread};
+                float radius = cornerRadius + spread;
+                int spx = std::clamp(static_cast<int>(std::ceil(radius * 2)), 2, 128);
+                if (TexturePtr soft = canvas.RoundedTexture(spx)) {
+                    Vector2 ts = canvas.TextureSize(*soft);
+                    Color sc = shadow;
+                    sc.a *= c.a * (spread > 0 ? 0.45f : 0.8f);
+                    canvas.DrawNineSlice(soft.get(), world, s, radius, {spx / ts.x, spx / ts.y}, sc);
+                }
+            }
+        }
         int px = std::clamp(static_cast<int>(std::ceil(cornerRadius * 2)), 2, 128);
         TexturePtr rounded = canvas.RoundedTexture(px);
         if (rounded) {
@@ -116,6 +130,17 @@ void Image::Draw(Canvas& canvas, const Affine& world, float alpha) {
     if (tex && sliceBorder > 0) {
         Vector2 ts = canvas.TextureSize(*tex);
         canvas.DrawNineSlice(tex.get(), world, r, sliceBorder, {sliceBorder / ts.x, sliceBorder / ts.y}, c);
+        return;
+    }
+    if (!tex && cornerRadius <= 0 && gradientTop.a > 0) {
+        Color top = gradientTop;
+        top.a *= alpha;
+        Vertex v[4] = {{world.Apply(r.Min()), c, {0, 1}},
+                       {world.Apply({r.x + r.width, r.y}), c, {1, 1}},
+                       {world.Apply(r.Max()), top, {1, 0}},
+                       {world.Apply({r.x, r.y + r.height}), top, {0, 0}}};
+        const int idx[6] = {0, 1, 2, 0, 2, 3};
+        canvas.DrawTriangles(nullptr, v, 4, idx, 6);
         return;
     }
     Vector2 corners[4] = {world.Apply(r.Min()), world.Apply({r.x + r.width, r.y}), world.Apply(r.Max()),

@@ -6,6 +6,10 @@
 //  - filled: only a part is drawn, horizontally/vertically from one side or as a
 //    clockwise ring sector from the top (bars, countdown rings)
 //  - preserveAspect: the sprite keeps its aspect ratio, centred in the rect
+//  - shadow with alpha > 0 (flat rounded images): a soft copy of the shape drawn
+//    shadowDrop units lower, under the face
+//  - gradientTop with alpha > 0 (flat images without corners): the colour fades from
+//    the image's colour at the bottom to gradientTop at the top
 #include <string>
 
 #include "engine/ui/graphic.h"
@@ -27,6 +31,9 @@ public:
     float cornerRadius = 0;  // reference units
     float sliceBorder = 0;   // reference units, for sprites
     bool preserveAspect = false;
+    Color shadow = Color::Clear();
+    float shadowDrop = 6;  // reference units
+    Color gradientTop = Color::Clear();
     FillMethod fillMethod = FillMethod::None;
     bool fillFromEnd = false;  // right/top for bars, counter-clockwise for rings
     float fillAmount() const { return _fillAmount; }

@@ -68,7 +68,7 @@ ConsentPanel MakeConsentPanel(engine::Node* screen, const char* name, const std:
     panel->AddComponent<engine::Image>(kPanelBack);  // the gears beneath take no touches
 
     engine::Node* top = kit::AddNode(panel, std::string(name) + "TopRT", {0, 640 - 120}, {800, 240});
-    kit::AddKeyLabel(top, "Title", {0, 30}, {700, 80}, title, 52, kPanelInk);
+    kit::AddKeyTitle(top, "Title", {0, 30}, {700, 80}, title, 52, kPanelInk);
     kit::AddKeyLabel(top, "Line", {0, -45}, {700, 50}, line, 30, kCaption, false);
 
     engine::Node* bottom = kit::AddNode(panel, std::string(name) + "BottomRT", {0, -640 + 160}, {800, 320});
@@ -91,7 +91,7 @@ ConsentPanel MakeConsentPanel(engine::Node* screen, const char* name, const std:
 
 void BuildPreloadLayout(engine::Node* screen, PreloadScene& preload) {
     screen->Stretch();
-    screen->AddComponent<engine::Image>(kBackground);
+    kit::AddBackdrop(screen, kBackground, kit::kWarmSky);
 
     preload.BigGear = MakeGear(screen, "BigGear", {-40, 40}, 110, 10, kBigGear);
     preload.SmallGear = MakeGear(screen, "SmallGear", {115, 175}, 62, 8, kSmallGear);

@@ -11,7 +11,6 @@ namespace {
 
 using engine::Color;
 
-constexpr Color kBackground = Color::Rgb255(252, 246, 236);
 constexpr Color kBestOfColours[4] = {
     Color::Rgb255(110, 196, 184),  // 2016 teal
     Color::Rgb255(244, 154, 132),  // 2017 coral
@@ -23,9 +22,9 @@ constexpr Color kBestOfColours[4] = {
 
 void BuildWelcomeLayout(engine::Node* screen, WelcomeScene& welcome) {
     screen->Stretch();
-    screen->AddComponent<engine::Image>(kBackground);
+    kit::AddBackdrop(screen, kit::kWarmBackground, kit::kWarmSky);
 
-    kit::AddLabel(screen, "Title", {0, 350}, {720, 190}, "quibbo", 150, kit::kInk);
+    kit::AddTitle(screen, "Title", {0, 350}, {720, 190}, "quibbo", 160, kit::kInk);
     kit::AddKeyLabel(screen, "Tagline", {0, 240}, {720, 56}, "tagline", 38, kit::kSoftText, false);
     kit::AddLabel(screen, "Emojis", {0, 120}, {720, 110}, "🍕 🎈 🐙 🌵", 76, kit::kInk, false);
 

@@ -184,7 +184,10 @@ bool AnswerPanel::IsComplete() {
     std::string placed = GetPlacedString();
     if (placed == _originalAnswer) return true;
     if (GetEmptyHolderTile()) return false;
-    for (HolderTile* slot : _holderList) slot->GetLetterTile()->ShowAsWrong();
+    for (HolderTile* slot : _holderList) {
+        slot->GetLetterTile()->ShowAsWrong();
+        slot->GetLetterTile()->Shake();
+    }
     if (AudioManager::Instance) AudioManager::Instance->Play(AudioManager::Names::Incorrect);
     return false;
 }

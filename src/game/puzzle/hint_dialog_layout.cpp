@@ -17,7 +17,7 @@ HintDialog* BuildHintDialogLayout(engine::Node* parent) {
     BuildDialogFrame(node, *dialog, {600, 700});
     engine::Node* body = dialog->Body;
 
-    dialog->Title = kit::AddLabel(body, "Title", {0, 270}, {440, 80}, "", 50, kit::kInk);
+    dialog->Title = kit::AddTitle(body, "Title", {0, 270}, {440, 80}, "", 54, kit::kInk);
     engine::Button* close = kit::AddTextButton(body, "CloseButton", {246, 296}, {76, 76}, kCloseFace, 38, "X", 38,
                                                kit::kInk);
     close->OnClick.Add(dialog, [dialog] { dialog->Hide(); });

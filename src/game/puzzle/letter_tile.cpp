@@ -186,6 +186,18 @@ void LetterTile::ShowAsWrong() {
     _colorTweens.push_back(flash);
 }
 
+void LetterTile::Shake() {
+    // Starts once a tile still flying to its slot has landed, and wobbles about the
+    // landed place; a tap that moves the tile ends it like any other move.
+    engine::Node* n = _rt;
+    auto shake = engine::Tweens::Punch([n] { return n->AnchoredPosition(); },
+                                       [n](engine::Vector2 p) { n->SetAnchoredPosition(p); },
+                                       {kShakeDistance, 0}, kShakeSeconds, 8, 1)
+                     ->SetDelay(kMoveSeconds);
+    Track(shake);
+    _moveTweens.push_back(shake);
+}
+
 void LetterTile::OnButtonClick() {
     if (Button) Button->OnClick.Raise();
 }

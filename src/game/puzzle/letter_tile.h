@@ -26,6 +26,8 @@ class HolderTile;
 class LetterTile : public engine::Component {
 public:
     static constexpr float kMoveSeconds = 0.3f;
+    static constexpr float kShakeSeconds = 0.4f;
+    static constexpr float kShakeDistance = 14;  // reference units
     static constexpr float kFadeSeconds = 0.5f;
     static constexpr float kFoldSeconds = 0.2f;
 
@@ -81,6 +83,8 @@ public:
     void HideWithScale();
     // Red letter for a moment: 0.1 s to red, 0.3 s pause, 0.1 s back.
     void ShowAsWrong();
+    // A quick sideways wobble of a tile in a slot, with the red flash of a wrong answer.
+    void Shake();
     // Acts exactly like a tap on the tile.
     void OnButtonClick();
     // Asks the controller to put this tile into slot `index`.

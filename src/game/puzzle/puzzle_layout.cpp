@@ -159,7 +159,7 @@ void BuildHintButtons(engine::Node* parent, PlayPanel& play) {
 // Praise where the category was, the coin reward below the gold slots, the video offer
 // and the buttons where the tray was.
 void BuildSolvedView(engine::Node* parent, PlayPanel& play) {
-    play.SolvedLabel = AddLabel(parent, "SolvedLabel", {0, 154}, {600, 96}, "", 68, kPraise);
+    play.SolvedLabel = kit::AddTitle(parent, "SolvedLabel", {0, 154}, {440, 96}, "", 72, kPraise);
     play.SolvedLabel->GetNode()->SetActive(false);
 
     play.SolvedCoinHolder = parent->AddChild("SolvedCoinHolder");
@@ -213,11 +213,12 @@ PlayPanel* BuildPlayPanelLayout(engine::Node* screen) {
     constexpr float trayY = -282;
     // Centre of the two tile rows: row 0 at +cell/2, row 1 one cell and a gap lower.
     constexpr float blockCentre = (kCell.y / 2 + (kCell.y / 2 - kCell.y - kTraySpacing.y)) / 2;
-    AddImage(node, "TrayBoard", {0, trayY + blockCentre}, {kTrayWidth + 28, 2 * kCell.y + kTraySpacing.y + 40}, kBoard,
+    engine::Image* board = AddImage(node, "TrayBoard", {0, trayY + blockCentre}, {kTrayWidth + 28, 2 * kCell.y + kTraySpacing.y + 40}, kBoard,
              30);
     engine::Node* tray = node->AddChild("TrayPanel");
     tray->Place({0, trayY}, {kTrayWidth, 2 * kCell.y + kTraySpacing.y});
     play->TrayPanel = tray->AddComponent<TrayPanel>(MakeLetterTile, kCell, kTraySpacing);
+    play->TrayPanel->Board = board->GetNode();
 
     BuildHintButtons(node, *play);
     BuildSolvedView(node, *play);

@@ -5,6 +5,7 @@
 
 #include "engine/platform/log.h"
 #include "engine/text/utf8.h"
+#include "engine/tween/tweens.h"
 #include "game/puzzle/answer_panel.h"
 #include "game/puzzle/holder_tile.h"
 #include "game/puzzle/utills.h"
@@ -50,6 +51,10 @@ void TrayPanel::LoadAnswer(const std::string& answer) {
         return;
     }
     _answerLetters = AnswerPanel::LettersOf(answer);
+    if (Board) {
+        if (_boardFold) _boardFold->Kill();
+        Board->SetLocalScale({1, 1, 1});
+    }
     const auto& progress = Config::Instance().GameData;
     if (progress && progress->Updated && SavedTrayFits(progress->TileList)) Restore();
     else Deal();
@@ -208,6 +213,12 @@ void TrayPanel::PlaceAllTiles() {
 }
 
 void TrayPanel::HideWithAnimation() {
+    if (Board) {
+        engine::Node* board = Board;
+        _boardFold = engine::Tweens::To([board] { return board->LocalScale().y; },
+                           [board](float y) { board->SetLocalScale({1, y, 1}); }, 0.0f, LetterTile::kFoldSeconds)
+            ->SetTarget(board);
+    }
     for (LetterTile* tile : _tileList) {
         if (tile->Moved()) tile->Hide(true);
         else tile->HideWithScale();

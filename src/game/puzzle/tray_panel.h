@@ -32,6 +32,9 @@ public:
     Template LetterTileTemplate;
     engine::Vector2 CellSize;
     engine::Vector2 Spacing;
+    // The soft board under the tiles (may be none): it folds away with them when the
+    // puzzle is solved and is back for the next deal.
+    engine::Node* Board = nullptr;
 
     // Deals a fresh tray for Config's current level, or restores the saved one when
     // GameData.Updated says there is one. The answer slots must be laid out first.
@@ -67,6 +70,7 @@ private:
     bool SavedTrayFits(const TileArray& saved) const;
 
     std::vector<LetterTile*> _tileList;
+    engine::TweenPtr _boardFold;
     std::vector<std::string> _answerLetters;
 };
 

@@ -45,7 +45,7 @@ constexpr const char* kVideo = "Emojis/1f3ac.webp";
 constexpr const char* kCheck = "Emojis/2705.webp";
 constexpr const char* kSleep = "Emojis/1f4a4.webp";
 
-constexpr Color kNight = Color::Rgb255(44, 34, 92);           // the reward screens' backdrop
+constexpr Color kNight = kit::kNight;  // the reward screens' backdrop
 constexpr Color kJackpotNight = Color::Rgb255(70, 10, 16);
 constexpr Color kBox = Color::Rgb255(86, 62, 150);
 constexpr Color kChestFace = Color::Rgb255(96, 70, 168);
@@ -64,7 +64,7 @@ constexpr Vector2 kPanelSize{800, 1160};
 
 engine::Node* AddPanel(engine::Node* screen, const char* name, Color backdrop) {
     engine::Node* panel = AddNode(screen, name, kPanelAt, kPanelSize);
-    panel->AddComponent<engine::Image>(backdrop);  // nothing beneath takes touches
+    kit::AddBackdrop(panel, backdrop, kit::kNightSky);  // nothing beneath takes touches
     return panel;
 }
 
@@ -151,7 +151,7 @@ LevelUpPanel* BuildLevelUpLayout(engine::Node* screen) {
     AddImage(node, "Glow", {0, 270}, {360, 360}, kGlow, 180);
     AddImage(node, "InnerGlow", {0, 270}, {260, 260}, kGlow, 130);
     AddPicture(node, "Trophy", {0, 270}, {200, 200}, kTrophy);
-    kit::AddKeyLabel(node, "Title", {0, 80}, {700, 110}, "level_up", 88, kGold);
+    kit::AddKeyTitle(node, "Title", {0, 80}, {700, 110}, "level_up", 88, kGold);
     engine::Image* badge = AddImage(node, "LevelBadge", {0, -70}, {150, 150}, kGold, 75);
     panel->LevelText = AddLabel(badge->GetNode(), "LevelText", {0, 0}, {120, 100}, "2", 72, kGoldLabel);
     kit::AddKeyLabel(node, "Text", {0, -190}, {640, 60}, "level_up_text", 34, kSoftWhite, false);
@@ -179,7 +179,7 @@ RollCoinPanel* BuildRollCoinLayout(engine::Node* screen) {
     panel->OverlayImage = AddImage(node, "OverlayImage", {0, 40}, {780, 780}, kGlow, 390);
 
     panel->TitleBgImage = AddImage(node, "TitleBgImage", {0, 300}, {560, 110}, RollCoinPanel::kBonusTitleColor, 55);
-    panel->TitleText = AddLabel(panel->TitleBgImage->GetNode(), "TitleText", {0, 0}, {500, 90}, "", 52, Color::White());
+    panel->TitleText = kit::AddTitle(panel->TitleBgImage->GetNode(), "TitleText", {0, 0}, {500, 90}, "", 52, Color::White());
 
     for (int i = 0; i < RollCoinPanel::kGifts; ++i) {
         engine::Node* box = AddNode(node, "Gift" + std::to_string(i), {-285.0f + 190.0f * i, 60}, {176, 240});
@@ -236,7 +236,7 @@ Chest* BuildChest(engine::Node* parent, int index, Vector2 at) {
 ChestRoomPanel* BuildChestRoomLayout(engine::Node* screen) {
     engine::Node* node = AddPanel(screen, "ChestRoomPanel", kNight);
     auto* room = node->AddComponent<ChestRoomPanel>();
-    kit::AddKeyLabel(node, "Title", {0, 520}, {700, 90}, "chest_room", 64, kGold);
+    kit::AddKeyTitle(node, "Title", {0, 520}, {700, 90}, "chest_room", 64, kGold);
 
     engine::Image* best = AddImage(node, "BestReward", {0, 440}, {420, 70}, kQuiet, 35);
     kit::AddKeyLabel(best->GetNode(), "Label", {-70, 0}, {220, 56}, "best_reward", 32, kSoftWhite, false);
@@ -275,7 +275,7 @@ ChestRoomPanel* BuildChestRoomLayout(engine::Node* screen) {
 SingleChestPanel* BuildSingleChestLayout(engine::Node* screen) {
     engine::Node* node = AddPanel(screen, "SingleChestPanel", kNight);
     auto* panel = node->AddComponent<SingleChestPanel>();
-    kit::AddKeyLabel(node, "Title", {0, 420}, {700, 100}, "hidden_chest", 72, kGold);
+    kit::AddKeyTitle(node, "Title", {0, 420}, {700, 100}, "hidden_chest", 72, kGold);
     AddImage(node, "Glow", {0, 170}, {380, 380}, kGlow, 190);
     panel->ChestImage = AddPicture(node, "ChestImage", {0, 170}, {240, 240}, kGift)->GetNode();
     engine::Node* offer = AddNode(node, "Offer", {0, -60}, {640, 70});
@@ -300,7 +300,7 @@ DailyRewardDialog* BuildDailyRewardLayout(engine::Node* screen) {
     BuildDialogFrame(node, *dialog, {720, 640});
     engine::Node* body = dialog->Body;
     AddPicture(body, "Gift", {0, 250}, {120, 120}, kGift);
-    kit::AddKeyLabel(body, "Title", {0, 150}, {600, 80}, "daily_rewards", 56, kInk);
+    kit::AddKeyTitle(body, "Title", {0, 150}, {600, 80}, "daily_rewards", 56, kInk);
     kit::AddKeyLabel(body, "Text", {0, 90}, {620, 50}, "dailyreward1", 30, kit::kSoftText, false);
     for (int day = 1; day <= DailyRewardDialog::kDays; ++day) {
         engine::Image* tile = AddImage(body, "Day" + std::to_string(day), {-256.0f + 128.0f * (day - 1), -40}, {116, 150},
@@ -324,7 +324,7 @@ IdleCoinDialog* BuildIdleCoinLayout(engine::Node* screen) {
     auto* dialog = node->AddComponent<IdleCoinDialog>();
     BuildDialogFrame(node, *dialog, {640, 700});
     engine::Node* body = dialog->Body;
-    kit::AddKeyLabel(body, "Title", {0, 280}, {560, 80}, "idle_coins", 56, kInk);
+    kit::AddKeyTitle(body, "Title", {0, 280}, {560, 80}, "idle_coins", 56, kInk);
     kit::AddKeyLabel(body, "Text", {0, 220}, {580, 50}, "idle_coins_txt", 30, kit::kSoftText, false);
 
     dialog->FlareImage = AddPicture(body, "FlareImage", {0, 40}, {280, 280}, kSparkles);

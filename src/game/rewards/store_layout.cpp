@@ -104,9 +104,9 @@ engine::Node* AddList(engine::Node* panel, StorePanel& store, const char* name, 
 StorePanel* BuildStorePanelLayout(engine::Node* screen) {
     engine::Node* panel = screen->AddChild("StorePanel");
     panel->Stretch();
-    panel->AddComponent<engine::Image>(kit::kPuzzleBackground);  // the puzzle beneath takes no touches
+    kit::AddBackdrop(panel, kit::kPuzzleBackground, kit::kPuzzleSky);  // the puzzle beneath takes no touches
     auto* store = panel->AddComponent<StorePanel>();
-    kit::AddKeyLabel(panel, "Title", {0, 450}, {700, 80}, "buy_coins_lower", 56, kit::kInk);
+    kit::AddKeyTitle(panel, "Title", {0, 450}, {700, 80}, "buy_coins_lower", 60, kit::kInk);
 
     store->RegularPanel = AddList(panel, *store, "RegularPanel", RegularRows(), 330, false);
     kit::AddKeyLabel(store->RegularPanel, "Footer", {0, -560}, {700, 40}, "store_footer", 26,
@@ -128,7 +128,7 @@ StorePanel* BuildStorePanelLayout(engine::Node* screen) {
 void BuildClaimCoinDialogLayout(engine::Node* node, ClaimCoinDialog& dialog) {
     BuildDialogFrame(node, dialog, {600, 660});
     engine::Node* body = dialog.Body;
-    kit::AddKeyLabel(body, "Title", {0, 250}, {520, 70}, "thank_you", 52, kit::kInk);
+    kit::AddKeyTitle(body, "Title", {0, 250}, {520, 70}, "thank_you", 56, kit::kInk);
 
     // A glow of rays that turns behind the coins.
     engine::Node* flare = kit::AddNode(body, "FlareImage", {0, 40}, {320, 320});

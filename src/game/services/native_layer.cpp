@@ -74,7 +74,7 @@ void NativeLayer::ShowAlert(const std::string& title, const std::string& message
     alert->AddComponent<engine::Image>(kDim);  // nothing beneath reacts until it is dismissed
     engine::Node* card = kit::AddNode(alert, "Card", {0, 0}, {620, 420});
     card->AddComponent<engine::Image>(Color::White())->cornerRadius = 28;
-    kit::AddLabel(card, "Title", {0, 140}, {560, 70}, title, 42, kit::kInk);
+    kit::AddTitle(card, "Title", {0, 140}, {560, 70}, title, 46, kit::kInk);
     engine::Text* text = kit::AddLabel(card, "Message", {0, 10}, {560, 170}, message, 30, kit::kSoftText, false);
     text->SetWrap(true);
     kit::AddKeyTextButton(card, "OkButton", {0, -140}, {260, 90}, kButtonBlue, 30, "ok", 38, Color::White())

@@ -27,6 +27,17 @@ engine::Image* AddPicture(engine::Node* parent, const std::string& name, engine:
     return image;
 }
 
+engine::Image* AddBackdrop(engine::Node* node, engine::Color bottom, engine::Color top) {
+    auto* image = node->AddComponent<engine::Image>(bottom);
+    image->gradientTop = top;
+    return image;
+}
+
+void Raise(engine::Image* image, float drop) {
+    image->shadow = kShadow;
+    image->shadowDrop = drop;
+}
+
 engine::Text* AddLabel(engine::Node* parent, const std::string& name, engine::Vector2 at, engine::Vector2 size,
                        const std::string& text, float fontSize, engine::Color colour, bool bold) {
     auto* label = AddNode(parent, name, at, size)->AddComponent<engine::Text>(text, fontSize, colour);
@@ -36,10 +47,26 @@ engine::Text* AddLabel(engine::Node* parent, const std::string& name, engine::Ve
     return label;
 }
 
+engine::Text* AddTitle(engine::Node* parent, const std::string& name, engine::Vector2 at, engine::Vector2 size,
+                       const std::string& text, float fontSize, engine::Color colour) {
+    engine::Text* title = AddLabel(parent, name, at, size, text, fontSize, colour);
+    title->SetFontStyle(engine::FontStyle::Title);
+    return title;
+}
+
+engine::Text* AddKeyTitle(engine::Node* parent, const std::string& name, engine::Vector2 at, engine::Vector2 size,
+                          const std::string& key, float fontSize, engine::Color colour) {
+    engine::Text* title = AddTitle(parent, name, at, size, "", fontSize, colour);
+    Localize(title, key);
+    return title;
+}
+
 engine::Button* AddButton(engine::Node* parent, const std::string& name, engine::Vector2 at, engine::Vector2 size,
                           engine::Color face, float radius) {
     engine::Node* node = AddNode(parent, name, at, size);
-    node->AddComponent<engine::Image>(face)->cornerRadius = radius;
+    auto* image = node->AddComponent<engine::Image>(face);
+    image->cornerRadius = radius;
+    if (face.a > 0.99f) Raise(image);
     return node->AddComponent<engine::Button>();
 }
 

@@ -10,12 +10,22 @@
 
 namespace game::kit {
 
-// Shared colours of the game's look.
+// Shared colours of the game's look (docs/design.md shows them side by side).
 inline constexpr engine::Color kInk = engine::Color::Rgb255(72, 80, 140);         // titles, the top bar
-inline constexpr engine::Color kSoftText = engine::Color::Rgb255(125, 124, 150);  // captions
+inline constexpr engine::Color kSoftText = engine::Color::Rgb255(98, 98, 128);    // captions
 inline constexpr engine::Color kGold = engine::Color::Rgb255(249, 203, 3);        // tiles, main buttons
 inline constexpr engine::Color kGoldLabel = engine::Color::Rgb255(80, 56, 0);     // text on gold
 inline constexpr engine::Color kPuzzleBackground = engine::Color::Rgb255(238, 244, 250);
+inline constexpr engine::Color kPuzzleSky = engine::Color::Rgb255(214, 228, 250);  // the puzzle backdrop's top
+inline constexpr engine::Color kWarmBackground = engine::Color::Rgb255(252, 246, 236);
+inline constexpr engine::Color kWarmSky = engine::Color::Rgb255(255, 226, 196);
+inline constexpr engine::Color kNight = engine::Color::Rgb255(44, 34, 92);        // reward screens
+inline constexpr engine::Color kNightSky = engine::Color::Rgb255(92, 58, 156);
+// The soft shadow under raised shapes: cards, buttons, tiles.
+inline constexpr engine::Color kShadow = engine::Color(0.12f, 0.14f, 0.36f, 0.22f);
+inline constexpr float kShadowDrop = 6;
+// Touch targets are at least this big on each side.
+inline constexpr float kMinTouch = 88;
 
 // A child placed at `at` with `size`.
 engine::Node* AddNode(engine::Node* parent, const std::string& name, engine::Vector2 at, engine::Vector2 size);
@@ -25,10 +35,18 @@ engine::Image* AddImage(engine::Node* parent, const std::string& name, engine::V
 // A picture from the assets, kept in its aspect, that lets touches through.
 engine::Image* AddPicture(engine::Node* parent, const std::string& name, engine::Vector2 at, engine::Vector2 size,
                           const std::string& sprite);
+// A full-size backdrop fading from `bottom` up to `top`; it takes the touches that
+// reach it, so nothing beneath reacts.
+engine::Image* AddBackdrop(engine::Node* node, engine::Color bottom, engine::Color top);
+// Gives a flat rounded image the game's soft shadow.
+void Raise(engine::Image* image, float drop = kShadowDrop);
 // A one-line label that shrinks (down to half its size) to fit.
 engine::Text* AddLabel(engine::Node* parent, const std::string& name, engine::Vector2 at, engine::Vector2 size,
                        const std::string& text, float fontSize, engine::Color colour, bool bold = true);
-// A rounded button face; content goes under its node.
+// A one-line heading in the rounded title face, shrinking like a label.
+engine::Text* AddTitle(engine::Node* parent, const std::string& name, engine::Vector2 at, engine::Vector2 size,
+                       const std::string& text, float fontSize, engine::Color colour);
+// A rounded, raised button face; content goes under its node.
 engine::Button* AddButton(engine::Node* parent, const std::string& name, engine::Vector2 at, engine::Vector2 size,
                           engine::Color face, float radius);
 // A rounded button with a bold label filling it.
@@ -40,6 +58,8 @@ engine::Button* AddTextButton(engine::Node* parent, const std::string& name, eng
 // refreshed when it changes.
 engine::Text* AddKeyLabel(engine::Node* parent, const std::string& name, engine::Vector2 at, engine::Vector2 size,
                           const std::string& key, float fontSize, engine::Color colour, bool bold = true);
+engine::Text* AddKeyTitle(engine::Node* parent, const std::string& name, engine::Vector2 at, engine::Vector2 size,
+                          const std::string& key, float fontSize, engine::Color colour);
 engine::Button* AddKeyTextButton(engine::Node* parent, const std::string& name, engine::Vector2 at, engine::Vector2 size,
                                  engine::Color face, float radius, const std::string& key, float fontSize,
                                  engine::Color textColour);

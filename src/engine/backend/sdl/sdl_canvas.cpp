@@ -269,7 +269,10 @@ TTF_Font* SdlCanvas::Font(FontStyle style, int pixelSize) {
     pixelSize = std::clamp(pixelSize, 4, 400);
     auto key = std::make_pair(static_cast<int>(style), pixelSize);
     if (auto it = _fonts.find(key); it != _fonts.end()) return it->second;
-    std::string file = _assets + (style == FontStyle::Bold ? "/fonts/NotoSans-Bold.ttf" : "/fonts/NotoSans-Regular.ttf");
+    const char* name = style == FontStyle::Bold    ? "/fonts/NotoSans-Bold.ttf"
+                       : style == FontStyle::Title ? "/fonts/Quicksand-Bold.ttf"
+                                                   : "/fonts/NotoSans-Regular.ttf";
+    std::string file = _assets + name;
     TTF_Font* f = TTF_OpenFont(file.c_str(), pixelSize);
     if (!f) Log::Error("cannot open font " + file + ": " + TTF_GetError());
     _fonts[key] = f;

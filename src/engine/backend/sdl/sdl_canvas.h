@@ -19,7 +19,7 @@ namespace engine {
 
 class SdlCanvas : public Canvas {
 public:
-    // assetsDir holds fonts/NotoSans-Regular.ttf, fonts/NotoSans-Bold.ttf and the emoji
+    // assetsDir holds fonts/NotoSans-Regular.ttf, fonts/NotoSans-Bold.ttf, fonts/Quicksand-Bold.ttf and the emoji
     // pictures in Emojis/; relative texture paths are looked up under it.
     SdlCanvas(SDL_Renderer* renderer, std::string assetsDir);
     ~SdlCanvas() override;

@@ -1,0 +1,176 @@
+#!/usr/bin/env bash
+# Retakes docs/screenshots/: every screen of the game, headless, from fresh data folders
+# with a fixed clock and seed, so two runs give the same pictures.
+#   tools/screenshots.sh            (after ./scripts/build.sh)
+# Each scene below is a script for the game's --script option; a scene that needs
+# progress first lets the autoplay bot solve puzzles in its data folder.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+game="$root/build/quibbo"
+out="$root/docs/screenshots"
+now="2026-12-20 10:00:00"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$out"
+[ -x "$game" ] || { echo "build the game first: ./scripts/build.sh" >&2; exit 1; }
+
+# Window shapes besides the reference 10:16, when the game can be given one.
+has_window=0
+"$game" --help | grep -q -- "--window" && has_window=1
+
+# run NAME [GAME OPTIONS...] < SCRIPT: plays the script in the data folder NAME
+# (created when new); "OUT/" in the script stands for docs/screenshots/.
+run() {
+    local name="$1"; shift
+    mkdir -p "$work/$name"
+    sed "s#OUT/#$out/#g" > "$work/$name.txt"
+    "$game" --headless --data-dir "$work/$name" --seed 1 --now "$now" "$@" --script "$work/$name.txt" \
+        > "$work/$name.log" 2>&1 || { echo "scene $name failed:" >&2; tail -5 "$work/$name.log" >&2; exit 1; }
+}
+autoplay() {  # autoplay NAME COUNT: the bot solves COUNT puzzles in NAME's data folder
+    mkdir -p "$work/$1"
+    "$game" --headless --data-dir "$work/$1" --seed 1 --now "$now" --autoplay "$2" > /dev/null 2>&1
+}
+consent='wait 1
+tap PreloadScene/TermPanel/TermPanelBottomRT/AcceptButton
+wait 0.3
+tap PreloadScene/AdPanel/AdPanelBottomRT/AcceptButton
+wait 3'
+
+# A first start: the consent panels, the welcome screen, a puzzle from empty to solved,
+# the hint offer, the top bar's dialogs.
+run first <<EOF
+wait 0.05
+screenshot OUT/preload.png
+wait 1
+screenshot OUT/consent-terms.png
+tap PreloadScene/TermPanel/TermPanelBottomRT/AcceptButton
+wait 0.5
+screenshot OUT/consent-ads.png
+tap PreloadScene/AdPanel/AdPanelBottomRT/AcceptButton
+wait 3
+screenshot OUT/welcome.png
+tap WelcomeScene/PlayButton
+wait 1
+screenshot OUT/puzzle.png
+type STARFIHS
+wait 0.15
+screenshot OUT/puzzle-wrong.png
+wait 1
+tap GameScene/PlayPanel/AnswerPanel/HolderTile[7]
+tap GameScene/PlayPanel/AnswerPanel/HolderTile[6]
+tap GameScene/PlayPanel/AnswerPanel/HolderTile[5]
+wait 0.6
+screenshot OUT/puzzle-mid.png
+type ISH
+wait 1.2
+screenshot OUT/puzzle-solved.png
+tap GameScene/PlayPanel/SolvedButtons/ContinueButton
+wait 3
+tap GameScene/PlayPanel/ExposeButton
+wait 0.6
+screenshot OUT/hint-dialog.png
+tap GameScene/HintDialog/Body/VideoButton
+wait 2
+screenshot OUT/house-video.png
+wait 4
+tap GameScene/PlayPanel/FreeCoinPanel
+wait 1
+screenshot OUT/daily-reward.png
+quit
+EOF
+
+# The idle coins, after a day away.
+run idle <<EOF
+$consent
+tap WelcomeScene/PlayButton
+wait 1
+tap GameScene/PlayPanel/IdleCoinButton
+wait 1
+screenshot OUT/idle-coins.png
+quit
+EOF
+
+# The store, a purchase in the sandbox store and the claim dialog.
+run store --config "$root/docs/example-config.json" <<EOF
+$consent
+tap WelcomeScene/PlayButton
+wait 1
+tap GameScene/TopPanel/CoinButton
+wait 1
+screenshot OUT/store.png
+tap GameScene/StorePanel/RegularPanel/GOLD_MINE/BuyButton
+wait 0.5
+screenshot OUT/sandbox-store.png
+tap SandboxStore/Dialog/Card/BuyButton
+wait 1
+screenshot OUT/claim-dialog.png
+quit
+EOF
+
+# The sale: a remote record whose sale ends a day and two hours after the clock.
+printf '{"sale_screen": "%s"}\n' "$(( $(date -u -d "$now" +%s) + 93600 ))" > "$work/remote.json"
+printf '{"remote_config_url": "file://%s"}\n' "$work/remote.json" > "$work/sale-config.json"
+run sale --config "$work/sale-config.json" <<EOF
+$consent
+tap WelcomeScene/PlayButton
+wait 2
+tap GameScene/TopPanel/CoinButton
+wait 1
+screenshot OUT/store-sale.png
+quit
+EOF
+
+# Nine solved puzzles: the tenth brings the level-up and the bonus roll.
+autoplay levelup 9
+run levelup <<EOF
+wait 3
+tap WelcomeScene/PlayButton
+wait 1
+tap GameScene/PlayPanel/QuickSolveButton
+wait 0.5
+key Return
+wait 3
+tap GameScene/PlayPanel/SolvedButtons/ContinueButton
+wait 2.5
+screenshot OUT/level-up.png
+tap GameScene/LevelUpPanel/RewardButton
+wait 0.5
+screenshot OUT/roll.png
+wait 2
+screenshot OUT/roll-won.png
+wait 6
+screenshot OUT/roll-offer.png
+tap GameScene/RollCoinPanel/WatchButton
+wait 10
+screenshot OUT/jackpot.png
+quit
+EOF
+
+# The whole first pack played out: the end-of-pack panel.
+autoplay pack 400
+run pack <<EOF
+wait 3
+tap WelcomeScene/PlayButton
+wait 1
+screenshot OUT/end-of-pack.png
+quit
+EOF
+
+if [ "$has_window" = 1 ]; then
+    for shape in 600x800:puzzle-3x4 600x1300:puzzle-9x19.5 720x1280:puzzle-9x16; do
+        size="${shape%%:*}"; name="${shape#*:}"
+        run "$name" --window "$size" <<EOF
+$consent
+tap WelcomeScene/PlayButton
+wait 1
+type STARF
+wait 1
+screenshot OUT/$name.png
+quit
+EOF
+    done
+else
+    echo "this build has no --window option: only the reference shape is taken" >&2
+fi
+echo "screenshots in docs/screenshots/"
