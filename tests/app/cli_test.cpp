@@ -150,7 +150,7 @@ TEST_F(CliTest, NodesListsWhatToTapAndATapOnAnInactiveOrHiddenNodeFailsAtItsLine
     auto r = Quibbo(Common() + "--seed 1 --script '" +
                     Script("wait 1\ntap WelcomeScene/PlayButton\nwait 1\nnodes\nquit\n") + "'");
     ASSERT_EQ(r.status, 0) << r.out;
-    EXPECT_NE(r.out.find("\nGameScene/TopPanel/BackButton 22 1178 96 84 tap\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nGameScene/TopPanel/BackButton 22 1176 96 88 tap\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\nGameScene/PlayPanel/TrayPanel/LetterTile[19] "), std::string::npos);
     // The welcome screen slid out to the left: still active, but nothing there takes a tap.
     const size_t welcome = r.out.find("\nWelcomeScene/PlayButton ");

@@ -19,7 +19,7 @@ using engine::Color;
 constexpr Color kBackground = Color::Rgb255(246, 242, 236);
 constexpr Color kBigGear = Color::Rgb255(249, 203, 3);
 constexpr Color kSmallGear = Color::Rgb255(120, 190, 200);
-constexpr Color kCaption = Color::Rgb255(110, 112, 140);
+constexpr Color kCaption = kit::kSoftText;
 
 // A gear drawn from flat shapes: teeth around a disc with a hub hole. The returned node
 // is the one that turns.

@@ -12,10 +12,10 @@ namespace {
 using engine::Color;
 
 constexpr Color kBestOfColours[4] = {
-    Color::Rgb255(110, 196, 184),  // 2016 teal
-    Color::Rgb255(244, 154, 132),  // 2017 coral
-    Color::Rgb255(172, 156, 226),  // 2018 lavender
-    Color::Rgb255(128, 182, 232),  // 2019 sky
+    Color::Rgb255(22, 122, 110),   // 2016 teal
+    Color::Rgb255(196, 72, 52),    // 2017 coral
+    Color::Rgb255(112, 86, 196),   // 2018 lavender
+    Color::Rgb255(36, 110, 184),   // 2019 sky
 };
 
 }  // namespace

@@ -7,7 +7,7 @@
 namespace game {
 
 namespace {
-constexpr engine::Color kVideoFace = engine::Color::Rgb255(86, 186, 122);
+constexpr engine::Color kVideoFace = kit::kVideoFace;
 constexpr engine::Color kCloseFace = engine::Color::Rgb255(238, 240, 248);
 }  // namespace
 
@@ -17,9 +17,8 @@ HintDialog* BuildHintDialogLayout(engine::Node* parent) {
     BuildDialogFrame(node, *dialog, {600, 700});
     engine::Node* body = dialog->Body;
 
-    dialog->Title = kit::AddTitle(body, "Title", {0, 270}, {440, 80}, "", 54, kit::kInk);
-    engine::Button* close = kit::AddTextButton(body, "CloseButton", {246, 296}, {76, 76}, kCloseFace, 38, "X", 38,
-                                               kit::kInk);
+    dialog->Title = kit::AddTitle(body, "Title", {-10, 270}, {360, 80}, "", 54, kit::kInk);
+    engine::Button* close = kit::AddCloseButton(body, {240, 290}, kCloseFace, kit::kInk);
     close->OnClick.Add(dialog, [dialog] { dialog->Hide(); });
 
     for (int hint : {EXPOSE_A_LETTER, REMOVE_LETTERS, QUICK_SOLVE}) dialog->IconSprites.push_back(HintInfoOf(hint).icon);

@@ -41,7 +41,7 @@ constexpr Color kPill = Color::Rgb255(255, 239, 186);
 constexpr Color kCategoryText = Color::Rgb255(120, 86, 0);
 constexpr Color kHintText = kit::kInk;
 constexpr Color kPraise = kit::kInk;
-constexpr Color kVideoFace = Color::Rgb255(86, 186, 122);
+constexpr Color kVideoFace = kit::kVideoFace;
 // Everything sits above the ad banner strip at the bottom (100 units).
 constexpr float kHintY = -468;
 constexpr float kPictureGridWidth = 660;

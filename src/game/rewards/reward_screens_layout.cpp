@@ -50,7 +50,7 @@ constexpr Color kJackpotNight = Color::Rgb255(70, 10, 16);
 constexpr Color kBox = Color::Rgb255(86, 62, 150);
 constexpr Color kChestFace = Color::Rgb255(96, 70, 168);
 constexpr Color kChestOpen = Color::Rgb255(255, 244, 204);
-constexpr Color kVideoFace = Color::Rgb255(86, 186, 122);
+constexpr Color kVideoFace = kit::kVideoFace;
 constexpr Color kQuiet = Color(1, 1, 1, 0.16f);
 constexpr Color kPlace = Color(0.16f, 0.22f, 0.42f, 0.10f);
 constexpr Color kSoftWhite = Color(1, 1, 1, 0.78f);
@@ -85,9 +85,6 @@ engine::Text* AddWrappedLabel(engine::Node* parent, const char* name, Vector2 at
     return label;
 }
 
-engine::Button* AddCloseButton(engine::Node* parent, Vector2 at, Color face, Color cross) {
-    return AddTextButton(parent, "CloseButton", at, {72, 72}, face, 36, "×", 52, cross);
-}
 
 }  // namespace
 
@@ -111,9 +108,9 @@ void BuildPlayRewardButtons(engine::Node* playNode, PlayPanel& play) {
     play.ChestPanel = chest->GetNode()->AddComponent<ChestPanel>();
 
     // Free coins: a gold pill with a coin, shown while the daily reward waits.
-    engine::Node* free = AddNode(playNode, "FreeCoinPanel", {-290, 154}, {120, 76});
+    engine::Node* free = AddNode(playNode, "FreeCoinPanel", {-290, 154}, {120, 88});
     auto* freePanel = free->AddComponent<FreeCoinPanel>();
-    freePanel->BgImage = AddImage(free, "Background", {0, 0}, {120, 76}, kGold, 38);
+    freePanel->BgImage = AddImage(free, "Background", {0, 0}, {120, 88}, kGold, 44);
     freePanel->BgImage->raycastTarget = true;  // the button's face; hidden, it takes no taps
     kit::AddKeyLabel(freePanel->BgImage->GetNode(), "Label", {22, -1}, {60, 40}, "free", 24, kGoldLabel);
     freePanel->CoinImage = AddPicture(free, "CoinImage", {-30, 0}, {46, 46}, kCoin);
@@ -123,7 +120,7 @@ void BuildPlayRewardButtons(engine::Node* playNode, PlayPanel& play) {
     play.FreeCoinPanel = freePanel;
 
     // Idle coins: always there.
-    engine::Button* idle = AddButton(playNode, "IdleCoinButton", {290, 154}, {120, 76}, kInk, 38);
+    engine::Button* idle = AddButton(playNode, "IdleCoinButton", {290, 154}, {120, 88}, kInk, 44);
     AddPicture(idle->GetNode(), "CoinImage", {-16, -4}, {46, 46}, kCoin);
     AddPicture(idle->GetNode(), "SleepImage", {24, 12}, {38, 38}, kSleep);
     play.IdleCoinButton = idle->GetNode();
@@ -314,7 +311,7 @@ DailyRewardDialog* BuildDailyRewardLayout(engine::Node* screen) {
     }
     engine::Button* roll = kit::AddKeyTextButton(body, "RollButton", {0, -220}, {400, 110}, kGold, 55, "roll", 50, kGoldLabel);
     roll->OnClick.Add(dialog, [dialog] { dialog->OnRollClick(); });
-    AddCloseButton(body, {316, 276}, kDayFace, kInk)->OnClick.Add(dialog, [dialog] { dialog->Hide(); });
+    kit::AddCloseButton(body, {310, 270}, kDayFace, kInk)->OnClick.Add(dialog, [dialog] { dialog->Hide(); });
     node->SetActive(false);
     return dialog;
 }
@@ -339,7 +336,7 @@ IdleCoinDialog* BuildIdleCoinLayout(engine::Node* screen) {
     dialog->WatchVideoButton =
         AddIconButton(body, "WatchVideoButton", {0, -260}, {420, 110}, kVideoFace, kVideo, "collect", Color::White());
     dialog->WatchVideoButton->OnClick.Add(dialog, [dialog] { dialog->OnWatchVideoClick(); });
-    AddCloseButton(body, {276, 306}, kDayFace, kInk)->OnClick.Add(dialog, [dialog] { dialog->Hide(); });
+    kit::AddCloseButton(body, {270, 300}, kDayFace, kInk)->OnClick.Add(dialog, [dialog] { dialog->Hide(); });
     node->SetActive(false);
     return dialog;
 }

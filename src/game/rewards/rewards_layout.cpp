@@ -66,12 +66,12 @@ TopPanel* BuildTopPanelLayout(engine::Node* screen, GameScene& scene) {
     bar->AddComponent<engine::Image>(kBar);
     auto* top = bar->AddComponent<TopPanel>();
 
-    engine::Button* back = AddButton(bar, "BackButton", {-330, 0}, {96, 84}, kBarButton, 24);
-    AddLabel(back->GetNode(), "Label", {0, 4}, {96, 84}, "‹", 72, Color::White());
+    engine::Button* back = AddButton(bar, "BackButton", {-330, 0}, {96, 88}, kBarButton, 24);
+    AddLabel(back->GetNode(), "Label", {0, 4}, {96, 88}, "‹", 72, Color::White());
     back->OnClick.Add(&scene, [top] { top->BackButtonClicked(); });
 
     // The counter: coin icon, the number and a small "+" that says the store is here.
-    engine::Button* coins = AddButton(bar, "CoinButton", {-150, 0}, {220, 72}, kCounterFace, 36);
+    engine::Button* coins = AddButton(bar, "CoinButton", {-150, 0}, {220, 88}, kCounterFace, 44);
     AddPicture(coins->GetNode(), "Icon", {-72, 0}, {56, 56}, kCoinPicture);
     top->CoinText = AddLabel(coins->GetNode(), "CoinText", {12, 0}, {104, 60}, "0", 40, Color::White());
     engine::Image* plus = AddImage(coins->GetNode(), "Plus", {84, 0}, {34, 34}, kGold, 17);
@@ -87,7 +87,7 @@ TopPanel* BuildTopPanelLayout(engine::Node* screen, GameScene& scene) {
     top->ProgressBar->fillMethod = engine::FillMethod::Horizontal;
     top->ProgressBar->SetFillAmount(0);
 
-    engine::Button* menu = AddButton(bar, "MenuButton", {330, 0}, {96, 84}, kBarButton, 24);
+    engine::Button* menu = AddButton(bar, "MenuButton", {330, 0}, {96, 88}, kBarButton, 24);
     for (int i = 0; i < 3; ++i)
         AddImage(menu->GetNode(), "Line", {0, 14.0f - 14.0f * i}, {44, 7}, Color::White(), 3.5f);
     menu->OnClick.Add(&scene, [top] { top->MenuButtonClicked(); });

@@ -70,7 +70,9 @@ const char* RegularPriceOf(ProductNames sale) {
 void AddRow(engine::Node* list, StorePanel& store, const Row& row, float y, bool sale) {
     const ProductInfo& info = ProductOf(row.product);
     engine::Node* node = kit::AddNode(list, row.member, {0, y}, {720, kRowHeight});
-    node->AddComponent<engine::Image>(kRowFace)->cornerRadius = 26;
+    engine::Image* face = node->AddComponent<engine::Image>(kRowFace);
+    face->cornerRadius = 26;
+    kit::Raise(face, 4);
     kit::AddPicture(node, "Icon", {-290, 0}, {88, 88}, row.picture);
     engine::Text* name = kit::AddLabel(node, "Title", {-60, 20}, {330, 56}, "", 40, kit::kInk);
     if (info.coins) Localize(name, "coins_amount", std::to_string(info.coins));

@@ -78,6 +78,13 @@ engine::Button* AddTextButton(engine::Node* parent, const std::string& name, eng
     return button;
 }
 
+engine::Button* AddCloseButton(engine::Node* parent, engine::Vector2 at, engine::Color face, engine::Color cross) {
+    engine::Button* close = AddTextButton(parent, "CloseButton", at, {kMinTouch, kMinTouch}, face, kMinTouch / 2, "×",
+                                          56, cross);
+    close->GetNode()->GetComponent<engine::Image>()->shadow = engine::Color::Clear();  // it sits on its card
+    return close;
+}
+
 engine::Text* AddKeyLabel(engine::Node* parent, const std::string& name, engine::Vector2 at, engine::Vector2 size,
                           const std::string& key, float fontSize, engine::Color colour, bool bold) {
     engine::Text* label = AddLabel(parent, name, at, size, "", fontSize, colour, bold);

@@ -21,6 +21,7 @@ inline constexpr engine::Color kWarmBackground = engine::Color::Rgb255(252, 246,
 inline constexpr engine::Color kWarmSky = engine::Color::Rgb255(255, 226, 196);
 inline constexpr engine::Color kNight = engine::Color::Rgb255(44, 34, 92);        // reward screens
 inline constexpr engine::Color kNightSky = engine::Color::Rgb255(92, 58, 156);
+inline constexpr engine::Color kVideoFace = engine::Color::Rgb255(32, 130, 76);  // watch-a-video buttons
 // The soft shadow under raised shapes: cards, buttons, tiles.
 inline constexpr engine::Color kShadow = engine::Color(0.12f, 0.14f, 0.36f, 0.22f);
 inline constexpr float kShadowDrop = 6;
@@ -53,6 +54,9 @@ engine::Button* AddButton(engine::Node* parent, const std::string& name, engine:
 engine::Button* AddTextButton(engine::Node* parent, const std::string& name, engine::Vector2 at, engine::Vector2 size,
                               engine::Color face, float radius, const std::string& text, float fontSize,
                               engine::Color textColour);
+
+// The round close button of dialogs: a cross on a soft face, a full touch target.
+engine::Button* AddCloseButton(engine::Node* parent, engine::Vector2 at, engine::Color face, engine::Color cross);
 
 // The same two with the text of an interface key, in the player's language and
 // refreshed when it changes.

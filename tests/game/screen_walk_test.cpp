@@ -1,0 +1,214 @@
+// Every screen and panel of the game, in every language, checked the way a player would
+// see it: no text cut off or outside its box, no two controls on top of each other, no
+// control too small for a finger, no text too faint against what lies beneath it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/backend/sdl/sdl_backend.h"
+#include "engine/io/assets_dir.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/state/config.h"
+#include "game/ui/layout_kit.h"
+#include "game/ui/localization_manager.h"
+#include "game_fixture.h"
+
+using namespace game;
+
+namespace {
+
+constexpr LangType kLanguages[] = {LangType::EN, LangType::DE, LangType::ES, LangType::FR, LangType::IT};
+
+// The panels a player meets, each shown alone over its screen (paths from the root).
+const char* const kPanels[] = {
+    "PreloadScene/TermPanel",        "PreloadScene/AdPanel",          "WelcomeScene",
+    "GameScene/PlayPanel",           "GameScene/EndLevelPanel",       "GameScene/BrokenPackPanel",
+    "GameScene/StorePanel",          "GameScene/LevelUpPanel",        "GameScene/RollCoinPanel",
+    "GameScene/ChestRoomPanel",      "GameScene/SingleChestPanel",    "GameScene/DailyRewardDialog",
+    "GameScene/IdleCoinDialog",      "GameScene/HintDialog",          "GameScene/ClaimCoinDialog",
+    "GameScene/TopPanel",
+};
+
+// The letter tiles and slots stand ten to a row across the screen, so they are as
+// wide as a tenth of it allows; everything else meets the full size.
+bool DenseGridCell(const engine::Node* node) {
+    return node->Name() == "LetterTile" || node->Name() == "HolderTile";
+}
+
+std::string PathOf(const engine::Node* node) {
+    std::string path = node->Name();
+    for (const engine::Node* p = node->Parent(); p && p->Parent(); p = p->Parent()) path = p->Name() + "/" + path;
+    return path;
+}
+
+// Relative luminance and contrast ratio of two opaque colours.
+float Luminance(engine::Color c) {
+    auto lin = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+}
+float Contrast(engine::Color a, engine::Color b) {
+    float la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+engine::Color Over(engine::Color below, engine::Color top) {
+    return {below.r + (top.r - below.r) * top.a, below.g + (top.g - below.g) * top.a,
+            below.b + (top.b - below.b) * top.a, 1};
+}
+
+bool Intersect(engine::Rect a, engine::Rect b) {
+    float w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+    float h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+    return w > 0.5f && h > 0.5f;
+}
+
+// What one look at a panel finds wrong, one line each.
+class PanelCheck {
+public:
+    explicit PanelCheck(engine::Color screen) : _screen(screen) {}
+
+    // Walks in drawing order: a node's own graphics, then its children.
+    void Walk(engine::Node* node, bool enabled = true) {
+        if (!node->ActiveInHierarchy()) return;
+        for (const auto& component : node->Components()) {
+            if (auto* image = dynamic_cast<engine::Image*>(component.get()))
+                if (image->IsActiveAndEnabled() && image->sprite().empty() && !image->HasTexture())
+                    _flats.push_back({node->WorldRect(), image->DrawColor(1)});
+            if (auto* text = dynamic_cast<engine::Text*>(component.get()))
+                if (text->IsActiveAndEnabled() && !text->text().empty()) CheckText(*text, enabled);
+            if (auto* button = dynamic_cast<engine::Button*>(component.get())) {
+                if (!button->IsActiveAndEnabled()) continue;
+                if (!button->IsInteractable()) enabled = false;
+                CheckTarget(*button);
+            }
+        }
+        for (size_t i = 0; i < node->ChildCount(); ++i) Walk(node->Child(i), enabled);
+    }
+
+    std::string Faults() const { return _faults.str(); }
+
+private:
+    struct Flat {
+        engine::Rect rect;
+        engine::Color colour;
+    };
+
+    void CheckText(engine::Text& text, bool enabled) {
+        const engine::Node* node = text.GetNode();
+        const engine::TextLayout& layout = text.Layout();
+        const engine::Vector2 box = node->LocalRect().Size();
+        if (layout.size.x > box.x + 1 || layout.size.y > box.y + 1)
+            _faults << PathOf(node) << ": \"" << text.text() << "\" needs " << layout.size.x << " x " << layout.size.y
+                    << ", its box is " << box.x << " x " << box.y << "\n";
+        if (!enabled) return;  // a disabled control is meant to look faint
+        engine::Color colour = text.DrawColor(1);
+        if (colour.a < 0.99f) return;  // fading in or out
+        engine::Color beneath = _screen;
+        engine::Vector2 centre = node->WorldRect().Center();
+        for (const Flat& flat : _flats)
+            if (flat.rect.Contains(centre)) beneath = Over(beneath, flat.colour);
+        float ratio = Contrast(colour, beneath);
+        if (ratio < 4.5f)
+            _faults << PathOf(node) << ": \"" << text.text() << "\" has a contrast of " << ratio << " : 1\n";
+    }
+
+    void CheckTarget(engine::Button& button) {
+        const engine::Node* node = button.GetNode();
+        engine::Rect rect = node->WorldRect();
+        if (!DenseGridCell(node) && (rect.width < kit::kMinTouch - 0.5f || rect.height < kit::kMinTouch - 0.5f))
+            _faults << PathOf(node) << ": a touch target of " << rect.width << " x " << rect.height << "\n";
+        for (const auto& [other, otherRect] : _targets)
+            if (Intersect(rect, otherRect))
+                _faults << PathOf(node) << " overlaps " << PathOf(other) << "\n";
+        _targets.emplace_back(node, rect);
+    }
+
+    engine::Color _screen;
+    std::vector<Flat> _flats;
+    std::vector<std::pair<const engine::Node*, engine::Rect>> _targets;
+    std::ostringstream _faults;
+};
+
+class ScreenWalkTest : public game_test::GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        engine::SetAssetsDir(QUIBBO_ASSETS_DIR);
+    }
+    void SwitchTo(LangType lang) {
+        Config::Instance().LocalData->Language = lang;
+        LocalizationManager::Instance->Load();
+        LocalizationManager::Instance->UpdateLang();
+    }
+};
+
+}  // namespace
+
+TEST(ScreenWalkRules, ContrastFollowsTheLuminanceRatio) {
+    struct Case {
+        engine::Color a, b;
+        float low, high;
+    } cases[] = {
+        {engine::Color::Black(), engine::Color::White(), 20.9f, 21.1f},
+        {engine::Color::White(), engine::Color::White(), 0.99f, 1.01f},
+        {kit::kGoldLabel, kit::kGold, 4.5f, 21},                      // text on the gold buttons
+        {engine::Color::Rgb255(50, 50, 50), kit::kGold, 4.5f, 21},    // letters on the tiles
+        {engine::Color::Rgb255(119, 119, 119), engine::Color::White(), 4.4f, 4.6f},
+    };
+    for (const Case& c : cases) {
+        float ratio = Contrast(c.a, c.b);
+        EXPECT_GE(ratio, c.low);
+        EXPECT_LE(ratio, c.high);
+    }
+}
+
+// Each panel alone over its screen, in each language: the faults found, all at once.
+TEST_F(ScreenWalkTest, EveryPanelInEveryLanguageIsReadableAndTouchable) {
+    engine::SdlBackend backend;
+    ASSERT_TRUE(backend.Init({.headless = true, .assetsDir = QUIBBO_ASSETS_DIR})) << backend.Error();
+    ASSERT_TRUE(StartGame());
+    OpenPuzzle();
+    engine::Node* root = scene->Root();
+    std::vector<engine::Node*> screens;
+    for (size_t i = 0; i < root->ChildCount(); ++i) screens.push_back(root->Child(i));
+
+    for (const char* path : kPanels) {
+        SCOPED_TRACE(path);
+        engine::Node* panel = scene->Find(path);
+        ASSERT_TRUE(panel);
+        // Only the panel's own screen shows, and on it the panel over the play view
+        // and the top bar.
+        engine::Node* screen = panel;
+        while (screen->Parent() != root) screen = screen->Parent();
+        std::vector<std::pair<engine::Node*, bool>> was;
+        for (engine::Node* s : screens) {
+            was.emplace_back(s, s->ActiveSelf());
+            s->SetActive(s == screen);
+        }
+        bool panelWas = panel->ActiveSelf();
+        panel->SetActive(true);
+        // A dialog's body is folded to nothing while it is closed; open, it stands full size.
+        engine::Node* body = panel->FindChild("Body");
+        engine::Vector3 bodyScale = body ? body->LocalScale() : engine::Vector3{1, 1, 1};
+        if (body) body->SetLocalScale({1, 1, 1});
+        for (LangType lang : kLanguages) {
+            SCOPED_TRACE(LangTypeName(lang));
+            SwitchTo(lang);
+            engine::Color beneath = engine::Color::White();
+            if (auto* backdrop = screen->GetComponent<engine::Image>()) beneath = Over(beneath, backdrop->DrawColor(1));
+            PanelCheck check(beneath);
+            check.Walk(panel);
+            EXPECT_EQ(check.Faults(), "");
+        }
+        if (body) body->SetLocalScale(bodyScale);
+        panel->SetActive(panelWas);
+        for (auto& [s, active] : was) s->SetActive(active);
+    }
+    StopGame();
+    engine::Canvas::SetCurrent(nullptr);
+}
