@@ -32,7 +32,8 @@ const char* const kPanels[] = {
     "GameScene/StorePanel",          "GameScene/LevelUpPanel",        "GameScene/RollCoinPanel",
     "GameScene/ChestRoomPanel",      "GameScene/SingleChestPanel",    "GameScene/DailyRewardDialog",
     "GameScene/IdleCoinDialog",      "GameScene/HintDialog",          "GameScene/ClaimCoinDialog",
-    "GameScene/TopPanel",
+    "GameScene/TopPanel",            "GameScene/SlidePanel",          "Dialogs/LanguageDialog",
+    "Dialogs/SupportDialog",         "Dialogs/YoutubeDialog",         "Dialogs/SignoutDialog",
 };
 
 // The letter tiles and slots stand ten to a row across the screen, so they are as
@@ -59,6 +60,15 @@ float Contrast(engine::Color a, engine::Color b) {
 engine::Color Over(engine::Color below, engine::Color top) {
     return {below.r + (top.r - below.r) * top.a, below.g + (top.g - below.g) * top.a,
             below.b + (top.b - below.b) * top.a, 1};
+}
+
+// A control that only catches the touches around a dialog or a menu.
+bool Catcher(engine::Rect r) { return r.width >= 800 - 0.5f && r.height >= 1100; }
+
+bool IsAncestor(const engine::Node* a, const engine::Node* b) {
+    for (const engine::Node* p = b->Parent(); p; p = p->Parent())
+        if (p == a) return true;
+    return false;
 }
 
 bool Intersect(engine::Rect a, engine::Rect b) {
@@ -122,8 +132,9 @@ private:
         engine::Rect rect = node->WorldRect();
         if (!DenseGridCell(node) && (rect.width < kit::kMinTouch - 0.5f || rect.height < kit::kMinTouch - 0.5f))
             _faults << PathOf(node) << ": a touch target of " << rect.width << " x " << rect.height << "\n";
+        if (Catcher(rect)) return;
         for (const auto& [other, otherRect] : _targets)
-            if (Intersect(rect, otherRect))
+            if (!IsAncestor(other, node) && Intersect(rect, otherRect))
                 _faults << PathOf(node) << " overlaps " << PathOf(other) << "\n";
         _targets.emplace_back(node, rect);
     }
@@ -196,6 +207,9 @@ TEST_F(ScreenWalkTest, EveryPanelInEveryLanguageIsReadableAndTouchable) {
         engine::Node* body = panel->FindChild("Body");
         engine::Vector3 bodyScale = body ? body->LocalScale() : engine::Vector3{1, 1, 1};
         if (body) body->SetLocalScale({1, 1, 1});
+        // The side menu's column stands off the right edge until it slides in.
+        engine::Vector2 bodyAt = body ? body->AnchoredPosition() : engine::Vector2{};
+        if (body && panel->Name() == "SlidePanel") body->SetAnchoredPosition({0, 0});
         for (LangType lang : kLanguages) {
             SCOPED_TRACE(LangTypeName(lang));
             SwitchTo(lang);
@@ -205,7 +219,10 @@ TEST_F(ScreenWalkTest, EveryPanelInEveryLanguageIsReadableAndTouchable) {
             check.Walk(panel);
             EXPECT_EQ(check.Faults(), "");
         }
-        if (body) body->SetLocalScale(bodyScale);
+        if (body) {
+            body->SetLocalScale(bodyScale);
+            body->SetAnchoredPosition(bodyAt);
+        }
         panel->SetActive(panelWas);
         for (auto& [s, active] : was) s->SetActive(active);
     }

@@ -23,13 +23,13 @@ using engine::Vector2;
 
 constexpr float kMenuWidth = 540;
 constexpr float kRowWidth = 500;
-constexpr float kRowHeight = 78;
-constexpr float kRowStep = 86;
+constexpr float kRowHeight = kit::kMinTouch;
+constexpr float kRowStep = 92;
 constexpr Color kMenuFace = Color::Rgb255(252, 250, 246);
 constexpr Color kRowFace = Color::Rgb255(255, 255, 255);
 constexpr Color kRowLine = Color::Rgb255(232, 230, 240);
-constexpr Color kChannelRed = Color::Rgb255(226, 60, 60);
-constexpr Color kDangerRed = Color::Rgb255(214, 72, 86);
+constexpr Color kChannelRed = Color::Rgb255(200, 40, 40);
+constexpr Color kDangerRed = Color::Rgb255(178, 40, 56);
 constexpr Color kPlainFace = Color::Rgb255(236, 236, 244);
 constexpr Color kCheckFace = Color::Rgb255(246, 244, 252);
 
@@ -39,10 +39,7 @@ void Bind(engine::Button* button, engine::Component* owner, std::function<void()
 
 // A round "×" in the top-right corner of a dialog body of `size`.
 engine::Button* AddCloseButton(engine::Node* body, Vector2 size) {
-    engine::Button* close = kit::AddButton(body, "CloseButton", {size.x / 2 - 52, size.y / 2 - 52}, {72, 72},
-                                           kPlainFace, 36);
-    kit::AddLabel(close->GetNode(), "Label", {0, 3}, {72, 72}, "×", 52, kit::kSoftText);
-    return close;
+    return kit::AddCloseButton(body, {size.x / 2 - 56, size.y / 2 - 56}, kPlainFace, kit::kSoftText);
 }
 
 // A picture of an emoji, with a no-entry sign over it for the "off" state.
@@ -56,7 +53,7 @@ engine::Node* AddIcon(engine::Node* parent, const std::string& name, Vector2 at,
 // One entry of the menu: a flat row with an icon and a label that takes the rest.
 engine::Button* AddRow(engine::Node* body, const std::string& name, int index, const std::string& sprite,
                        const std::string& key) {
-    const float y = 470 - kRowStep * static_cast<float>(index);
+    const float y = 452 - kRowStep * static_cast<float>(index);
     engine::Button* row = kit::AddButton(body, name, {0, y}, {kRowWidth, kRowHeight}, kRowFace, 20);
     engine::Node* node = row->GetNode();
     kit::AddImage(node, "Line", {0, -kRowHeight / 2 - 4}, {kRowWidth - 40, 2}, kRowLine);
@@ -89,7 +86,7 @@ SlidePanel* BuildSlidePanelLayout(engine::Node* screen) {
     body->AddComponent<engine::Button>();  // touches on the column stay in the menu
     menu->Body = body;
 
-    kit::AddLabel(body, "Title", {-40, 565}, {360, 90}, "quibbo", 64, kit::kInk);
+    kit::AddTitle(body, "Title", {-40, 565}, {360, 90}, "quibbo", 68, kit::kInk);
     Bind(AddCloseButton(body, {kMenuWidth, 1200}), menu, [menu] { menu->Hide(); });
 
     Bind(AddRow(body, "HomeButton", 0, "Emojis/1f3e0.webp", "home"), menu, [menu] { menu->OnHomeClick(); });
@@ -140,7 +137,7 @@ LanguageDialog* BuildLanguageDialogLayout(engine::Node* node) {
     const Vector2 size{600, 780};
     BuildDialogFrame(node, *dialog, size);
     engine::Node* body = dialog->Body;
-    kit::AddKeyLabel(body, "Title", {0, 300}, {440, 80}, "chooseyourlanguage", 44, kit::kInk);
+    kit::AddKeyTitle(body, "Title", {0, 300}, {440, 80}, "chooseyourlanguage", 44, kit::kInk);
     Bind(AddCloseButton(body, size), dialog, [dialog] { dialog->Hide(); });
     // Each language under its own name.
     const char* names[] = {"English", "Deutsch", "Español", "Français", "Italiano"};
@@ -167,7 +164,7 @@ SupportDialog* BuildSupportDialogLayout(engine::Node* node) {
     BuildDialogFrame(node, *dialog, size);
     engine::Node* body = dialog->Body;
     kit::AddPicture(body, "Icon", {0, 180}, {110, 110}, "Emojis/2709.webp");
-    kit::AddKeyLabel(body, "Title", {0, 80}, {480, 70}, "support", 46, kit::kInk);
+    kit::AddKeyTitle(body, "Title", {0, 80}, {480, 70}, "support", 46, kit::kInk);
     kit::AddKeyLabel(body, "Text", {0, -30}, {540, 140}, "help_message", 32, kit::kSoftText, false)->SetWrap(true);
     Bind(kit::AddKeyTextButton(body, "SendButton", {0, -185}, {420, 104}, kit::kGold, 36, "send_email", 38,
                                kit::kGoldLabel),
@@ -183,7 +180,7 @@ YoutubeDialog* BuildYoutubeDialogLayout(engine::Node* node) {
     BuildDialogFrame(node, *dialog, size);
     engine::Node* body = dialog->Body;
     kit::AddPicture(body, "Icon", {0, 190}, {120, 120}, "Emojis/1f3ac.webp");
-    kit::AddKeyLabel(body, "Title", {0, 85}, {520, 70}, "youtube_title", 44, kit::kInk);
+    kit::AddKeyTitle(body, "Title", {0, 85}, {520, 70}, "youtube_title", 44, kit::kInk);
     kit::AddKeyLabel(body, "Text", {0, -25}, {540, 120}, "youtube_text", 34, kit::kSoftText, false)->SetWrap(true);
     engine::Button* subscribe =
         kit::AddKeyTextButton(body, "SubscribeButton", {0, -190}, {440, 108}, kChannelRed, 36, "subscribe", 40,
@@ -203,7 +200,7 @@ SignoutDialog* BuildSignoutDialogLayout(engine::Node* node) {
 
     engine::Node* first = kit::AddNode(body, "Panel1", {0, 0}, size);
     kit::AddPicture(first, "Icon", {0, 190}, {110, 110}, "Emojis/1f464.webp");
-    kit::AddKeyLabel(first, "Title", {0, 85}, {480, 70}, "account", 46, kit::kInk);
+    kit::AddKeyTitle(first, "Title", {0, 85}, {480, 70}, "account", 46, kit::kInk);
     Bind(kit::AddKeyTextButton(first, "SignoutButton", {0, -40}, {480, 104}, kit::kGold, 36, "signout", 38,
                                kit::kGoldLabel),
          dialog, [dialog] { dialog->OnSignoutClick(); });
@@ -214,7 +211,7 @@ SignoutDialog* BuildSignoutDialogLayout(engine::Node* node) {
 
     engine::Node* second = kit::AddNode(body, "Panel2", {0, 0}, size);
     kit::AddPicture(second, "Icon", {0, 200}, {100, 100}, "Emojis/26a0.webp");
-    kit::AddKeyLabel(second, "Title", {0, 110}, {480, 70}, "are_you_sure", 46, kit::kInk);
+    kit::AddKeyTitle(second, "Title", {0, 110}, {480, 70}, "are_you_sure", 46, kit::kInk);
     kit::AddKeyLabel(second, "Text", {0, 5}, {540, 140}, "signout_info", 30, kit::kSoftText, false)->SetWrap(true);
     Bind(kit::AddKeyTextButton(second, "ProceedButton", {-125, -185}, {230, 100}, kDangerRed, 32, "proceed", 34,
                                Color::White()),
