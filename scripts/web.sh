@@ -6,7 +6,7 @@
 #   PORT=8123 ./scripts/web.sh     serve on another port (default 8080)
 #
 # Everything comes from Debian: emscripten, and the source packages of SDL2, its image,
-# font and sound libraries, FreeType, libwebp, SQLite, zlib, libogg and libvorbis,
+# font and sound libraries, FreeType, libwebp, SQLite, zlib, libogg, libvorbis and pugixml,
 # unpacked once into build/web-src/ and compiled with the game in build/web-build/
 # (both reused later).
 set -euo pipefail
@@ -24,7 +24,7 @@ if [ ! -f "$src/.complete" ]; then
   echo "Fetching the libraries' Debian sources into build/web-src/"
   rm -rf "$src" && mkdir -p "$src"
   (cd "$src" && apt-get source -qq libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer freetype libwebp sqlite3 \
-     zlib libogg libvorbis >/dev/null)
+     zlib libogg libvorbis pugixml >/dev/null)
   # SQLite compiles from its one-file amalgamation, which its own build makes.
   sq="$(find "$src" -maxdepth 1 -type d -name 'sqlite3-*' | head -n1)"
   mkdir -p "$src/sqlite-amalgamation"

@@ -6,7 +6,7 @@ set(QUIBBO_WEB_SOURCES "" CACHE PATH "folder with the unpacked Debian source pac
 set(WEB_SRC ${QUIBBO_WEB_SOURCES})
 foreach(pair SDL2_SRC=libsdl2-2 SDL2_IMAGE_SRC=libsdl2-image-2 SDL2_TTF_SRC=libsdl2-ttf-2
              SDL2_MIXER_SRC=libsdl2-mixer-2 FREETYPE_SRC=freetype-2 WEBP_SRC=libwebp-1
-             ZLIB_SRC=zlib-1 OGG_SRC=libogg-1 VORBIS_SRC=libvorbis-1)
+             ZLIB_SRC=zlib-1 OGG_SRC=libogg-1 VORBIS_SRC=libvorbis-1 PUGIXML_SRC=pugixml-1)
   string(REPLACE "=" ";" kv ${pair})
   list(GET kv 0 var)
   list(GET kv 1 prefix)

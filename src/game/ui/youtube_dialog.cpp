@@ -65,8 +65,8 @@ void YoutubeDialog::OnSubsClicked() {
     PayChannelReward();
 }
 
-void YoutubeDialog::Hide() {
-    Dialog::Hide();
+void YoutubeDialog::Hide(std::function<void()> callback) {
+    Dialog::Hide(std::move(callback));
     Play(AudioManager::Names::WindowDisappear);
 }
 

@@ -14,10 +14,8 @@ public:
     // Called after every solved puzzle; opens the invitation when it is due.
     void ShowIfConditionMeets();
     void OnSubsClicked();
-    void Hide();
-
-private:
-    using Dialog::Hide;
+    // Closes with the closing sound.
+    void Hide(std::function<void()> callback = {}) override;
 };
 
 // Opens the channel's page (setting "youtube_url") in the system's browser.
