@@ -27,6 +27,7 @@
 #include "game/state/sync_manager.h"
 #include "game/ui/audio_manager.h"
 #include "game/ui/dialog_manager.h"
+#include "game/ui/language.h"
 #include "game/ui/haptic_manager.h"
 #include "game/ui/localization_manager.h"
 #include "game/ui/save_notice.h"
@@ -152,6 +153,7 @@ void BuildGame(engine::Scene& scene) {
     // The desktop ad service draws its ads above the screens and dialogs.
     auto* houseAds = root->AddChild("HouseAds")->AddComponent<sdk::HouseAds>();
     houseAds->Texts = [](const std::string& key) { return Localized(key); };
+    houseAds->GetNode()->AddComponent<FollowLanguage>()->OnChange = [houseAds] { houseAds->RefreshTexts(); };
     if (AdvertManager::Instance) AdvertManager::Instance->SetMediation(houseAds);
 
     // The desktop's sandbox store; its confirmation dialog draws above the screens.

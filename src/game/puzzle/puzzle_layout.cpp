@@ -16,6 +16,7 @@
 #include "game/puzzle/tray_panel.h"
 #include "game/rewards/reward_screens_layout.h"
 #include "game/ui/layout_kit.h"
+#include "game/ui/same_size_labels.h"
 
 namespace game {
 
@@ -101,13 +102,14 @@ engine::Button* AddIconButton(engine::Node* parent, const char* name, Vector2 at
                               const char* icon, const std::string& key, Color labelColour) {
     engine::Button* button = kit::AddButton(parent, name, at, size, face, size.y * 0.36f);
     engine::Node* node = button->GetNode();
-    float textX = 0;
+    // The label takes the width right of the icon, with a small margin.
+    float left = -size.x / 2 + 12;
     if (icon) {
         AddPicture(node, "Icon", {-size.x / 2 + size.y * 0.5f, 0}, {size.y * 0.56f, size.y * 0.56f}, icon);
-        textX = size.y * 0.28f;
+        left = -size.x / 2 + size.y * 0.84f;
     }
-    kit::AddKeyLabel(node, "Label", {textX, 0}, {size.x - (icon ? size.y : 0) - 24, size.y}, key, size.y * 0.36f,
-                     labelColour);
+    const float right = size.x / 2 - 12;
+    kit::AddKeyLabel(node, "Label", {(left + right) / 2, 0}, {right - left, size.y}, key, size.y * 0.36f, labelColour);
     return button;
 }
 
@@ -151,6 +153,10 @@ void BuildHintButtons(engine::Node* parent, PlayPanel& play) {
                                       "Emojis/1f9f9.webp", "hint_remove", kHintText);
     play.QuickSolveButton = AddIconButton(parent, "QuickSolveButton", {250, kHintY}, {228, 96}, Color::White(),
                                           "Emojis/26a1.webp", "hint_solve", kHintText);
+    auto* sameSize = parent->AddChild("HintLabels")->AddComponent<SameSizeLabels>();
+    sameSize->FontSize = 96 * 0.36f;
+    for (engine::Button* button : {play.ExposeButton, play.RemoveButton, play.QuickSolveButton})
+        sameSize->Labels.push_back(button->GetNode()->FindChild("Label")->GetComponent<engine::Text>());
     play.ExposeButton->OnClick.Add(&play, [&play] { play.OnExposeLetterClick(); });
     play.RemoveButton->OnClick.Add(&play, [&play] { play.OnRemoveLetterClick(); });
     play.QuickSolveButton->OnClick.Add(&play, [&play] { play.OnQuickSolveClick(); });

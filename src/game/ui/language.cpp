@@ -25,6 +25,14 @@ void LanguageLabel::ChangeTo() {
     _text->SetText(FormatText(Localized(Key), Argument));
 }
 
+void FollowLanguage::Awake() {
+    LocalizationManager::OnLangChange.Add(this, [this] {
+        if (OnChange) OnChange();
+    });
+}
+
+void FollowLanguage::OnDestroy() { LocalizationManager::OnLangChange.RemoveAll(this); }
+
 LanguageText* Localize(engine::Text* label, const std::string& key, const std::string& argument) {
     if (!label) return nullptr;
     auto* language = label->GetNode()->AddComponent<LanguageText>();

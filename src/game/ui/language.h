@@ -4,6 +4,7 @@
 // on its node when created and refreshes on every language change (also while
 // inactive); with ChangeOnEnable it refreshes each time it becomes active as well.
 // A label whose key is empty keeps the text it has.
+#include <functional>
 #include <string>
 
 #include "engine/scene/component.h"
@@ -41,6 +42,17 @@ public:
 class LanguageText : public LanguageLabel {
 public:
     LanguageText() : LanguageLabel(false) {}
+};
+
+// Runs OnChange at every language change while its node lives (for texts drawn by
+// others, such as the ads).
+class FollowLanguage : public engine::Component {
+public:
+    std::function<void()> OnChange;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
 };
 
 // Gives the label on `label`'s node the key `key`: it shows the key's text now and

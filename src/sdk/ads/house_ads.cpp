@@ -236,10 +236,9 @@ void HouseAds::LoadBanner(BannerSize /*size*/, BannerPosition /*position*/) {
             return;
         }
         _bannerLoaded = true;
-        const Creative& creative = NextCreative();
-        _bannerPicture->SetSprite(creative.picture);
-        _bannerText->SetText(Say(creative.headlineKey, creative.headline) + " · " + Say(creative.lineKey, creative.line));
-        _bannerTag->SetText(Say("ad_tag", "AD"));
+        _bannerCreative = &NextCreative();
+        _bannerPicture->SetSprite(_bannerCreative->picture);
+        RefreshTexts();
         RefreshBanner();
         OnBannerAdLoaded.Raise(Info("banner"));
         Impression("banner", "");
@@ -296,6 +295,13 @@ const HouseAds::Creative& HouseAds::NextCreative() {
     const Creative& c = creatives[_creative];
     _creative = (_creative + 1) % static_cast<int>(std::size(creatives));
     return c;
+}
+
+void HouseAds::RefreshTexts() {
+    if (_bannerTag) _bannerTag->SetText(Say("ad_tag", "AD"));
+    if (_bannerText && _bannerCreative)
+        _bannerText->SetText(Say(_bannerCreative->headlineKey, _bannerCreative->headline) + " · " +
+                             Say(_bannerCreative->lineKey, _bannerCreative->line));
 }
 
 std::string HouseAds::Say(const char* key, const char* english) const {

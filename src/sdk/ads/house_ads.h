@@ -47,6 +47,8 @@ public:
     // The ads' texts in the player's language: called with an interface key ("ad_tag",
     // "ad_reward_in", ...); the English text stands when it is not set.
     std::function<std::string(const std::string& key)> Texts;
+    // Says the banner's texts again (after a language change).
+    void RefreshTexts();
 
     void SetMetaData(const std::string& key, const std::string& value) override;
     void SetConsent(bool consent) override;
@@ -119,6 +121,7 @@ private:
     std::string _userId;
     std::vector<Pending> _pending;
     int _creative = 0;
+    const Creative* _bannerCreative = nullptr;
 
     bool _videoLoading = false;
     bool _videoAvailable = false;
