@@ -7,7 +7,12 @@ void Text::Invalidate() {
     Node::VisualsChanged() = true;
 }
 
-void Text::SetText(const std::string& text) { if (text != _text) { _text = text; Invalidate(); } }
+void Text::SetText(const std::string& text) {
+    if (text == _text) return;
+    _text = text;
+    _runTextures.clear();  // the old words are not drawn again
+    Invalidate();
+}
 void Text::SetFontSize(float size) { if (size != _options.fontSize) { _options.fontSize = size; Invalidate(); } }
 void Text::SetFontStyle(FontStyle style) { if (style != _options.style) { _options.style = style; Invalidate(); } }
 void Text::SetAlignment(TextAnchor a) { if (a != _options.alignment) { _options.alignment = a; Invalidate(); } }

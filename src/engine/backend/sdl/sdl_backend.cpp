@@ -230,6 +230,11 @@ void SdlBackend::UpdateOutputSize() {
     if (_renderer && SDL_GetRendererOutputSize(_renderer, &w, &h) == 0) _canvas->SetOutputSize(w, h);
 }
 
+const SdlCanvas* SdlBackend::DrawingCanvas() const {
+    if (_canvas) return _canvas.get();
+    return _offscreen ? _offscreen->canvas.get() : nullptr;
+}
+
 SDL_Renderer* SdlBackend::OffscreenRenderer() const { return _offscreen ? _offscreen->renderer : nullptr; }
 
 void SdlBackend::Draw(Scene& scene, bool /*full*/) {

@@ -43,6 +43,8 @@ public:
     void Draw(Scene& scene, bool full = false);
     // The headless backend's software renderer (benchmarks draw beside the scene).
     SDL_Renderer* OffscreenRenderer() const;
+    // The canvas frames are drawn with (the window's, else the headless one).
+    const SdlCanvas* DrawingCanvas() const;
     // Draws the scene off-screen at 800 x 1280 and writes a PNG.
     bool SaveScreenshot(Scene& scene, const std::string& path);
 

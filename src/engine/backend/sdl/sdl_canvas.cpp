@@ -15,8 +15,12 @@ class Texture {
 public:
     Texture(SDL_Texture* t, std::shared_ptr<bool> rendererAlive) : tex(t), alive(std::move(rendererAlive)) {
         SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+        SdlCanvas::_liveTextures += 1;
+        SdlCanvas::_liveTextureBytes += static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
     }
     ~Texture() {
+        SdlCanvas::_liveTextures -= 1;
+        SdlCanvas::_liveTextureBytes -= static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
         if (*alive) SDL_DestroyTexture(tex);
     }
     SDL_Texture* tex;
@@ -92,10 +96,17 @@ SdlCanvas::SdlCanvas(SDL_Renderer* renderer, std::string assetsDir) : _renderer(
 
 SdlCanvas::~SdlCanvas() {
     if (Canvas::Current() == this) Canvas::SetCurrent(nullptr);
-    _textures.clear();
+#ifndef NDEBUG
+    Log::Message("picture cache: " + std::to_string(_textures.Count()) + " pictures, " +
+                 std::to_string(_textures.Bytes() >> 10) + " KiB kept (cap " + std::to_string(_textures.CapBytes() >> 10) +
+                 " KiB); " + std::to_string(_textures.Hits()) + " hits, " + std::to_string(_textures.Misses()) +
+                 " misses, " + std::to_string(_textures.Evictions()) + " dropped");
+#endif
+    _textures.Clear();
     _rounded.clear();
     *_alive = false;  // textures still held elsewhere must not touch the renderer any more
-    for (auto& [key, font] : _fonts) TTF_CloseFont(font);
+    for (auto& [key, open] : _fonts)
+        if (open.font) TTF_CloseFont(open.font);
     for (auto& [name, picture] : _emojiPictures) SDL_FreeSurface(picture);
 }
 
@@ -138,7 +149,7 @@ TexturePtr SdlCanvas::Wrap(SDL_Texture* tex) {
 }
 
 TexturePtr SdlCanvas::LoadTexture(const std::string& path) {
-    if (auto it = _textures.find(path); it != _textures.end()) return it->second;
+    if (const TexturePtr* cached = _textures.Find(path)) return *cached;
     if (_missing.count(path)) return nullptr;
     std::string full = (!path.empty() && path[0] == '/') ? path : _assets + "/" + path;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
@@ -148,7 +159,7 @@ TexturePtr SdlCanvas::LoadTexture(const std::string& path) {
         _missing.insert(path);
         return nullptr;
     }
-    _textures.emplace(path, t);
+    _textures.Put(path, t, static_cast<size_t>(t->w) * static_cast<size_t>(t->h) * 4);
     return t;
 }
 
@@ -268,14 +279,25 @@ Vector2 SdlCanvas::TextureSize(const Texture& t) { return {static_cast<float>(t.
 TTF_Font* SdlCanvas::Font(FontStyle style, int pixelSize) {
     pixelSize = std::clamp(pixelSize, 4, 400);
     auto key = std::make_pair(static_cast<int>(style), pixelSize);
-    if (auto it = _fonts.find(key); it != _fonts.end()) return it->second;
+    ++_fontClock;
+    if (auto it = _fonts.find(key); it != _fonts.end()) {
+        it->second.lastUse = _fontClock;
+        return it->second.font;
+    }
+    // Labels that shrink to fit ask for many sizes; only the recent ones stay open.
+    if (_fonts.size() >= kOpenFontCap) {
+        auto oldest = std::min_element(_fonts.begin(), _fonts.end(),
+                                       [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+        if (oldest->second.font) TTF_CloseFont(oldest->second.font);
+        _fonts.erase(oldest);
+    }
     const char* name = style == FontStyle::Bold    ? "/fonts/NotoSans-Bold.ttf"
                        : style == FontStyle::Title ? "/fonts/Quicksand-Bold.ttf"
                                                    : "/fonts/NotoSans-Regular.ttf";
     std::string file = _assets + name;
     TTF_Font* f = TTF_OpenFont(file.c_str(), pixelSize);
     if (!f) Log::Error("cannot open font " + file + ": " + TTF_GetError());
-    _fonts[key] = f;
+    _fonts[key] = {f, _fontClock};
     return f;
 }
 
@@ -325,11 +347,13 @@ float SdlCanvas::LineHeight(FontStyle style, float size) {
 }
 
 Vector2 SdlCanvas::MeasureText(FontStyle style, float size, const std::string& utf8) {
-    int px = static_cast<int>(std::lround(size));
-    TTF_Font* f = Font(style, px);
-    float lineH = LineHeight(style, size);
+    // Split first: it may open the font it checks letters against, and only the font
+    // asked for last is sure to stay open.
+    std::vector<Segment> segments = Split(utf8);
+    TTF_Font* f = Font(style, static_cast<int>(std::lround(size)));
+    float lineH = f ? static_cast<float>(TTF_FontHeight(f)) : size * 1.35f;
     float w = 0;
-    for (auto& seg : Split(utf8)) {
+    for (auto& seg : segments) {
         if (seg.emoji) {
             w += size * kEmojiHeight * kEmojiCellWidth;
         } else if (f) {
@@ -344,13 +368,14 @@ TexturePtr SdlCanvas::RenderText(FontStyle style, float size, Color color, const
     if (utf8.empty()) return nullptr;
     float pxSize = size * _scale;
     int px = static_cast<int>(std::lround(pxSize));
+    std::vector<Segment> segments = Split(utf8);  // before Font(), as in MeasureText
     TTF_Font* f = Font(style, px);
     if (!f) return nullptr;
     int lineH = TTF_FontHeight(f);
     SDL_Color fg{static_cast<Uint8>(color.r * 255), static_cast<Uint8>(color.g * 255), static_cast<Uint8>(color.b * 255), 255};
     std::vector<SDL_Surface*> parts;
     int totalW = 0;
-    for (auto& seg : Split(utf8)) {
+    for (auto& seg : segments) {
         SDL_Surface* s = nullptr;
         if (seg.emoji) {
             // The shipped picture, scaled to the emoji's place in the line.

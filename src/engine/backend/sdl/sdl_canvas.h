@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/ui/canvas.h"
+#include "engine/util/lru_cache.h"
 
 namespace engine {
 
@@ -49,9 +50,18 @@ public:
     Vector2 MeasureText(FontStyle style, float size, const std::string& utf8) override;
     float LineHeight(FontStyle style, float size) override;
 
-    size_t CachedTextureCount() const { return _textures.size(); }
+    // Pictures are kept by path up to this many bytes of pixels, the least recently
+    // drawn ones leaving first.
+    static constexpr size_t kPictureCacheBytes = 2u << 20;
+    size_t CachedTextureCount() const { return _textures.Count(); }
+    size_t CachedTextureBytes() const { return _textures.Bytes(); }
+    // Every texture alive, held by the caches or by anything that draws.
+    static size_t LiveTextures() { return _liveTextures; }
+    static size_t LiveTextureBytes() { return _liveTextureBytes; }
 
 private:
+    friend class Texture;
+    static inline size_t _liveTextures = 0, _liveTextureBytes = 0;
     struct Segment {
         std::string text;
         bool emoji;
@@ -72,11 +82,17 @@ private:
     SDL_Renderer* _renderer;
     std::string _assets;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
-    std::unordered_map<std::string, TexturePtr> _textures;
+    LruCache<TexturePtr> _textures{kPictureCacheBytes};
     std::unordered_set<std::string> _missing;
     std::map<int, TexturePtr> _rounded;
     std::map<int, TexturePtr> _circles;
-    std::map<std::pair<int, int>, TTF_Font*> _fonts;
+    static constexpr size_t kOpenFontCap = 12;
+    struct OpenFont {
+        TTF_Font* font = nullptr;
+        uint64_t lastUse = 0;
+    };
+    std::map<std::pair<int, int>, OpenFont> _fonts;  // by style and pixel size
+    uint64_t _fontClock = 0;
     std::map<std::string, SDL_Surface*> _emojiPictures;
     float _scale = 1, _offsetX = 0, _offsetY = 0;
     int _outW = 800, _outH = 1280;
