@@ -9,7 +9,7 @@ PACKAGES=(
   libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libvorbis-dev libwebp-dev fonts-noto-core fonts-noto-color-emoji fonts-quicksand
-  xvfb vorbis-tools
+  xvfb vorbis-tools strace
   libssl-dev libpq-dev postgresql
   libpugixml-dev
   dpkg-dev file lintian curl

@@ -74,6 +74,15 @@ public:
             _waitLeft -= dt;
             if (_waitLeft > 1e-6) return true;
         }
+        if (_waitingFor) {
+            Node* n = _scene.Find(_waitingFor->arg);
+            if (!n || !n->ActiveInHierarchy()) {
+                _waitedFor += dt;
+                if (_waitedFor < kWaitForLimit) return true;
+                return Fail(*_waitingFor, "still no active node " + _waitingFor->arg);
+            }
+            _waitingFor = nullptr;
+        }
         while (_next < _cmds.size()) {
             const ScriptCommand& c = _cmds[_next++];
             switch (c.kind) {
@@ -81,6 +90,13 @@ public:
                     _waitLeft = c.seconds;
                     if (_waitLeft > 1e-6) return true;
                     break;
+                case ScriptCommand::WaitFor: {
+                    Node* n = _scene.Find(c.arg);
+                    if (n && n->ActiveInHierarchy()) break;
+                    _waitingFor = &c;
+                    _waitedFor = 0;
+                    return true;
+                }
                 case ScriptCommand::Tap: {
                     Node* n = _scene.Find(c.arg);
                     if (!n) return Fail(c, "no node " + c.arg);
@@ -123,8 +139,11 @@ private:
     }
 
     std::vector<ScriptCommand> _cmds;
+    static constexpr double kWaitForLimit = 30;
     size_t _next = 0;
     double _waitLeft = 0;
+    const ScriptCommand* _waitingFor = nullptr;
+    double _waitedFor = 0;
     int _exit = 0;
     Scene& _scene;
     SdlBackend& _backend;

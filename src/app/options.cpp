@@ -69,7 +69,7 @@ std::string HelpText() {
   --now "YYYY-MM-DD HH:MM:SS"
                          the local clock starts at this time
   --seed N               seed for every random source
-  --script FILE          run a script: wait SECONDS, tap NODE-PATH, key NAME,
+  --script FILE          run a script: wait SECONDS, waitfor NODE-PATH, tap NODE-PATH, key NAME,
                          type TEXT, screenshot FILE.png, dump, quit
   --autoplay N           a bot solves N puzzles, then prints a JSON summary and exits
   --sample               show the engine's sample scene instead of the game

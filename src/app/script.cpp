@@ -39,7 +39,8 @@ ScriptParse ParseScript(const std::string& text) {
                 fail("wait needs a number of seconds");
                 return out;
             }
-        } else if (cmd == "tap") c.kind = ScriptCommand::Tap;
+        } else if (cmd == "waitfor") c.kind = ScriptCommand::WaitFor;
+        else if (cmd == "tap") c.kind = ScriptCommand::Tap;
         else if (cmd == "key") c.kind = ScriptCommand::Key;
         else if (cmd == "type") c.kind = ScriptCommand::Type;
         else if (cmd == "screenshot") c.kind = ScriptCommand::Screenshot;

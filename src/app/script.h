@@ -1,6 +1,7 @@
 #pragma once
 // Scripts drive the game the way a player would, one command a line:
 //   wait SECONDS        run frames for that long (1/60 s each)
+//   waitfor NODE-PATH   run frames until that node is active (fails after 30 s)
 //   tap NODE-PATH       press and release at the centre of that node, through hit-testing
 //   key NAME            a key press ("Escape" is the back key; "F11", "Alt+Return" and
 //                       "Ctrl+Q" are the window's own keys)
@@ -23,7 +24,7 @@
 namespace app {
 
 struct ScriptCommand {
-    enum Kind { Wait, Tap, Key, Type, Screenshot, Dump, Nodes, Window, Quit } kind;
+    enum Kind { Wait, WaitFor, Tap, Key, Type, Screenshot, Dump, Nodes, Window, Quit } kind;
     std::string arg;
     double seconds = 0;
     int line = 0;

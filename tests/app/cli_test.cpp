@@ -107,6 +107,11 @@ TEST_F(CliTest, BadArgumentsAndScriptLinesEndWithOneLineAndNonZero) {
     EXPECT_NE(r.status, 0);
     EXPECT_NE(r.out.find("Sample/Nowhere"), std::string::npos) << r.out;
 
+    // Waiting for a node that never shows gives up with its line.
+    r = Quibbo(Common() + "--sample --script '" + Script("waitfor Sample\nwaitfor Sample/Never\n") + "'");
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.out.find("script line 2"), std::string::npos) << r.out;
+
     r = Quibbo("--help");
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("--autoplay"), std::string::npos);
@@ -125,7 +130,7 @@ TEST(Script, ParsesEveryCommandAndRejectsBadLines) {
     ASSERT_EQ(listed.commands.size(), 2u) << listed.error;
     EXPECT_EQ(listed.commands[0].kind, app::ScriptCommand::Nodes);
     EXPECT_EQ(listed.commands[1].kind, app::ScriptCommand::Window);
-    for (const char* bad : {"wait", "wait soon", "wait -1", "wait nan", "tap", "dump now", "nodes all", "window 2", "jump 3"}) {
+    for (const char* bad : {"wait", "wait soon", "wait -1", "wait nan", "tap", "waitfor", "dump now", "nodes all", "window 2", "jump 3"}) {
         auto r = app::ParseScript(std::string("wait 1\n") + bad + "\n");
         EXPECT_NE(r.error.find("script line 2"), std::string::npos) << bad << ": " << r.error;
         EXPECT_TRUE(r.commands.empty());

@@ -29,6 +29,12 @@ void Image::SetFillAmount(float amount) {
     Node::VisualsChanged() = true;
 }
 
+void Image::OnDisable() {
+    if (_sprite.empty()) return;  // a texture made elsewhere cannot be looked up again
+    _texture.reset();
+    _loaded = false;
+}
+
 TexturePtr Image::Resolve(Canvas& canvas) {
     if (!_sprite.empty() && (!_loaded || _loadedFor != &canvas)) {
         _loaded = true;

@@ -41,6 +41,11 @@ public:
 
     void Draw(Canvas& canvas, const Affine& world, float alpha) override;
 
+protected:
+    // A hidden picture lets go of its texture (the canvas's cache may keep it a while);
+    // it is looked up again when it shows.
+    void OnDisable() override;
+
 private:
     TexturePtr Resolve(Canvas& canvas);
     std::string _sprite;

@@ -45,6 +45,10 @@ public:
 
     void Draw(Canvas& canvas, const Affine& world, float alpha) override;
 
+protected:
+    // A hidden label keeps no pixels; it renders its words again when it shows.
+    void OnDisable() override { _runTextures.clear(); }
+
 private:
     void Invalidate();
     std::string _text;

@@ -338,7 +338,7 @@ bool SdlBackend::WindowFrame(Scene& scene, const std::function<bool()>& frame, d
     scene.Step(static_cast<float>(dt));
     ++_stepped;
     if (!frame()) return false;
-    drew = (Node::VisualsChanged() || TweenManager::Main().HasActive()) && !Hidden();
+    drew = Node::VisualsChanged() && !Hidden();
     if (drew) {
         Node::VisualsChanged() = false;
         Draw(scene);
@@ -353,8 +353,14 @@ void SdlBackend::RunWindow(Scene& scene, const std::function<bool()>& frame, boo
 #endif
     const Uint64 freq = SDL_GetPerformanceFrequency();
     const double slowTick = 0.25;  // a still screen still shows a clock that moves on
+    // A tween that changes nothing on screen (waiting out its delay or an interval of
+    // its sequence) is looked at 20 times a second instead of every frame, once three
+    // frames in a row showed no change; the first frame that changes brings them back.
+    const double tweenTick = 0.05;
+    const int quietFramesBeforeSlowing = 3;
     Uint64 last = SDL_GetPerformanceCounter();
     bool moving = true;
+    int quietFrames = 0;
     while (!_quit) {
         if (Hidden()) {
             // Minimised or hidden: nothing to draw, nothing woken but by an event.
@@ -367,14 +373,17 @@ void SdlBackend::RunWindow(Scene& scene, const std::function<bool()>& frame, boo
         if (moving && dt > 0.1) dt = 0.1;
         bool drew = false;
         if (!WindowFrame(scene, frame, dt, drew)) break;
+        bool tweening = TweenManager::Main().HasActive();
         bool playing = Audio::Tick();
         double untilTask = Scheduler::Main().SecondsUntilDue(Clock::Main().Time());
         float scale = Clock::Main().TimeScale();
         if (scale > 0) untilTask /= scale;
-        moving = paced || drew || untilTask <= 0;
+        quietFrames = drew ? 0 : quietFrames + 1;
+        moving = paced || drew || untilTask <= 0 || (tweening && quietFrames < quietFramesBeforeSlowing);
         const double target = Clock::Main().TargetFrameSeconds();  // what the game asked for
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
-        double wait = moving ? target - spent : std::min({untilTask, slowTick, playing ? target : slowTick});
+        double wait = moving ? target - spent
+                             : std::min({untilTask, tweening ? tweenTick : slowTick, playing ? target : slowTick});
         if (_windowStateDirty) {
             double settle = (static_cast<double>(_windowMovedAt + kSaveAfterMoveMs) - SDL_GetTicks64()) / 1000.0;
             if (settle <= 0) SaveWindowState();

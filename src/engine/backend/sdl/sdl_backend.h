@@ -50,10 +50,12 @@ public:
 
     // Window mode: runs frames until `frame` returns false or the window closes. Input
     // is delivered before each step; `frame` runs after the step, and a frame is redrawn
-    // only when something visible changed. While something moves (a tween, a change on
-    // screen, a task waiting for the next frame) frames come at 60 per second; otherwise
-    // the loop sleeps until the next input, the next task that is due, or a slow tick
-    // for clocks shown on screen. `paced` keeps 60 per second throughout (the bot).
+    // only when something visible changed. While something moves (a change on screen,
+    // a task waiting for the next frame, a tween that changed something in the last
+    // frames) frames come at the game's frame rate; a tween that shows no change is
+    // looked at 20 times a second; otherwise the loop sleeps until the next input, the
+    // next task that is due, or a slow tick for clocks shown on screen. `paced` keeps
+    // the frame rate throughout (the bot).
     void RunWindow(Scene& scene, const std::function<bool()>& frame, bool paced = false);
     // Window mode: a point of the reference space in window coordinates (where a
     // pointer would have to be to touch it).

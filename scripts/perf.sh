@@ -1,0 +1,198 @@
+#!/usr/bin/env bash
+# Measures the game's performance table and prints it: each figure beside its floor
+# (the same work done the plainest way, measured in the same run, so the ratio holds
+# on a busy machine), the goal, and whether it is met.
+#
+#   scripts/perf.sh                 build, measure, print the table (a few minutes)
+#   scripts/perf.sh --update-docs   also write it into docs/performance.md
+#
+# Needs Xvfb and strace (scripts/install-deps.sh installs them) for the window rows
+# and the sync count.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+update_docs=0
+[ "${1:-}" = "--update-docs" ] && update_docs=1
+
+"$root/scripts/build.sh" --target quibbo bench floor >/dev/null
+build="$root/build"
+work="$(mktemp -d)"
+xvfb_pid=""
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The package: a size-optimised build, stripped, next to a copy of the assets.
+pkg_build="$build/package-build"
+if [ ! -f "$pkg_build/build.ninja" ]; then
+  cmake -S "$root" -B "$pkg_build" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
+    -DQUIBBO_BUILD_TESTS=OFF -DQUIBBO_BUILD_BENCH=OFF -DQUIBBO_BUILD_TOOLS=OFF \
+    -DCMAKE_CXX_FLAGS="-ffunction-sections -fdata-sections" -DCMAKE_EXE_LINKER_FLAGS="-Wl,--gc-sections" >/dev/null
+fi
+cmake --build "$pkg_build" --target quibbo >/dev/null
+rm -rf "$build/package"
+mkdir -p "$build/package"
+strip -o "$build/package/quibbo" "$pkg_build/quibbo"
+cp -rL "$root/assets" "$build/package/assets"
+
+echo "benchmarks (frame, save, tap, memory; the memory run takes about a minute)..." >&2
+"$build/bench/bench" --benchmark_format=json \
+  --benchmark_filter='BM_PuzzleFrameVsCopy|BM_SaveGameDataVsPlainWrite|BM_TapFrameBackgroundVsInFrameSave|BM_MemoryPuzzles10To100Drawn' \
+  >"$work/bench.json" 2>/dev/null
+
+# A virtual display for the window rows.
+display=""
+for n in $(seq 90 140); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
+done
+Xvfb "$display" -screen 0 1280x1600x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+
+echo "window, start-up and syncs..." >&2
+DISPLAY="$display" SDL_AUDIODRIVER=dummy python3 - "$build" "$root" "$work" <<'PY' >"$work/window.json"
+import json, os, re, statistics, subprocess, sys, tempfile, time
+build, root, work = sys.argv[1:4]
+quibbo = os.path.join(build, "quibbo")
+floor = os.path.join(build, "bench", "floor")
+
+def script(text):
+    fd, path = tempfile.mkstemp(dir=work, suffix=".txt")
+    os.write(fd, text.encode()); os.close(fd)
+    return path
+
+def fresh():
+    return tempfile.mkdtemp(dir=work)
+
+def cpu_ns(pid):
+    total = 0
+    for t in os.listdir(f"/proc/{pid}/task"):
+        try:
+            total += int(open(f"/proc/{pid}/task/{t}/schedstat").read().split()[0])
+        except OSError:
+            pass
+    return total
+
+out = {}
+# Idle: the puzzle screen standing still in a window, beside a bare SDL loop at 60 Hz.
+idle = script("waitfor WelcomeScene/PlayButton\ntap WelcomeScene/PlayButton\nwait 45\nquit\n")
+game = subprocess.Popen([quibbo, "--data-dir", fresh(), "--seed", "1", "--script", idle],
+                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+bare = subprocess.Popen([floor, "loop", "45"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+time.sleep(10)
+g0, b0, t0 = cpu_ns(game.pid), cpu_ns(bare.pid), time.monotonic()
+time.sleep(20)
+g1, b1, t1 = cpu_ns(game.pid), cpu_ns(bare.pid), time.monotonic()
+game.kill(); bare.kill(); game.wait(); bare.wait()
+out["idle_pct"] = (g1 - g0) / ((t1 - t0) * 1e9) * 100
+out["idle_floor_pct"] = (b1 - b0) / ((t1 - t0) * 1e9) * 100
+
+def wall(cmd):
+    t = time.monotonic()
+    subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+    return time.monotonic() - t
+
+# Launch to the welcome screen drawn, in a window (the run ends one frame after it shows).
+shown = script("waitfor WelcomeScene/PlayButton\nwait 0.01\nquit\n")
+pairs = [(wall([quibbo, "--data-dir", fresh(), "--seed", "1", "--script", shown]), wall([floor, "window"]))
+         for _ in range(7)]
+out["launch_s"] = statistics.median(a for a, _ in pairs)
+out["launch_floor_s"] = statistics.median(b for _, b in pairs)
+
+# Headless start to the welcome screen against loading the same libraries, starting
+# SDL and reading the same files (those the game opens for reading, found with strace).
+headless = [quibbo, "--headless", "--seed", "1", "--script", shown]
+trace = os.path.join(work, "trace")
+data = fresh()
+subprocess.run(["strace", "-f", "-e", "trace=openat,fsync,fdatasync,sync_file_range", "-o", trace] +
+               headless[:1] + ["--data-dir", data] + headless[1:],
+               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+files, syncs = [], 0
+for line in open(trace):
+    if re.search(r"\b(fsync|fdatasync|sync_file_range)\(", line) and "= 0" in line:
+        syncs += 1
+    m = re.search(r'openat\(AT_FDCWD, "([^"]+)", O_RDONLY[^)]*\) = \d+', line)
+    if m:
+        p = m.group(1)
+        if not p.startswith(("/proc", "/sys", "/dev", "/etc", "/usr/lib", "/lib")) and ".so" not in p \
+                and os.path.isfile(p) and p not in files:
+            files.append(p)
+out["cold_syncs"] = syncs
+out["start_files"] = len(files)
+pairs = [(wall(headless[:1] + ["--data-dir", fresh()] + headless[1:]), wall([floor, "start"] + files))
+         for _ in range(11)]
+out["start_s"] = statistics.median(a for a, _ in pairs)
+out["start_floor_s"] = statistics.median(b for _, b in pairs)
+out["start_ratio"] = statistics.median(a / b for a, b in pairs)
+print(json.dumps(out))
+PY
+
+python3 - "$work/bench.json" "$work/window.json" "$build/package" "$root" "$update_docs" <<'PY'
+import json, os, platform, subprocess, sys, time
+bench_file, window_file, package, root, update = sys.argv[1:6]
+bench = {b["name"].split("/")[0]: b for b in json.load(open(bench_file))["benchmarks"]}
+w = json.load(open(window_file))
+
+def c(name, counter):
+    return bench.get(name, {}).get(counter, float("nan"))
+
+size = sum(os.path.getsize(os.path.join(d, f)) for d, _, fs in os.walk(package) for f in fs)
+binary = os.path.getsize(os.path.join(package, "quibbo"))
+frame = c("BM_PuzzleFrameVsCopy", "frame_us") / 1000
+copy = c("BM_PuzzleFrameVsCopy", "copy_us") / 1000
+save_ratio = c("BM_SaveGameDataVsPlainWrite", "ratio")
+tap = c("BM_TapFrameBackgroundVsInFrameSave", "background_worst_us") / 1000
+growth = c("BM_MemoryPuzzles10To100Drawn", "growth_mib")
+
+rows = [
+    ("puzzle screen, update + full software draw 800x1280", f"{frame:.2f} ms",
+     f"{copy:.2f} ms (one full-frame copy)", f"{frame / copy:.1f}x", "< 3 ms", frame < 3),
+    ("idle CPU, windowed, still puzzle screen (Xvfb)", f"{w['idle_pct']:.2f} %",
+     f"{w['idle_floor_pct']:.2f} % (bare SDL loop at 60 Hz)", f"{w['idle_pct'] / w['idle_floor_pct']:.2f}x",
+     "< 0.3 %", w["idle_pct"] < 0.3),
+    ("memory growth, autoplay with every frame drawn, puzzle 10 -> 100", f"{growth:.2f} MiB",
+     f"{c('BM_MemoryPuzzles10To100Drawn', 'rss10_mib'):.1f} MiB resident at puzzle 10", "-", "< 1 MiB", growth < 1),
+    ("one tap -> durable save", f"{c('BM_SaveGameDataVsPlainWrite', 'atomic_us'):.0f} us",
+     f"{c('BM_SaveGameDataVsPlainWrite', 'plain_us'):.0f} us (plain write + fsync)", f"{save_ratio:.2f}x",
+     "<= 1.5x", save_ratio <= 1.5),
+    ("save work on the frame that takes the tap (worst)", f"{tap:.3f} ms",
+     f"{c('BM_TapFrameBackgroundVsInFrameSave', 'in_frame_us') / 1000:.2f} ms (save inside the frame)", "-",
+     "<= 1 ms", tap <= 1),
+    ("process start -> welcome screen, headless", f"{w['start_s'] * 1000:.0f} ms",
+     f"{w['start_floor_s'] * 1000:.0f} ms (libraries + SDL + {w['start_files']} files)", f"{w['start_ratio']:.2f}x",
+     "<= 1.3x", w["start_ratio"] <= 1.3),
+    ("syncs on a cold start", str(w["cold_syncs"]), "-", "-", "<= 3", w["cold_syncs"] <= 3),
+    ("windowed under Xvfb: launch -> welcome drawn", f"{w['launch_s']:.3f} s",
+     f"{w['launch_floor_s']:.3f} s (bare window, one frame)", f"{w['launch_s'] / w['launch_floor_s']:.1f}x",
+     "< 0.25 s", w["launch_s"] < 0.25),
+    ("package (stripped binary + assets)", f"{size / 1e6:.2f} MB", f"binary {binary / 1e6:.2f} MB", "-",
+     "<= 6 MB", size <= 6e6),
+]
+lines = ["| figure | measured | floor | ratio | goal | result |", "|---|---|---|---|---|---|"]
+lines += [f"| {r[0]} | {r[1]} | {r[2]} | {r[3]} | {r[4]} | {'pass' if r[5] else 'MISS'} |" for r in rows]
+cpu = "unknown cpu"
+try:
+    for line in open("/proc/cpuinfo"):
+        if line.startswith("model name"):
+            cpu = line.split(":", 1)[1].strip()
+            break
+except OSError:
+    pass
+machine = (f"{time.strftime('%Y-%m-%d %H:%M UTC', time.gmtime())}; {cpu}, {os.cpu_count()} cores; "
+           f"{platform.system()} {platform.release()}")
+table = "\n".join(lines)
+print(table)
+print()
+print("measured " + machine)
+if update == "1":
+    doc = os.path.join(root, "docs", "performance.md")
+    text = open(doc).read() if os.path.exists(doc) else ""
+    start, end = "<!-- perf table -->", "<!-- end perf table -->"
+    block = f"{start}\n{table}\n\nMeasured {machine}.\n{end}"
+    if start in text and end in text:
+        text = text[:text.index(start)] + block + text[text.index(end) + len(end):]
+    else:
+        text += "\n" + block + "\n"
+    open(doc, "w").write(text)
+PY
