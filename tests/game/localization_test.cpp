@@ -11,6 +11,7 @@
 #include "game/ui/lang_word.h"
 #include "game/ui/language.h"
 #include "game/ui/localization_manager.h"
+#include "game/ui/save_notice.h"
 #include "game_fixture.h"
 
 using namespace game;
@@ -73,6 +74,9 @@ std::vector<std::pair<std::string, std::vector<std::string>>> CodeSetTexts() {
          texts({"ad_best_of_line", "ad_languages_line", "ad_daily_line", "ad_keys_line"})},
         {"HouseAds/RewardedVideo/Card/Countdown", {FormatText(Localized("ad_reward_in"), "5")}},
         {"HouseAds/Interstitial/Card/PlayButton/Label", texts({"play_now"})},
+        {"SaveNotice/Strip/Label",
+         {SaveNotice::TextFor("disk full"), SaveNotice::TextFor("the data folder is read-only"),
+          SaveNotice::TextFor("the data folder can't be written")}},
     };
 }
 

@@ -272,7 +272,10 @@
     X(ad_keys_line) \
     X(ad_reward_in) \
     X(ad_tag) \
-    X(ad_video_tag)
+    X(ad_video_tag) \
+    X(save_reason_disk_full) \
+    X(save_reason_read_only) \
+    X(save_reason_unwritable)
 
 namespace game {
 

@@ -50,18 +50,25 @@ engine::Node* AddIcon(engine::Node* parent, const std::string& name, Vector2 at,
     return node;
 }
 
-// One entry of the menu: a flat row with an icon and a label that takes the rest.
-engine::Button* AddRow(engine::Node* body, const std::string& name, int index, const std::string& sprite,
-                       const std::string& key) {
+// One entry of the menu: a flat button with an icon and a label that takes the rest,
+// `width` wide at `x` on row `index`. The rows end above the advertising banner's strip.
+engine::Button* AddEntry(engine::Node* body, const std::string& name, int index, float x, float width,
+                         const std::string& sprite, const std::string& key) {
     const float y = 452 - kRowStep * static_cast<float>(index);
-    engine::Button* row = kit::AddButton(body, name, {0, y}, {kRowWidth, kRowHeight}, kRowFace, 20);
+    engine::Button* row = kit::AddButton(body, name, {x, y}, {width, kRowHeight}, kRowFace, 20);
     engine::Node* node = row->GetNode();
-    kit::AddImage(node, "Line", {0, -kRowHeight / 2 - 4}, {kRowWidth - 40, 2}, kRowLine);
-    if (!sprite.empty()) AddIcon(node, "Icon", {-kRowWidth / 2 + 48, 0}, sprite, false);
-    engine::Text* label =
-        kit::AddKeyLabel(node, "Label", {40, 0}, {kRowWidth - 120, kRowHeight - 10}, key, 34, kit::kInk, false);
+    kit::AddImage(node, "Line", {0, -kRowHeight / 2 - 4}, {width - 40, 2}, kRowLine);
+    if (!sprite.empty()) AddIcon(node, "Icon", {-width / 2 + 48, 0}, sprite, false);
+    const float left = -width / 2 + 88, right = width / 2 - 12;
+    engine::Text* label = kit::AddKeyLabel(node, "Label", {(left + right) / 2, 0}, {right - left, kRowHeight - 10}, key,
+                                           34, kit::kInk, false);
     label->SetAlignment(engine::TextAnchor::MiddleLeft);
     return row;
+}
+
+engine::Button* AddRow(engine::Node* body, const std::string& name, int index, const std::string& sprite,
+                       const std::string& key) {
+    return AddEntry(body, name, index, 0, kRowWidth, sprite, key);
 }
 
 }  // namespace
@@ -94,36 +101,41 @@ SlidePanel* BuildSlidePanelLayout(engine::Node* screen) {
          [menu] { menu->OnBuyCoinClick(); });
     Bind(AddRow(body, "MoreAppsButton", 2, "Emojis/1f3ae.webp", "moreapps"), menu, [menu] { menu->OnMoreAppsClick(); });
 
-    engine::Button* sound = AddRow(body, "SoundButton", 3, "", "toggle_sound");
+    // The two switches share a row.
+    constexpr float half = (kRowWidth - 12) / 2;
+    engine::Button* sound = AddEntry(body, "SoundButton", 3, -(half + 12) / 2, half, "", "toggle_sound");
     for (int i = 0; i < 2; ++i)
-        menu->SoundIcon[i] = AddIcon(sound->GetNode(), i ? "SoundOff" : "SoundOn", {-kRowWidth / 2 + 48, 0},
-                                     "Emojis/1f50a.webp", i == 1);
+        menu->SoundIcon[i] =
+            AddIcon(sound->GetNode(), i ? "SoundOff" : "SoundOn", {-half / 2 + 48, 0}, "Emojis/1f50a.webp", i == 1);
     Bind(sound, menu, [menu] { menu->OnToggleSoundClick(); });
-    engine::Button* vibrate = AddRow(body, "VibrateButton", 4, "", "vibration");
+    engine::Button* vibrate = AddEntry(body, "VibrateButton", 3, (half + 12) / 2, half, "", "vibration");
     for (int i = 0; i < 2; ++i)
-        menu->VibrateIcon[i] = AddIcon(vibrate->GetNode(), i ? "VibrateOff" : "VibrateOn", {-kRowWidth / 2 + 48, 0},
-                                       "Emojis/1f4f1.webp", i == 1);
+        menu->VibrateIcon[i] =
+            AddIcon(vibrate->GetNode(), i ? "VibrateOff" : "VibrateOn", {-half / 2 + 48, 0}, "Emojis/1f4f1.webp", i == 1);
     Bind(vibrate, menu, [menu] { menu->OnToggleVibrateClick(); });
 
-    Bind(AddRow(body, "RateButton", 5, "Emojis/2b50.webp", "rate_the_app"), menu, [menu] { menu->OnRateTheAppClick(); });
-    Bind(AddRow(body, "SupportButton", 6, "Emojis/2709.webp", "support"), menu, [menu] { menu->OnSupportClick(); });
-    Bind(AddRow(body, "LanguageButton", 7, "Emojis/1f310.webp", "language"), menu, [menu] { menu->OnLanguageClick(); });
-    Bind(AddRow(body, "ShareButton", 8, "Emojis/1f4e4.webp", "share"), menu, [menu] { menu->OnShareClick(); });
-    Bind(AddRow(body, "RestoreButton", 9, "Emojis/1f504.webp", "restore_purchases"), menu,
+    Bind(AddRow(body, "RateButton", 4, "Emojis/2b50.webp", "rate_the_app"), menu, [menu] { menu->OnRateTheAppClick(); });
+    Bind(AddRow(body, "SupportButton", 5, "Emojis/2709.webp", "support"), menu, [menu] { menu->OnSupportClick(); });
+    Bind(AddRow(body, "LanguageButton", 6, "Emojis/1f310.webp", "language"), menu, [menu] { menu->OnLanguageClick(); });
+    Bind(AddRow(body, "ShareButton", 7, "Emojis/1f4e4.webp", "share"), menu, [menu] { menu->OnShareClick(); });
+    Bind(AddRow(body, "RestoreButton", 8, "Emojis/1f504.webp", "restore_purchases"), menu,
          [menu] { menu->OnRestorePurchaseClick(); });
 
-    engine::Button* login = AddRow(body, "LoginButton", 10, "Emojis/1f464.webp", "fb_login");
+    engine::Button* login = AddRow(body, "LoginButton", 9, "Emojis/1f464.webp", "fb_login");
     Bind(login, menu, [menu] { menu->OnFacebookLogin(); });
     menu->FacebookLogin = login->GetNode();
-    engine::Button* logout = AddRow(body, "LogoutButton", 10, "Emojis/1f464.webp", "fb_logout");
+    engine::Button* logout = AddRow(body, "LogoutButton", 9, "Emojis/1f464.webp", "fb_logout");
     Bind(logout, menu, [menu] { menu->OnFacebookLogout(); });
     menu->FacebookLogout = logout->GetNode();
     logout->GetNode()->SetActive(false);
 
-    engine::Button* channel = AddRow(body, "YoutubeButton", 11, "Emojis/1f3ac.webp", "youtube_menu");
+    engine::Button* channel = AddRow(body, "YoutubeButton", 10, "Emojis/1f3ac.webp", "youtube_menu");
     engine::Node* badge = kit::AddImage(channel->GetNode(), "Badge", {kRowWidth / 2 - 70, 0}, {110, 52}, kChannelRed, 26)
                               ->GetNode();
     kit::AddLabel(badge, "Label", {0, 0}, {100, 48}, "+100", 30, Color::White());
+    // The label stops short of the badge.
+    const float left = -kRowWidth / 2 + 88, right = kRowWidth / 2 - 70 - 55 - 10;
+    channel->GetNode()->FindChild("Label")->Place({(left + right) / 2, 0}, {right - left, kRowHeight - 10});
     Bind(channel, menu, [menu] { menu->OnYoutubeClick(); });
 
     menu->SoundIcon[1]->SetActive(false);

@@ -6,7 +6,18 @@
 
 namespace game {
 
-std::string SaveNotice::TextFor(const std::string& reason) { return FormatText(Localized("save_failed"), reason); }
+std::string SaveNotice::TextFor(const std::string& reason) {
+    // The storage's reasons, in the player's language.
+    static const std::pair<const char*, const char*> keys[] = {
+        {"disk full", "save_reason_disk_full"},
+        {"the data folder is read-only", "save_reason_read_only"},
+        {"the data folder can't be written", "save_reason_unwritable"},
+    };
+    std::string said = reason;
+    for (const auto& [text, key] : keys)
+        if (reason == text) said = Localized(key);
+    return FormatText(Localized("save_failed"), said);
+}
 
 void SaveNotice::Awake() {
     StorageManager::OnSaveFailed.Add(this, [this](const std::string& reason) { Show(reason); });
