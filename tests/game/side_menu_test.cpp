@@ -71,6 +71,7 @@ TEST_F(SideMenuTest, SoundAndVibrationIconsFollowTheirStoredSwitches) {
         Frames(20);
         EXPECT_EQ(menu().SoundIcon[0]->ActiveSelf(), c.soundBefore);
         EXPECT_EQ(menu().SoundIcon[1]->ActiveSelf(), !c.soundBefore);
+        EXPECT_EQ(menu().VibrateIcon[0]->ActiveSelf(), c.vibrateBefore);
 
         menu().OnToggleSoundClick();
         menu().OnToggleVibrateClick();

@@ -66,6 +66,8 @@ void SlidePanel::Show() {
     }
     Play(AudioManager::Names::SideBarOpen);
     ShowPair(SoundIcon, NativeData().GetKey(PrefKeys::PLAY_SOUND, true));
+    // The vibration icon too, so that it never shows a switch left from another run.
+    ShowPair(VibrateIcon, NativeData().GetKey(PrefKeys::VIBRATE, true));
     const bool loggedIn = LoggedIn();
     if (FacebookLogin) FacebookLogin->SetActive(!loggedIn);
     if (FacebookLogout) FacebookLogout->SetActive(loggedIn);
