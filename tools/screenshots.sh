@@ -80,6 +80,24 @@ screenshot OUT/daily-reward.png
 quit
 EOF
 
+# The side menu and the dialogs it opens, each from a fresh start.
+for entry in side-menu: language:LanguageButton support:SupportButton; do
+    name="${entry%%:*}"; button="${entry#*:}"
+    open=""
+    [ -n "$button" ] && open="tap GameScene/SlidePanel/Body/$button
+wait 0.6"
+    run "$name" <<EOF
+$consent
+tap WelcomeScene/PlayButton
+wait 1
+tap GameScene/TopPanel/MenuButton
+wait 0.6
+$open
+screenshot OUT/$name.png
+quit
+EOF
+done
+
 # The idle coins, after a day away.
 run idle <<EOF
 $consent

@@ -62,8 +62,11 @@ engine::Color Over(engine::Color below, engine::Color top) {
             below.b + (top.b - below.b) * top.a, 1};
 }
 
-// A control that only catches the touches around a dialog or a menu.
-bool Catcher(engine::Rect r) { return r.width >= 800 - 0.5f && r.height >= 1100; }
+// The advertising banner's strip along the bottom of the puzzle screen.
+constexpr float kBannerTop = 100;
+
+// A control that only catches the touches around a dialog or on the menu column.
+bool Catcher(engine::Rect r) { return r.height >= 1100; }
 
 bool IsAncestor(const engine::Node* a, const engine::Node* b) {
     for (const engine::Node* p = b->Parent(); p; p = p->Parent())
@@ -80,7 +83,7 @@ bool Intersect(engine::Rect a, engine::Rect b) {
 // What one look at a panel finds wrong, one line each.
 class PanelCheck {
 public:
-    explicit PanelCheck(engine::Color screen) : _screen(screen) {}
+    PanelCheck(engine::Color screen, bool underBanner) : _screen(screen), _underBanner(underBanner) {}
 
     // Walks in drawing order: a node's own graphics, then its children.
     void Walk(engine::Node* node, bool enabled = true) {
@@ -133,6 +136,8 @@ private:
         if (!DenseGridCell(node) && (rect.width < kit::kMinTouch - 0.5f || rect.height < kit::kMinTouch - 0.5f))
             _faults << PathOf(node) << ": a touch target of " << rect.width << " x " << rect.height << "\n";
         if (Catcher(rect)) return;
+        if (_underBanner && rect.y < kBannerTop - 0.5f)
+            _faults << PathOf(node) << " reaches under the banner (bottom at " << rect.y << ")\n";
         for (const auto& [other, otherRect] : _targets)
             if (!IsAncestor(other, node) && Intersect(rect, otherRect))
                 _faults << PathOf(node) << " overlaps " << PathOf(other) << "\n";
@@ -140,6 +145,7 @@ private:
     }
 
     engine::Color _screen;
+    bool _underBanner;
     std::vector<Flat> _flats;
     std::vector<std::pair<const engine::Node*, engine::Rect>> _targets;
     std::ostringstream _faults;
@@ -215,7 +221,8 @@ TEST_F(ScreenWalkTest, EveryPanelInEveryLanguageIsReadableAndTouchable) {
             SwitchTo(lang);
             engine::Color beneath = engine::Color::White();
             if (auto* backdrop = screen->GetComponent<engine::Image>()) beneath = Over(beneath, backdrop->DrawColor(1));
-            PanelCheck check(beneath);
+            // The banner shows over the puzzle screen and the dialogs above it.
+            PanelCheck check(beneath, screen->Name() == "GameScene" || screen->Name() == "Dialogs");
             check.Walk(panel);
             EXPECT_EQ(check.Faults(), "");
         }

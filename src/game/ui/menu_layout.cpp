@@ -24,7 +24,7 @@ using engine::Vector2;
 constexpr float kMenuWidth = 540;
 constexpr float kRowWidth = 500;
 constexpr float kRowHeight = kit::kMinTouch;
-constexpr float kRowStep = 92;
+constexpr float kRowStep = kRowHeight;  // a list of flat rows with a line between
 constexpr Color kMenuFace = Color::Rgb255(252, 250, 246);
 constexpr Color kRowFace = Color::Rgb255(255, 255, 255);
 constexpr Color kRowLine = Color::Rgb255(232, 230, 240);
@@ -57,7 +57,8 @@ engine::Button* AddEntry(engine::Node* body, const std::string& name, int index,
     const float y = 452 - kRowStep * static_cast<float>(index);
     engine::Button* row = kit::AddButton(body, name, {x, y}, {width, kRowHeight}, kRowFace, 20);
     engine::Node* node = row->GetNode();
-    kit::AddImage(node, "Line", {0, -kRowHeight / 2 - 4}, {width - 40, 2}, kRowLine);
+    node->GetComponent<engine::Image>()->shadow = Color::Clear();  // a flat list
+    kit::AddImage(node, "Line", {0, -kRowHeight / 2 + 1}, {width - 40, 2}, kRowLine);
     if (!sprite.empty()) AddIcon(node, "Icon", {-width / 2 + 48, 0}, sprite, false);
     const float left = -width / 2 + 88, right = width / 2 - 12;
     engine::Text* label = kit::AddKeyLabel(node, "Label", {(left + right) / 2, 0}, {right - left, kRowHeight - 10}, key,
@@ -94,7 +95,7 @@ SlidePanel* BuildSlidePanelLayout(engine::Node* screen) {
     menu->Body = body;
 
     kit::AddTitle(body, "Title", {-40, 565}, {360, 90}, "quibbo", 68, kit::kInk);
-    Bind(AddCloseButton(body, {kMenuWidth, 1200}), menu, [menu] { menu->Hide(); });
+    Bind(AddCloseButton(body, {kMenuWidth, 1240}), menu, [menu] { menu->Hide(); });
 
     Bind(AddRow(body, "HomeButton", 0, "Emojis/1f3e0.webp", "home"), menu, [menu] { menu->OnHomeClick(); });
     Bind(AddRow(body, "BuyCoinButton", 1, "Emojis/1fa99.webp", "buy_coins_lower"), menu,
@@ -149,7 +150,7 @@ LanguageDialog* BuildLanguageDialogLayout(engine::Node* node) {
     const Vector2 size{600, 780};
     BuildDialogFrame(node, *dialog, size);
     engine::Node* body = dialog->Body;
-    kit::AddKeyTitle(body, "Title", {0, 300}, {440, 80}, "chooseyourlanguage", 44, kit::kInk);
+    kit::AddKeyTitle(body, "Title", {-24, 300}, {400, 80}, "chooseyourlanguage", 44, kit::kInk);
     Bind(AddCloseButton(body, size), dialog, [dialog] { dialog->Hide(); });
     // Each language under its own name.
     const char* names[] = {"English", "Deutsch", "Español", "Français", "Italiano"};
