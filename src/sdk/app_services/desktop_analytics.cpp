@@ -14,7 +14,9 @@ void DesktopAnalytics::LogEvent(std::string_view name, const std::vector<Analyti
     for (const AnalyticsParameter& p : parameters)
         std::visit([&](const auto& v) { params[p.name] = v; }, p.value);
     line["params"] = std::move(params);
-    _file.AppendLine(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    _file.AppendLine(text);
+    _collector.Post(text);
 }
 
 }  // namespace sdk

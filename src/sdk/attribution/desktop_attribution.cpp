@@ -40,7 +40,9 @@ void DesktopAttribution::TrackEvent(const AttributionEvent& event) {
     line["token"] = event.token;
     line["callback"] = Parameters(event.callbackParameters);
     line["partner"] = Parameters(event.partnerParameters);
-    _file.AppendLine(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    _file.AppendLine(text);
+    if (_consent) _collector.Post(text);
 }
 
 std::string DesktopAttribution::DeviceId() {
