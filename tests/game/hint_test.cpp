@@ -173,9 +173,20 @@ TEST_F(HintTest, ExposeTakesTheNeededTileOutOfALaterSlot) {
 }
 
 TEST_F(HintTest, QuickSolveRecordsTheSolveBeforeItsPayment) {
+    auto sent = game_test::RecordingAttribution::Install();
     const int before = Coins();
     const int index = Config::Instance().GameData->GameIndex;
     BuyWithCoins(QUICK_SOLVE);
+    // The payment's events name the puzzle that was solved, not the one after it.
+    const Pairs solvedPuzzle{{"PuzzleNumber", std::to_string(index + 1)}};
+    int hintEvents = 0;
+    for (const auto& event : sent->events)
+        if (event.token == "ApplyHintQuickSolve" || event.token == "HintUsed") {
+            ++hintEvents;
+            ASSERT_FALSE(event.callbackParameters.empty()) << event.token;
+            EXPECT_EQ(event.callbackParameters.front(), solvedPuzzle.front()) << event.token;
+        }
+    EXPECT_EQ(hintEvents, 2);
     EXPECT_TRUE(GameScene::Instance->IsPuzzleSolved());
     EXPECT_TRUE(play().InSolvedView());
     EXPECT_EQ(Config::Instance().GameData->GameIndex, index + 1);

@@ -8,6 +8,7 @@
 // typing a letter taps the first tile in the tray with that letter (any case),
 // Backspace taps the tile of the last filled slot, and the back key (Escape) goes back
 // to the welcome screen like the back button.
+#include <optional>
 #include <string>
 
 #include "engine/scene/component.h"
@@ -94,7 +95,9 @@ private:
     void UnlockAchievement(const char* id);
     bool CanApplyHint() const;
     bool HasCoinsFor(int hint, bool usedRewardedVideoAd);
-    void PayForHint(int hint, bool usedRewardedVideoAd);
+    // `gameIndex`: the position of the puzzle the hint was used on, when the pack has
+    // moved on since (a quick solve).
+    void PayForHint(int hint, bool usedRewardedVideoAd, std::optional<int32_t> gameIndex = std::nullopt);
 
     // Keys reach the screen only while it is in view, settled and not covered.
     bool InView() const;

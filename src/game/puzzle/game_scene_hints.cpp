@@ -43,7 +43,7 @@ bool GameScene::HasCoinsFor(int hint, bool usedRewardedVideoAd) {
     return false;
 }
 
-void GameScene::PayForHint(int hint, bool usedRewardedVideoAd) {
+void GameScene::PayForHint(int hint, bool usedRewardedVideoAd, std::optional<int32_t> gameIndex) {
     const int price = usedRewardedVideoAd ? 0 : HintPrice(hint);
     if (!usedRewardedVideoAd) {
         Config::Instance().LocalData->CoinCount -= price;
@@ -51,8 +51,8 @@ void GameScene::PayForHint(int hint, bool usedRewardedVideoAd) {
         if (TopPanel) TopPanel->UpdateCoinValue();
     }
     if (AttributionManager::Instance) {
-        AttributionManager::Instance->ApplyHintEvent(hint);
-        AttributionManager::Instance->HintUsedEvent(hint, price);
+        AttributionManager::Instance->ApplyHintEvent(hint, gameIndex);
+        AttributionManager::Instance->HintUsedEvent(hint, price, gameIndex);
     }
     if (!usedRewardedVideoAd)
         AnalyticsManager::LogEvent("hint_used", {{"hint_type", std::string(HintInfoOf(hint).analyticsName)},
@@ -92,9 +92,12 @@ void GameScene::ApplyQuickSolve(bool usedRewardedVideoAd) {
     if (!CanApplyHint() || !HasCoinsFor(QUICK_SOLVE, usedRewardedVideoAd)) return;
     BreakStreak();
     UnlockAchievement(GCACHIds::achievement_i_give_up);
-    // The last placement completes the answer: the solve is recorded before the payment.
+    // The last placement completes the answer: the solve is recorded before the payment,
+    // which still names the puzzle it solved.
+    std::optional<int32_t> solved;
+    if (const auto& progress = Config::Instance().GameData) solved = progress->GameIndex;
     PlayPanel->TrayPanel->PlaceAllTiles();
-    PayForHint(QUICK_SOLVE, usedRewardedVideoAd);
+    PayForHint(QUICK_SOLVE, usedRewardedVideoAd, solved);
 }
 
 }  // namespace game

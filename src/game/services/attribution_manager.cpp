@@ -109,17 +109,17 @@ void AttributionManager::LevelUpEvent(int levelNumber) {
     Send("LevelUp", {{"LevelNumber", std::to_string(levelNumber)}, {"CoinBalance", std::to_string(CoinCount())}});
 }
 
-void AttributionManager::ApplyHintEvent(int hintInt) {
+void AttributionManager::ApplyHintEvent(int hintInt, std::optional<int32_t> gameIndex) {
     static const char* const kEvents[] = {"ApplyHintExposeALetter", "ApplyHintRemoveLetters", "ApplyHintQuickSolve"};
-    auto index = GameIndex();
+    auto index = gameIndex ? gameIndex : GameIndex();
     if (hintInt < 0 || hintInt > 2 || !index) return;
     Send(kEvents[hintInt], {{"PuzzleNumber", std::to_string(*index + 1)}});
 }
 
-void AttributionManager::HintUsedEvent(int hintInt, int /*cost*/) {
+void AttributionManager::HintUsedEvent(int hintInt, int /*cost*/, std::optional<int32_t> gameIndex) {
     // The cost travels in the analytics event "hint_used"; this one names the hint.
     std::string name = HintName(hintInt);
-    auto index = GameIndex();
+    auto index = gameIndex ? gameIndex : GameIndex();
     if (name.empty() || !index) return;
     Send("HintUsed", {{"PuzzleNumber", std::to_string(*index + 1)}, {"HintName", name}});
 }

@@ -7,6 +7,8 @@
 // "attribution_token_<EventName>" (for example "attribution_token_NewPlayer"); where none
 // is configured the event name itself stands in, so the local event file stays readable.
 // The application token is "attribution_app_token".
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,10 +39,11 @@ public:
     // The level-up panel was shown; pass the level number as the top bar shows it.
     void LevelUpEvent(int levelNumber);
     // A hint was applied (0 expose a letter, 1 remove letters, 2 quick solve), however
-    // it was paid. Other codes send nothing.
-    void ApplyHintEvent(int hintInt);
+    // it was paid. Other codes send nothing. "PuzzleNumber" is that of the puzzle at
+    // `gameIndex`, by default the pack's position (a quick solve has already moved it on).
+    void ApplyHintEvent(int hintInt, std::optional<int32_t> gameIndex = std::nullopt);
     // Right after ApplyHintEvent; cost is what the hint cost in coins (0 for a video).
-    void HintUsedEvent(int hintInt, int cost);
+    void HintUsedEvent(int hintInt, int cost, std::optional<int32_t> gameIndex = std::nullopt);
     // A puzzle of the current pack was solved.
     void PuzzleCompleteLevelTypeEvent();
     // A puzzle was solved: the milestone event of the pack's new position, if it is one.
