@@ -224,6 +224,9 @@ int Run(const Options& options, const GameHooks& gameHooks, std::ostream& out, s
     SdlBackend& backend = session->backend;
     BackendOptions bo;
     bo.headless = o.headless;
+    bo.windowWidth = o.windowWidth;
+    bo.windowHeight = o.windowHeight;
+    bo.windowSizeGiven = o.windowGiven;
     bo.assetsDir = assets;
     bo.windowStateFile = DataPath("window.json");
     bo.iconFile = AssetPath("icons/quibbo-128.png");

@@ -7,6 +7,7 @@
 #include "game/boot/welcome_scene.h"
 #include "game/puzzle/answer_panel.h"
 #include "game/puzzle/game_scene.h"
+#include "game/puzzle/tutorial_panel.h"
 #include "game/puzzle/letter_tile.h"
 #include "game/puzzle/play_panel.h"
 #include "game/puzzle/tray_panel.h"
@@ -154,6 +155,15 @@ engine::Node* ConsentAcceptButton(engine::Scene& scene) {
     }
     return nullptr;
 }
+
+// The card of the tutorial step on show, if one is.
+engine::Node* TutorialCard(game::GameScene* puzzle) {
+    if (!puzzle || !puzzle->TutorialPanel || !puzzle->TutorialPanel->GetNode()->ActiveInHierarchy()) return nullptr;
+    for (engine::Node* step : {puzzle->TutorialPanel->Step1, puzzle->TutorialPanel->Step2,
+                               puzzle->TutorialPanel->Step3, puzzle->TutorialPanel->Step4})
+        if (step && step->ActiveInHierarchy()) return step->FindChild("Card");
+    return nullptr;
+}
 }  // namespace
 
 
@@ -188,6 +198,9 @@ std::optional<AutoplayOutcome> AutoplayBot::Frame(engine::Scene& scene, float dt
     } else if (consent) {
         // A first start asks for consent: the bot accepts, as most players do.
         acted = TapNode(scene, consent);
+    } else if (engine::Node* card = TutorialCard(puzzle)) {
+        // The first puzzle explains the screen: the bot reads on, step by step.
+        acted = TapNode(scene, card);
     } else if (puzzle && Settled(puzzle) && puzzle->PlayPanel && puzzle->PlayPanel->AnswerPanel &&
         puzzle->PlayPanel->TrayPanel) {
         if (!BetweenPuzzles(scene, acted)) acted = PlayPuzzle(scene);

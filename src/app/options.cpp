@@ -51,6 +51,18 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             int n = 0;
             if (!ParseNumber(v, n) || n < 0) { r.error = "bad --autoplay \"" + v + "\" (expected a count of puzzles)"; return r; }
             o.autoplay = n;
+        } else if (a == "--window") {
+            if (!value(v)) return r;
+            const size_t x = v.find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) ||
+                w < 100 || h < 100 || w > 8192 || h > 8192) {
+                r.error = "bad --window \"" + v + "\" (expected WIDTHxHEIGHT, e.g. 720x1560, each 100 to 8192)";
+                return r;
+            }
+            o.windowWidth = w;
+            o.windowHeight = h;
+            o.windowGiven = true;
         } else {
             r.error = "unknown option " + a + " (see --help)";
             return r;
@@ -72,6 +84,8 @@ std::string HelpText() {
   --script FILE          run a script: wait SECONDS, waitfor NODE-PATH, tap NODE-PATH, key NAME,
                          type TEXT, screenshot FILE.png, dump, quit
   --autoplay N           a bot solves N puzzles, then prints a JSON summary and exits
+  --window WxH           size of the window and of headless screenshots in pixels
+                         (default 800x1280); the layout follows any shape
   --sample               show the engine's sample scene instead of the game
   --version              print the version and exit
   --help                 this text

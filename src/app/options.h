@@ -19,6 +19,8 @@ struct Options {
     std::optional<uint64_t> seed;
     std::string scriptFile;
     std::optional<int> autoplay;
+    int windowWidth = 800, windowHeight = 1280;  // --window: the window and the headless screen
+    bool windowGiven = false;
 };
 
 struct ParseResult {

@@ -40,8 +40,7 @@ std::string ScriptPath(const engine::Node& node) {
 }
 
 bool OnScreen(const engine::Node& node) {
-    const engine::Rect screen{0, 0, engine::Scene::kReferenceWidth, engine::Scene::kReferenceHeight};
-    return screen.Contains(node.WorldRect().Center());
+    return node.Root()->WorldRect().Contains(node.WorldRect().Center());
 }
 
 void ListNodes(engine::Scene& scene, std::ostream& out) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/io/assets_dir.h"
+#include "engine/ui/canvas_scaler.h"
 #include "game/boot/consent_form_manager.h"
 #include "game/boot/consent_manager.h"
 #include "game/boot/main.h"
@@ -26,10 +27,12 @@
 #include "game/state/storage_manager.h"
 #include "game/state/sync_manager.h"
 #include "game/ui/audio_manager.h"
+#include "game/ui/canvas_aspect_ratio.h"
 #include "game/ui/dialog_manager.h"
 #include "game/ui/language.h"
 #include "game/ui/haptic_manager.h"
 #include "game/ui/localization_manager.h"
+#include "game/ui/safe_area.h"
 #include "game/ui/save_notice.h"
 #include "game/ui/transition_manager.h"
 #include "game/ui/menu_layout.h"
@@ -89,6 +92,10 @@ std::vector<JSONFile> LevelPackFiles() {
 
 void BuildGame(engine::Scene& scene) {
     engine::Node* root = scene.Root();
+    // The canvas takes the screen's shape: 800 wide on a tall screen, 1280 high on a wide one.
+    auto* canvas = root->AddComponent<engine::CanvasScaler>();
+    root->AddComponent<CanvasAspectRatio>();
+    auto fitSafeArea = [canvas](engine::Node* node) { node->AddComponent<SafeArea>()->canvas = canvas; };
 
     engine::Node* managers = root->AddChild("Managers");
     AddManager<StorageManager>(managers, "StorageManager");
@@ -114,20 +121,24 @@ void BuildGame(engine::Scene& scene) {
     engine::Node* puzzleNode = root->AddChild("GameScene");
     auto* puzzle = puzzleNode->AddComponent<GameScene>();
     BuildGameSceneLayout(puzzleNode, *puzzle);
+    fitSafeArea(puzzleNode);
     puzzleNode->SetAnchoredPosition({puzzleNode->Size().x, 0});
 
     engine::Node* welcomeNode = root->AddChild("WelcomeScene");
     auto* welcome = welcomeNode->AddComponent<WelcomeScene>();
     BuildWelcomeLayout(welcomeNode, *welcome);
+    fitSafeArea(welcomeNode);
     welcomeNode->SetActive(false);
 
     engine::Node* preloadNode = root->AddChild("PreloadScene");
     auto* preload = preloadNode->AddComponent<PreloadScene>();
     BuildPreloadLayout(preloadNode, *preload);
+    fitSafeArea(preloadNode);
 
     // Dialogs that belong to no single screen, above the screens.
     engine::Node* dialogs = root->AddChild("Dialogs");
     dialogs->Stretch();
+    fitSafeArea(dialogs);
     auto* dialogManager = dialogs->AddComponent<DialogManager>();
     dialogManager->HintDialog = puzzle->HintDialog;
     dialogManager->YoutubeDialog = BuildYoutubeDialogLayout(dialogs->AddChild("YoutubeDialog"));

@@ -81,6 +81,15 @@ TEST_F(CliTest, ScreenshotShowsTheSampleScene) {
     EXPECT_GT(changed, 20);
     SDL_FreeSurface(s);
     SDL_FreeSurface(s2);
+
+    // --window sets the screenshot's size too.
+    r = Quibbo(Common() + "--sample --window 720x1560 --script '" + Script("screenshot " + png + "\nquit\n") + "'");
+    ASSERT_EQ(r.status, 0) << r.out;
+    s = IMG_Load(png.c_str());
+    ASSERT_NE(s, nullptr) << IMG_GetError();
+    EXPECT_EQ(s->w, 720);
+    EXPECT_EQ(s->h, 1560);
+    SDL_FreeSurface(s);
 }
 
 TEST_F(CliTest, BadArgumentsAndScriptLinesEndWithOneLineAndNonZero) {
@@ -91,6 +100,9 @@ TEST_F(CliTest, BadArgumentsAndScriptLinesEndWithOneLineAndNonZero) {
         {"--seed abc", "abc"},
         {"--now \"22/12/2026\"", "22/12/2026"},
         {"--autoplay -3", "-3"},
+        {"--window 720", "720"},
+        {"--window 0x1280", "0x1280"},
+        {"--window 10x99999", "10x99999"},
     };
     for (const auto& c : cases) {
         auto r = Quibbo(Common() + c.args);
@@ -139,7 +151,8 @@ TEST(Script, ParsesEveryCommandAndRejectsBadLines) {
 
 TEST(Options, ParsesValues) {
     auto r = app::ParseOptions({"--headless", "--data-dir", "d", "--seed", "7", "--now", "2026-12-22 19:05:09",
-                                "--autoplay", "12", "--script", "s.txt", "--assets", "a", "--config", "c.json"});
+                                "--autoplay", "12", "--script", "s.txt", "--assets", "a", "--config", "c.json",
+                                "--window", "720x1560"});
     ASSERT_TRUE(r.error.empty()) << r.error;
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.dataDir, "d");
@@ -149,6 +162,10 @@ TEST(Options, ParsesValues) {
     EXPECT_EQ(r.options.scriptFile, "s.txt");
     EXPECT_EQ(r.options.assetsDir, "a");
     EXPECT_EQ(r.options.configFile, "c.json");
+    EXPECT_EQ(r.options.windowWidth, 720);
+    EXPECT_EQ(r.options.windowHeight, 1560);
+    EXPECT_EQ(app::ParseOptions({}).options.windowWidth, 800);
+    EXPECT_EQ(app::ParseOptions({}).options.windowHeight, 1280);
 }
 
 TEST_F(CliTest, NodesListsWhatToTapAndATapOnAnInactiveOrHiddenNodeFailsAtItsLine) {

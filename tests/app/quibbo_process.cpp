@@ -39,6 +39,7 @@ void QuibboTest::SettleConsent() {
     engine::PrefStore prefs((dir / "data" / engine::PrefStore::kFileName).string());
     prefs.SetString(game::NativeData().KeyText(game::PrefKeys::CONSENT_SHOWN), "True");
     prefs.SetString(game::ConsentManager::kFormatKey, game::ConsentManager::kFormatValue);
+    prefs.SetString(game::NativeData().KeyText(game::PrefKeys::TUTORIAL_SHOWN), "True");
 }
 
 void QuibboTest::ForgetConsent() {

@@ -23,8 +23,9 @@ protected:
     std::string Script(const std::string& text, const std::string& name = "s.txt");
     // "--headless --data-dir <the test's data dir> "
     std::string Common();
-    // Every test's data folder starts with the consent panels completed on an earlier
-    // start (SetUp); after ForgetConsent the next start asks, as a first start does.
+    // Every test's data folder starts with the consent panels and the tutorial completed
+    // on an earlier start (SetUp); after ForgetConsent the next start asks for consent
+    // and shows the tutorial, as a first start does.
     void SettleConsent();
     void ForgetConsent();
     // Script lines that accept both consent panels of a first start.

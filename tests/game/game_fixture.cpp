@@ -99,6 +99,7 @@ void GameFixture::TearDown() {
 
 void GameFixture::BuildScene() {
     if (!askConsent) SettleConsent();
+    if (!showTutorial) game::NativeData().SetKey(game::PrefKeys::TUTORIAL_SHOWN, true);
     scene = std::make_unique<engine::Scene>();
     game::BuildGame(*scene);
 }

@@ -45,6 +45,8 @@ protected:
     // The next start asks for consent again, as on a first start of this version.
     void ForgetConsent();
     bool askConsent = false;
+    // Unless set, every scene is built for a player who has finished the tutorial.
+    bool showTutorial = false;
     // Builds the game's scene (Main's creation step runs here).
     void BuildScene();
     // Builds the scene and steps frames until the welcome screen shows (at most

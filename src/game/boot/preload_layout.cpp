@@ -67,11 +67,15 @@ ConsentPanel MakeConsentPanel(engine::Node* screen, const char* name, const std:
     panel->Stretch();
     panel->AddComponent<engine::Image>(kPanelBack);  // the gears beneath take no touches
 
-    engine::Node* top = kit::AddNode(panel, std::string(name) + "TopRT", {0, 640 - 120}, {800, 240});
+    // The title along the top edge and the buttons along the bottom edge at any canvas
+    // shape; the web page fills what lies between.
+    engine::Node* top = kit::AddNode(panel, std::string(name) + "TopRT", {0, -120}, {800, 240});
+    top->SetAnchors({0.5f, 1}, {0.5f, 1});
     kit::AddKeyTitle(top, "Title", {0, 30}, {700, 80}, title, 52, kPanelInk);
     kit::AddKeyLabel(top, "Line", {0, -45}, {700, 50}, line, 30, kCaption, false);
 
-    engine::Node* bottom = kit::AddNode(panel, std::string(name) + "BottomRT", {0, -640 + 160}, {800, 320});
+    engine::Node* bottom = kit::AddNode(panel, std::string(name) + "BottomRT", {0, 160}, {800, 320});
+    bottom->SetAnchors({0.5f, 0}, {0.5f, 0});
     if (!linkText.empty()) {
         engine::Text* links = kit::AddKeyLabel(bottom, "Links", {0, 90}, {700, 90}, linkText, 28, kCaption, false);
         links->SetWrap(true);

@@ -295,6 +295,7 @@ bool GameScene::InView() const {
 bool GameScene::TakesLetters() const {
     return InView() && !_solved && !(SlidePanel && SlidePanel->IsOpen()) && !(EndLevelPanel && EndLevelPanel->ActiveInHierarchy()) &&
            !(BrokenPackPanel && BrokenPackPanel->ActiveInHierarchy()) &&
+           !(TutorialPanel && TutorialPanel->GetNode()->ActiveInHierarchy()) &&
            !(StorePanel && StorePanel->IsShowing()) && PlayPanel &&
            PlayPanel->AnswerPanel && PlayPanel->TrayPanel;
 }

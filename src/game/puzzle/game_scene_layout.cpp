@@ -68,7 +68,7 @@ void BuildGameSceneLayout(engine::Node* screen, GameScene& scene) {
     IdleCoinDialog* idle = BuildIdleCoinLayout(screen);
     WireRewardScreens(*scene.PlayPanel, scene.ChestRoomPanel, hiddenChest, daily, idle, scene.RollCoinPanel);
     scene.HintDialog = BuildHintDialogLayout(screen);
-    scene.TutorialPanel = screen->AddChild("TutorialPanel")->AddComponent<TutorialPanel>();
+    scene.TutorialPanel = BuildTutorialLayout(screen, scene.PlayPanel);
     scene.SlidePanel = BuildSlidePanelLayout(screen);
     scene.FlyKey = BuildFlyKeyLayout(screen);
     scene.EarnCoinAnimPanel = BuildEarnCoinAnimLayout(screen, scene.TopPanel);

@@ -1,9 +1,81 @@
 #include "game/puzzle/tutorial_panel.h"
 
+#include "engine/ui/input.h"
+#include "game/puzzle/play_panel.h"
+#include "game/services/analytics_manager.h"
+#include "game/state/config.h"
+#include "game/ui/audio_manager.h"
+
 namespace game {
 
-void TutorialPanel::Show(int /*index*/) {
-    // Stand-in until the tutorial is built (later piece of work): there are no steps to show.
+namespace {
+
+NativeData* Prefs() { return Config::Instance().NativeData.get(); }
+
+void PlayClick() {
+    if (AudioManager::Instance) AudioManager::Instance->Play(AudioManager::Names::Click);
+}
+
+}  // namespace
+
+void TutorialPanel::Show(int index) {
+    if (NativeData* prefs = Prefs(); prefs && prefs->GetKey(PrefKeys::TUTORIAL_SHOWN, false)) return;
+    for (engine::Node* step : {Step1, Step2, Step3, Step4})
+        if (step) step->SetActive(false);
+    _step = -1;
+    engine::Node* shown = nullptr;
+    switch (index) {
+        case 0:
+            shown = Step1;
+            if (PlayPanel) PlayPanel->HighlightEmojiPanel();
+            AnalyticsManager::LogEvent("tutorial_begin");
+            break;
+        case 1:
+            PlayClick();
+            shown = Step2;
+            if (PlayPanel) PlayPanel->HighlightAnswerPanel();
+            break;
+        case 2:
+            PlayClick();
+            shown = Step3;
+            if (PlayPanel) PlayPanel->HighlightTrayPanel();
+            break;
+        case 3:
+            PlayClick();
+            shown = Step4;
+            if (PlayPanel) PlayPanel->HighlightHintPanel();
+            break;
+        default: break;
+    }
+    if (shown) {
+        shown->SetActive(true);
+        _step = index;
+    }
+    GetNode()->SetActive(true);
+}
+
+void TutorialPanel::End() {
+    PlayClick();
+    if (PlayPanel) PlayPanel->HighlightDisable();
+    GetNode()->SetActive(false);
+    _step = -1;
+    if (NativeData* prefs = Prefs()) prefs->SetKey(PrefKeys::TUTORIAL_SHOWN, true);
+    AnalyticsManager::LogEvent("tutorial_complete");
+}
+
+void TutorialPanel::Next() {
+    if (_step < 0) return;
+    if (_step >= 3) End();
+    else Show(_step + 1);
+}
+
+void TutorialPanel::OnEnable() {
+    engine::Input::OnKeyDown().Add(this, [this](const std::string& name) { OnKey(name); });
+}
+void TutorialPanel::OnDisable() { engine::Input::OnKeyDown().RemoveAll(this); }
+
+void TutorialPanel::OnKey(const std::string& name) {
+    if (name == "Return" || name == "Space") Next();
 }
 
 }  // namespace game

@@ -62,7 +62,11 @@ engine::Node* MakeFlyingCoin(engine::Node* parent) {
 }  // namespace
 
 TopPanel* BuildTopPanelLayout(engine::Node* screen, GameScene& scene) {
+    // Along the top edge at any canvas shape, as wide as the screen.
     engine::Node* bar = AddNode(screen, "TopPanel", {0, 580}, {800, 120});
+    bar->SetAnchors({0, 1}, {1, 1});
+    bar->SetSizeDelta({0, 120});
+    bar->SetAnchoredPosition({0, -60});
     bar->AddComponent<engine::Image>(kBar);
     auto* top = bar->AddComponent<TopPanel>();
 

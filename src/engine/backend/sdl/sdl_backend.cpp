@@ -3,12 +3,15 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
+
 #include "engine/audio/audio.h"
 #include "engine/backend/sdl/window_state.h"
 #include "engine/io/atomic_file.h"
 #include "engine/platform/application.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/log.h"
+#include "engine/platform/screen.h"
 #include "engine/platform/system.h"
 #include "engine/task/scheduler.h"
 #include "engine/tween/tween_manager.h"
@@ -62,7 +65,9 @@ bool SdlBackend::Init(const BackendOptions& options) {
     }
     if (options.headless) {
         _offscreen = std::make_unique<Offscreen>();
-        _offscreen->surface = SDL_CreateRGBSurfaceWithFormat(0, 800, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
+        const int w = std::max(1, options.windowWidth), h = std::max(1, options.windowHeight);
+        Screen::SetSize(w, h);
+        _offscreen->surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         _offscreen->renderer = _offscreen->surface ? SDL_CreateSoftwareRenderer(_offscreen->surface) : nullptr;
         if (!_offscreen->renderer) {
             _error = std::string("cannot create the software renderer: ") + SDL_GetError();
@@ -106,6 +111,11 @@ void SdlBackend::OpenWindowAtRememberedPlace() {
     if (!_options.windowStateFile.empty()) {
         if (auto text = ReadFile(_options.windowStateFile))
             if (auto saved = ParseWindowState(*text)) state = *saved;
+    }
+    if (_options.windowSizeGiven) {  // asked for on the command line: wins over the remembered size
+        state.width = _options.windowWidth;
+        state.height = _options.windowHeight;
+        state.fullscreen = false;
     }
     std::vector<ScreenRect> screens;
     for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
@@ -227,7 +237,10 @@ void SdlBackend::PressKey(const std::string& name) {
 
 void SdlBackend::UpdateOutputSize() {
     int w = 0, h = 0;
-    if (_renderer && SDL_GetRendererOutputSize(_renderer, &w, &h) == 0) _canvas->SetOutputSize(w, h);
+    if (_renderer && SDL_GetRendererOutputSize(_renderer, &w, &h) == 0) {
+        _canvas->SetOutputSize(w, h);
+        Screen::SetSize(w, h);
+    }
 }
 
 const SdlCanvas* SdlBackend::DrawingCanvas() const {
@@ -239,12 +252,14 @@ SDL_Renderer* SdlBackend::OffscreenRenderer() const { return _offscreen ? _offsc
 
 void SdlBackend::Draw(Scene& scene, bool /*full*/) {
     if (_canvas) {
+        _canvas->SetViewSize(scene.Root()->Size());
         _canvas->Clear(_options.background);
         DrawScene(scene, *_canvas);
         SDL_RenderPresent(_renderer);
         ++_drawn;
         Canvas::SetCurrent(_canvas.get());
     } else if (_offscreen) {
+        _offscreen->canvas->SetViewSize(scene.Root()->Size());
         _offscreen->canvas->Clear(_options.background);
         DrawScene(scene, *_offscreen->canvas);
         SDL_RenderPresent(_offscreen->renderer);
@@ -255,7 +270,8 @@ bool SdlBackend::SaveScreenshot(Scene& scene, const std::string& path) {
     if (!_offscreen) {
         // Window mode: a private software canvas, drawn by the same code.
         _offscreen = std::make_unique<Offscreen>();
-        _offscreen->surface = SDL_CreateRGBSurfaceWithFormat(0, 800, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
+        _offscreen->surface =
+            SDL_CreateRGBSurfaceWithFormat(0, Screen::Width(), Screen::Height(), 32, SDL_PIXELFORMAT_ARGB8888);
         _offscreen->renderer = _offscreen->surface ? SDL_CreateSoftwareRenderer(_offscreen->surface) : nullptr;
         if (!_offscreen->renderer) {
             Log::Error(std::string("cannot create the screenshot renderer: ") + SDL_GetError());
@@ -265,6 +281,7 @@ bool SdlBackend::SaveScreenshot(Scene& scene, const std::string& path) {
         _offscreen->canvas = std::make_unique<SdlCanvas>(_offscreen->renderer, _options.assetsDir);
     }
     Canvas* current = Canvas::Current();
+    _offscreen->canvas->SetViewSize(scene.Root()->Size());
     _offscreen->canvas->Clear(_options.background);
     DrawScene(scene, *_offscreen->canvas);
     SDL_RenderPresent(_offscreen->renderer);

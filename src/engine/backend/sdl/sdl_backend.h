@@ -1,7 +1,7 @@
 #pragma once
 // Runs a scene on SDL2: in a resizable, high-DPI aware portrait window, or headless
 // (no window, no audio device) where the caller steps the clock and frames are drawn
-// into an 800 x 1280 software surface only when a screenshot is asked for. Both draw
+// into a software surface of the window size (800 x 1280 by default) only when a screenshot is asked for. Both draw
 // through the same SdlCanvas code.
 #include <functional>
 #include <memory>
@@ -17,7 +17,9 @@ struct BackendOptions {
     bool headless = false;
     std::string assetsDir = "assets";
     std::string title = "quibbo";
-    int windowWidth = 450, windowHeight = 720;  // window points; the game is portrait
+    // The window (shrunk to fit the desktop) and the headless screen, in pixels.
+    int windowWidth = 800, windowHeight = 1280;
+    bool windowSizeGiven = false;  // the size above wins over a remembered one
     Color background = Color::Rgb255(38, 50, 92);
     // The window's size, place and full-screen state are read from and kept in this
     // file ("": not remembered).
@@ -45,7 +47,7 @@ public:
     SDL_Renderer* OffscreenRenderer() const;
     // The canvas frames are drawn with (the window's, else the headless one).
     const SdlCanvas* DrawingCanvas() const;
-    // Draws the scene off-screen at 800 x 1280 and writes a PNG.
+    // Draws the scene off-screen at the screen's size and writes a PNG.
     bool SaveScreenshot(Scene& scene, const std::string& path);
 
     // Window mode: runs frames until `frame` returns false or the window closes. Input

@@ -35,7 +35,6 @@ namespace {
 constexpr float kEmojiHeight = 1.1f;
 constexpr float kEmojiCellWidth = 17.0f / 16.0f;
 constexpr size_t kEmojiPictureCap = 64;
-constexpr float kRefW = 800, kRefH = 1280;
 
 Uint8 Channel(float f) { return static_cast<Uint8>(std::clamp(f, 0.0f, 1.0f) * 255 + 0.5f); }
 
@@ -113,23 +112,34 @@ SdlCanvas::~SdlCanvas() {
 void SdlCanvas::SetOutputSize(int width, int height) {
     _outW = std::max(1, width);
     _outH = std::max(1, height);
-    _scale = std::min(_outW / kRefW, _outH / kRefH);
-    _offsetX = (_outW - kRefW * _scale) / 2;
-    _offsetY = (_outH - kRefH * _scale) / 2;
+    Fit();
+}
+
+void SdlCanvas::SetViewSize(Vector2 size) {
+    if (size.x <= 0 || size.y <= 0 || (size.x == _viewW && size.y == _viewH)) return;
+    _viewW = size.x;
+    _viewH = size.y;
+    Fit();
+}
+
+void SdlCanvas::Fit() {
+    _scale = std::min(_outW / _viewW, _outH / _viewH);
+    _offsetX = (_outW - _viewW * _scale) / 2;
+    _offsetY = (_outH - _viewH * _scale) / 2;
 }
 
 Vector2 SdlCanvas::ToReference(float px, float py) const {
-    return {(px - _offsetX) / _scale, kRefH - (py - _offsetY) / _scale};
+    return {(px - _offsetX) / _scale, _viewH - (py - _offsetY) / _scale};
 }
 
 Vector2 SdlCanvas::FromReference(Vector2 r) const {
-    return {r.x * _scale + _offsetX, (kRefH - r.y) * _scale + _offsetY};
+    return {r.x * _scale + _offsetX, (_viewH - r.y) * _scale + _offsetY};
 }
 
 void SdlCanvas::Clear(Color bg) {
     // Letterbox bars in a darker shade of the background.
     SDL_Rect area{static_cast<int>(std::lround(_offsetX)), static_cast<int>(std::lround(_offsetY)),
-                  static_cast<int>(std::lround(kRefW * _scale)), static_cast<int>(std::lround(kRefH * _scale))};
+                  static_cast<int>(std::lround(_viewW * _scale)), static_cast<int>(std::lround(_viewH * _scale))};
     if (area.x > 0 || area.y > 0 || area.w < _outW || area.h < _outH) {
         SDL_SetRenderDrawColor(_renderer, static_cast<Uint8>(bg.r * 140), static_cast<Uint8>(bg.g * 140),
                                static_cast<Uint8>(bg.b * 140), 255);
@@ -189,8 +199,8 @@ SDL_Rect SdlCanvas::PixelRect(Vector2 refMin, Vector2 refMax) const {
     // Pixel edges rounded as the triangle rasteriser does: a pixel is in when its centre is.
     int x0 = static_cast<int>(std::lround(_offsetX + refMin.x * _scale));
     int x1 = static_cast<int>(std::lround(_offsetX + refMax.x * _scale));
-    int y0 = static_cast<int>(std::lround(_offsetY + (kRefH - refMax.y) * _scale));
-    int y1 = static_cast<int>(std::lround(_offsetY + (kRefH - refMin.y) * _scale));
+    int y0 = static_cast<int>(std::lround(_offsetY + (_viewH - refMax.y) * _scale));
+    int y1 = static_cast<int>(std::lround(_offsetY + (_viewH - refMin.y) * _scale));
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
@@ -420,7 +430,7 @@ void SdlCanvas::DrawTriangles(const Texture* texture, const Vertex* v, int count
     _vertexScratch.resize(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         const Vertex& s = v[i];
-        _vertexScratch[i] = {{_offsetX + s.position.x * _scale, _offsetY + (kRefH - s.position.y) * _scale},
+        _vertexScratch[i] = {{_offsetX + s.position.x * _scale, _offsetY + (_viewH - s.position.y) * _scale},
                              {Channel(s.color.r), Channel(s.color.g), Channel(s.color.b), Channel(s.color.a)},
                              {s.uv.x, s.uv.y}};
     }

@@ -27,6 +27,9 @@ public:
 
     // Maps the reference canvas into an output of this many pixels.
     void SetOutputSize(int width, int height);
+    // The size of the reference canvas (the scene root's rectangle; 800 x 1280 unless a
+    // canvas scaler sizes the root to the screen's aspect).
+    void SetViewSize(Vector2 size);
     float PixelScale() const override { return _scale; }
     // Window pixels -> reference space, and back.
     Vector2 ToReference(float px, float py) const;
@@ -95,7 +98,9 @@ private:
     uint64_t _fontClock = 0;
     std::map<std::string, SDL_Surface*> _emojiPictures;
     float _scale = 1, _offsetX = 0, _offsetY = 0;
+    void Fit();  // scale and offsets of the view in the output
     int _outW = 800, _outH = 1280;
+    float _viewW = 800, _viewH = 1280;  // the view, in reference units
     std::vector<SDL_Vertex> _vertexScratch;
 };
 

@@ -1,0 +1,25 @@
+#include "game/ui/canvas_aspect_ratio.h"
+
+#include "engine/platform/screen.h"
+#include "engine/ui/canvas_scaler.h"
+
+namespace game {
+
+float CanvasAspectRatio::MatchFor(engine::Vector2 screen) {
+    if (screen.y <= 0) return 0;
+    return screen.x / screen.y > kReferenceRatio ? 1.0f : 0.0f;
+}
+
+void CanvasAspectRatio::Apply() {
+    _screenGeneration = engine::Screen::Generation();
+    if (auto* scaler = GetNode()->GetComponent<engine::CanvasScaler>()) {
+        scaler->match = MatchFor(engine::Screen::Size());
+        scaler->Apply();
+    }
+}
+
+void CanvasAspectRatio::Update(float /*deltaTime*/) {
+    if (_screenGeneration != engine::Screen::Generation()) Apply();
+}
+
+}  // namespace game
