@@ -224,9 +224,13 @@ int Run(const Options& options, const GameHooks& gameHooks, std::ostream& out, s
     SdlBackend& backend = session->backend;
     BackendOptions bo;
     bo.headless = o.headless;
-    bo.windowWidth = o.windowWidth;
-    bo.windowHeight = o.windowHeight;
-    bo.windowSizeGiven = o.windowGiven;
+    bo.headlessWidth = o.windowWidth;
+    bo.headlessHeight = o.windowHeight;
+    if (o.windowGiven) {
+        bo.windowWidth = o.windowWidth;
+        bo.windowHeight = o.windowHeight;
+        bo.windowSizeGiven = true;
+    }
     bo.assetsDir = assets;
     bo.windowStateFile = DataPath("window.json");
     bo.iconFile = AssetPath("icons/quibbo-128.png");

@@ -85,7 +85,7 @@ std::string HelpText() {
                          type TEXT, screenshot FILE.png, dump, quit
   --autoplay N           a bot solves N puzzles, then prints a JSON summary and exits
   --window WxH           size of the window and of headless screenshots in pixels
-                         (default 800x1280); the layout follows any shape
+                         (headless default 800x1280); the layout follows any shape
   --sample               show the engine's sample scene instead of the game
   --version              print the version and exit
   --help                 this text

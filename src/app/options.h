@@ -19,7 +19,9 @@ struct Options {
     std::optional<uint64_t> seed;
     std::string scriptFile;
     std::optional<int> autoplay;
-    int windowWidth = 800, windowHeight = 1280;  // --window: the window and the headless screen
+    // --window: the window's size (else the remembered one, or 450 x 720) and the
+    // headless screen's (else 800 x 1280).
+    int windowWidth = 800, windowHeight = 1280;
     bool windowGiven = false;
 };
 

@@ -65,7 +65,7 @@ bool SdlBackend::Init(const BackendOptions& options) {
     }
     if (options.headless) {
         _offscreen = std::make_unique<Offscreen>();
-        const int w = std::max(1, options.windowWidth), h = std::max(1, options.windowHeight);
+        const int w = std::max(1, options.headlessWidth), h = std::max(1, options.headlessHeight);
         Screen::SetSize(w, h);
         _offscreen->surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         _offscreen->renderer = _offscreen->surface ? SDL_CreateSoftwareRenderer(_offscreen->surface) : nullptr;

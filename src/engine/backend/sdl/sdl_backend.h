@@ -1,7 +1,7 @@
 #pragma once
 // Runs a scene on SDL2: in a resizable, high-DPI aware portrait window, or headless
 // (no window, no audio device) where the caller steps the clock and frames are drawn
-// into a software surface of the window size (800 x 1280 by default) only when a screenshot is asked for. Both draw
+// into a software surface of the headless size (800 x 1280 by default) only when a screenshot is asked for. Both draw
 // through the same SdlCanvas code.
 #include <functional>
 #include <memory>
@@ -17,9 +17,9 @@ struct BackendOptions {
     bool headless = false;
     std::string assetsDir = "assets";
     std::string title = "quibbo";
-    // The window (shrunk to fit the desktop) and the headless screen, in pixels.
-    int windowWidth = 800, windowHeight = 1280;
+    int windowWidth = 450, windowHeight = 720;  // window points; the game is portrait
     bool windowSizeGiven = false;  // the size above wins over a remembered one
+    int headlessWidth = 800, headlessHeight = 1280;  // the headless screen, in pixels
     Color background = Color::Rgb255(38, 50, 92);
     // The window's size, place and full-screen state are read from and kept in this
     // file ("": not remembered).
