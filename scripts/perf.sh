@@ -76,7 +76,8 @@ def cpu_ns(pid):
 
 out = {}
 # Idle: the puzzle screen standing still in a window, beside a bare SDL loop at 60 Hz.
-idle = script("waitfor WelcomeScene/PlayButton\ntap WelcomeScene/PlayButton\nwait 45\nquit\n")
+idle = script("waitfor WelcomeScene/PlayButton\ntap WelcomeScene/PlayButton\nwait 1\n"
+              "tap GameScene/TutorialPanel/Step1/Card/SkipButton\nwait 44\nquit\n")
 game = subprocess.Popen([quibbo, "--data-dir", fresh(), "--seed", "1", "--script", idle],
                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 bare = subprocess.Popen([floor, "loop", "45"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)

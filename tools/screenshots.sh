@@ -52,6 +52,9 @@ wait 3
 screenshot OUT/welcome.png
 tap WelcomeScene/PlayButton
 wait 1
+screenshot OUT/tutorial.png
+tap GameScene/TutorialPanel/Step1/Card/SkipButton
+wait 0.3
 screenshot OUT/puzzle.png
 type STARFIHS
 wait 0.15
@@ -90,6 +93,7 @@ wait 0.6"
 $consent
 tap WelcomeScene/PlayButton
 wait 1
+tap GameScene/TutorialPanel/Step1/Card/SkipButton
 tap GameScene/TopPanel/MenuButton
 wait 0.6
 $open
@@ -103,6 +107,7 @@ run idle <<EOF
 $consent
 tap WelcomeScene/PlayButton
 wait 1
+tap GameScene/TutorialPanel/Step1/Card/SkipButton
 tap GameScene/PlayPanel/IdleCoinButton
 wait 1
 screenshot OUT/idle-coins.png
@@ -114,6 +119,7 @@ run store --config "$root/docs/example-config.json" <<EOF
 $consent
 tap WelcomeScene/PlayButton
 wait 1
+tap GameScene/TutorialPanel/Step1/Card/SkipButton
 tap GameScene/TopPanel/CoinButton
 wait 1
 screenshot OUT/store.png
@@ -133,6 +139,7 @@ run sale --config "$work/sale-config.json" <<EOF
 $consent
 tap WelcomeScene/PlayButton
 wait 2
+tap GameScene/TutorialPanel/Step1/Card/SkipButton
 tap GameScene/TopPanel/CoinButton
 wait 1
 screenshot OUT/store-sale.png
@@ -182,6 +189,7 @@ if [ "$has_window" = 1 ]; then
 $consent
 tap WelcomeScene/PlayButton
 wait 1
+tap GameScene/TutorialPanel/Step1/Card/SkipButton
 type STARF
 wait 1
 screenshot OUT/$name.png

@@ -163,6 +163,8 @@ try {
   await click(page, 'WelcomeScene/PlayButton');
   const opened = await waitFor(page, 'the first puzzle', (s) => s.screen === 'puzzle' && s.puzzle && s.gameIndex === 0);
   await sleep(800);  // the screen slides in
+  await click(page, 'GameScene/TutorialPanel/Step1/Card/SkipButton');  // a first start's tutorial
+  await sleep(100);
   for (const place of tilesForAnswer(opened.puzzle)) {
     await click(page, `GameScene/PlayPanel/TrayPanel/LetterTile[${place}]`);
     await sleep(350);  // each tile flies to its slot
