@@ -67,6 +67,7 @@ TEST_F(PuzzleScenario, SolveGoOnQuitMidPuzzleAndResume) {
     ASSERT_EQ(second.size(), 3u);
     EXPECT_EQ(second[0]["puzzle"]["tray"], level0["tray"]);
     EXPECT_EQ(second[1]["puzzle"]["solved"], true);
+    EXPECT_EQ(second[1]["puzzle"]["answer"], level0["answer"]) << "the solved puzzle stays in view";
     EXPECT_EQ(second[1]["gameIndex"], 1);
     EXPECT_EQ(second[2]["gameIndex"], 1);
     EXPECT_EQ(second[2]["coins"], 103);

@@ -53,7 +53,7 @@ nlohmann::json PuzzleState() {
         !Config::Instance().GameData)
         return nullptr;  // no puzzle has been loaded in this run
     nlohmann::json puzzle;
-    puzzle["answer"] = Config::Instance().CurrentLevel().answer;
+    puzzle["answer"] = scene->PlayPanel->AnswerPanel->LoadedAnswer();
     puzzle["solved"] = scene->IsPuzzleSolved();
     nlohmann::json tray = nlohmann::json::array();
     const auto& tiles = scene->PlayPanel->TrayPanel->Tiles();

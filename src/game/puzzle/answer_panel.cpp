@@ -96,6 +96,7 @@ void AnswerPanel::LoadAnswer(const std::string& answer) {
     _holderList.clear();
     _originalAnswer.clear();
     _originalLetters.clear();
+    _loadedAnswer = answer;
 
     const float panelWidth = GetNode()->Size().x;
     Rows rows = SplitRows(answer);

@@ -58,6 +58,9 @@ public:
     const std::vector<HolderTile*>& HolderList() const { return _holderList; }
     const std::vector<HolderTile*>& Pool() const { return _holderTilePool; }
     const std::string& OriginalAnswer() const { return _originalAnswer; }
+    // The answer text as the level gave it (row marks included): the puzzle on screen,
+    // which a solve leaves in view after the pack has moved on.
+    const std::string& LoadedAnswer() const { return _loadedAnswer; }
 
 protected:
     void Awake() override;
@@ -70,6 +73,7 @@ private:
     std::vector<HolderTile*> _holderTilePool;
     std::vector<HolderTile*> _holderList;
     std::string _originalAnswer;
+    std::string _loadedAnswer;
     std::vector<std::string> _originalLetters;  // _originalAnswer split into code points
 };
 
