@@ -235,6 +235,57 @@ TEST_F(UiTest, ImageFillsAndRoundedCornersAndAlpha) {
     EXPECT_EQ(canvas.draws[0].texture, nullptr);
 }
 
+// The raised look (shadow under the face), the backdrop's gradient and a round ring.
+TEST_F(UiTest, ShadowGradientAndRoundRingDrawWhereTheyShould) {
+    Node* n = Box(scene.Root(), "button", {0, 0}, {200, 100});
+    auto* img = n->GetComponent<Image>();
+    img->cornerRadius = 20;
+    img->shadow = Color(0, 0, 0, 0.5f);
+    img->shadowDrop = 6;
+    DrawScene(scene, canvas);
+    ASSERT_EQ(canvas.draws.size(), 3u);  // two shadow layers, then the face
+    auto lowest = [](const FakeCanvas::Draw& d) {
+        float y = 1e9;
+        for (auto& v : d.vertices) y = std::min(y, v.position.y);
+        return y;
+    };
+    EXPECT_LT(lowest(canvas.draws[1]), lowest(canvas.draws[2]) - 5);
+    EXPECT_LT(canvas.draws[0].vertices[0].color.a, canvas.draws[1].vertices[0].color.a);
+    EXPECT_FLOAT_EQ(canvas.draws[2].vertices[0].color.a, 1);
+
+    canvas.draws.clear();
+    img->cornerRadius = 0;
+    img->SetColor(Color(1, 0, 0, 1));
+    img->gradientTop = Color(0, 0, 1, 1);
+    DrawScene(scene, canvas);
+    ASSERT_EQ(canvas.draws.size(), 1u);
+    for (auto& v : canvas.draws[0].vertices) {
+        bool top = v.position.y > lowest(canvas.draws[0]) + 50;
+        EXPECT_FLOAT_EQ(v.color.b, top ? 1 : 0);
+        EXPECT_FLOAT_EQ(v.color.r, top ? 0 : 1);
+    }
+
+    // A ring (a disc filled clockwise) keeps to its circle; a square keeps its corners.
+    for (float radius : {50.0f, 0.0f}) {
+        canvas.draws.clear();
+        Node* ring = Box(scene.Root(), "ring", {0, 0}, {100, 100});
+        auto* fill = ring->GetComponent<Image>();
+        fill->cornerRadius = radius;
+        fill->fillMethod = FillMethod::Radial360;
+        fill->SetFillAmount(0.75f);
+        n->SetActive(false);
+        DrawScene(scene, canvas);
+        ASSERT_EQ(canvas.draws.size(), 1u);
+        Vector2 centre = canvas.draws[0].vertices[0].position;
+        float farthest = 0;
+        for (auto& v : canvas.draws[0].vertices) farthest = std::max(farthest, (v.position - centre).Length());
+        if (radius > 0) EXPECT_LE(farthest, 50.01f);
+        else EXPECT_GT(farthest, 60);
+        ring->Destroy();
+        n->SetActive(true);
+    }
+}
+
 TEST_F(UiTest, GridPlacesCellsCentred) {
     Node* grid = Box(scene.Root(), "grid", {0, 0}, {600, 400}, false);
     auto* g = grid->AddComponent<GridLayout>();

@@ -46,8 +46,10 @@ TexturePtr Image::Resolve(Canvas& canvas) {
 
 namespace {
 
-void DrawRadial(Canvas& canvas, const Texture* tex, const Affine& m, Rect r, float amount, bool counter, Color c) {
-    // A fan from the centre, clockwise from 12 o'clock, clipped to the rectangle.
+void DrawRadial(Canvas& canvas, const Texture* tex, const Affine& m, Rect r, float amount, bool counter, Color c,
+                bool round) {
+    // A fan from the centre, clockwise from 12 o'clock, clipped to the rectangle (or, for
+    // a round image, to the ellipse inside it).
     const int steps = std::max(2, static_cast<int>(std::ceil(64 * amount)));
     Vector2 centre = r.Center();
     std::vector<Vertex> v;
@@ -61,7 +63,7 @@ void DrawRadial(Canvas& canvas, const Texture* tex, const Affine& m, Rect r, flo
         // Project the ray onto the rectangle's border.
         float sx = dir.x != 0 ? (r.width / 2) / std::abs(dir.x) : 1e9f;
         float sy = dir.y != 0 ? (r.height / 2) / std::abs(dir.y) : 1e9f;
-        Vector2 p = centre + dir * std::min(sx, sy);
+        Vector2 p = round ? centre + Vector2{dir.x * r.width / 2, dir.y * r.height / 2} : centre + dir * std::min(sx, sy);
         v.push_back({m.Apply(p), c, uvOf(p)});
         if (i > 0) {
             idx.push_back(0);
@@ -94,7 +96,8 @@ void Image::Draw(Canvas& canvas, const Affine& world, float alpha) {
     }
 
     if (fillMethod == FillMethod::Radial360 && _fillAmount < 1) {
-        DrawRadial(canvas, tex.get(), world, r, _fillAmount, fillFromEnd, c);
+        const bool round = !tex && cornerRadius * 2 >= std::min(r.width, r.height) - 0.5f;
+        DrawRadial(canvas, tex.get(), world, r, _fillAmount, fillFromEnd, c, round);
         return;
     }
     Vector2 uvMin{0, 0}, uvMax{1, 1};
