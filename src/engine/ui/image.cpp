@@ -143,7 +143,7 @@ void Image::Draw(Canvas& canvas, const Affine& world, float alpha) {
     }
     if (!tex && cornerRadius <= 0 && gradientTop.a > 0) {
         Color top = gradientTop;
-        top.a *= alpha;
+        top.a *= c.a;  // fades with the image
         Vertex v[4] = {{world.Apply(r.Min()), c, {0, 1}},
                        {world.Apply({r.x + r.width, r.y}), c, {1, 1}},
                        {world.Apply(r.Max()), top, {1, 0}},

@@ -47,6 +47,7 @@ constexpr const char* kSleep = "Emojis/1f4a4.webp";
 
 constexpr Color kNight = kit::kNight;  // the reward screens' backdrop
 constexpr Color kJackpotNight = Color::Rgb255(70, 10, 16);
+constexpr Color kJackpotSky = Color::Rgb255(150, 28, 40);
 constexpr Color kBox = Color::Rgb255(86, 62, 150);
 constexpr Color kChestFace = Color::Rgb255(96, 70, 168);
 constexpr Color kChestOpen = Color::Rgb255(255, 244, 204);
@@ -55,7 +56,7 @@ constexpr Color kQuiet = Color(1, 1, 1, 0.16f);
 constexpr Color kPlace = Color(0.16f, 0.22f, 0.42f, 0.10f);
 constexpr Color kSoftWhite = Color(1, 1, 1, 0.78f);
 constexpr Color kDayFace = Color::Rgb255(238, 240, 250);
-constexpr Color kGlow = Color(249 / 255.0f, 203 / 255.0f, 3 / 255.0f, 0.12f);
+constexpr Color kGlow = Color(1, 1, 1, 0.09f);  // a soft light behind the prize
 
 // The reward screens lie between the top bar and the bottom of the screen; their
 // content stays above the advertising banner's strip (the lowest 100 units).
@@ -150,7 +151,7 @@ LevelUpPanel* BuildLevelUpLayout(engine::Node* screen) {
     AddPicture(node, "Trophy", {0, 270}, {200, 200}, kTrophy);
     kit::AddKeyTitle(node, "Title", {0, 80}, {700, 110}, "level_up", 88, kGold);
     engine::Image* badge = AddImage(node, "LevelBadge", {0, -70}, {150, 150}, kGold, 75);
-    panel->LevelText = AddLabel(badge->GetNode(), "LevelText", {0, 0}, {120, 100}, "2", 72, kGoldLabel);
+    panel->LevelText = kit::AddTitle(badge->GetNode(), "LevelText", {0, 0}, {120, 100}, "2", 80, kGoldLabel);
     kit::AddKeyLabel(node, "Text", {0, -190}, {640, 60}, "level_up_text", 34, kSoftWhite, false);
 
     engine::Button* reward = kit::AddKeyTextButton(node, "RewardButton", {0, -360}, {440, 120}, kGold, 60, "get_reward", 48,
@@ -172,6 +173,7 @@ RollCoinPanel* BuildRollCoinLayout(engine::Node* screen) {
     engine::Node* node = AddPanel(screen, "RollCoinPanel", kNight);
     auto* panel = node->AddComponent<RollCoinPanel>();
     panel->BgImage = AddImage(node, "BgImage", {0, 0}, kPanelSize, kJackpotNight);
+    panel->BgImage->gradientTop = kJackpotSky;
     panel->BgImage->GetNode()->Stretch();
     panel->OverlayImage = AddImage(node, "OverlayImage", {0, 40}, {780, 780}, kGlow, 390);
 
