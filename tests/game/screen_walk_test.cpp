@@ -66,7 +66,7 @@ engine::Color Over(engine::Color below, engine::Color top) {
 constexpr float kBannerTop = 100;
 
 // A control that only catches the touches around a dialog or on the menu column.
-bool Catcher(engine::Rect r) { return r.height >= 1100; }
+bool Catcher(engine::Rect r, float screenHeight) { return r.height >= screenHeight * 0.85f; }
 
 bool IsAncestor(const engine::Node* a, const engine::Node* b) {
     for (const engine::Node* p = b->Parent(); p; p = p->Parent())
@@ -83,7 +83,8 @@ bool Intersect(engine::Rect a, engine::Rect b) {
 // What one look at a panel finds wrong, one line each.
 class PanelCheck {
 public:
-    PanelCheck(engine::Color screen, bool underBanner) : _screen(screen), _underBanner(underBanner) {}
+    PanelCheck(engine::Color screen, bool underBanner, float screenHeight)
+        : _screen(screen), _underBanner(underBanner), _screenHeight(screenHeight) {}
 
     // Walks in drawing order: a node's own graphics, then its children.
     void Walk(engine::Node* node, bool enabled = true) {
@@ -135,7 +136,7 @@ private:
         engine::Rect rect = node->WorldRect();
         if (!DenseGridCell(node) && (rect.width < kit::kMinTouch - 0.5f || rect.height < kit::kMinTouch - 0.5f))
             _faults << PathOf(node) << ": a touch target of " << rect.width << " x " << rect.height << "\n";
-        if (Catcher(rect)) return;
+        if (Catcher(rect, _screenHeight)) return;
         if (_underBanner && rect.y < kBannerTop - 0.5f)
             _faults << PathOf(node) << " reaches under the banner (bottom at " << rect.y << ")\n";
         for (const auto& [other, otherRect] : _targets)
@@ -146,12 +147,18 @@ private:
 
     engine::Color _screen;
     bool _underBanner;
+    float _screenHeight;
     std::vector<Flat> _flats;
     std::vector<std::pair<const engine::Node*, engine::Rect>> _targets;
     std::ostringstream _faults;
 };
 
-class ScreenWalkTest : public game_test::GameFixture {
+// Phone screens of 9 : 16 and tablets of 3 : 4, in pixels.
+struct Shape {
+    int width, height;
+};
+
+class ScreenWalkTest : public game_test::GameFixture, public ::testing::WithParamInterface<Shape> {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
@@ -185,12 +192,17 @@ TEST(ScreenWalkRules, ContrastFollowsTheLuminanceRatio) {
 }
 
 // Each panel alone over its screen, in each language: the faults found, all at once.
-TEST_F(ScreenWalkTest, EveryPanelInEveryLanguageIsReadableAndTouchable) {
+TEST_P(ScreenWalkTest, EveryPanelInEveryLanguageIsReadableAndTouchable) {
     engine::SdlBackend backend;
-    ASSERT_TRUE(backend.Init({.headless = true, .assetsDir = QUIBBO_ASSETS_DIR})) << backend.Error();
+    ASSERT_TRUE(backend.Init({.headless = true,
+                              .assetsDir = QUIBBO_ASSETS_DIR,
+                              .headlessWidth = GetParam().width,
+                              .headlessHeight = GetParam().height}))
+        << backend.Error();
     ASSERT_TRUE(StartGame());
     OpenPuzzle();
     engine::Node* root = scene->Root();
+    const float screenHeight = root->WorldRect().height;
     std::vector<engine::Node*> screens;
     for (size_t i = 0; i < root->ChildCount(); ++i) screens.push_back(root->Child(i));
 
@@ -222,7 +234,7 @@ TEST_F(ScreenWalkTest, EveryPanelInEveryLanguageIsReadableAndTouchable) {
             engine::Color beneath = engine::Color::White();
             if (auto* backdrop = screen->GetComponent<engine::Image>()) beneath = Over(beneath, backdrop->DrawColor(1));
             // The banner shows over the puzzle screen and the dialogs above it.
-            PanelCheck check(beneath, screen->Name() == "GameScene" || screen->Name() == "Dialogs");
+            PanelCheck check(beneath, screen->Name() == "GameScene" || screen->Name() == "Dialogs", screenHeight);
             check.Walk(panel);
             EXPECT_EQ(check.Faults(), "");
         }
@@ -236,3 +248,8 @@ TEST_F(ScreenWalkTest, EveryPanelInEveryLanguageIsReadableAndTouchable) {
     StopGame();
     engine::Canvas::SetCurrent(nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreenWalkTest, ::testing::Values(Shape{720, 1280}, Shape{960, 1280}),
+                         [](const ::testing::TestParamInfo<Shape>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
