@@ -103,8 +103,8 @@ void BuildGame(engine::Scene& scene) {
     AddAudioManager(managers);
     AddManager<HapticManager>(managers, "HapticManager");
     AddManager<ConsentManager>(managers, "ConsentManager");
-    AddManager<ConsentFormManager>(managers, "ConsentFormManager")->Information =
-        std::make_shared<sdk::consent::LocalConsent>();
+    auto localConsent = std::make_shared<sdk::consent::LocalConsent>();
+    AddManager<ConsentFormManager>(managers, "ConsentFormManager")->Information = localConsent;
     AddManager<ServicesInitManager>(managers, "ServicesInitManager");
     AddManager<AppReviewManager>(managers, "AppReviewManager");
     AddManager<AttributionManager>(managers, "AttributionManager");
@@ -171,6 +171,11 @@ void BuildGame(engine::Scene& scene) {
     engine::Node* storeNode = root->AddChild("SandboxStore");
     storeNode->Stretch();
     iap->Module = storeNode->AddComponent<sdk::purchasing::SandboxStore>();
+
+    // The desktop's consent form of the ad partner, when one is asked for, above the screens.
+    engine::Node* consentNode = root->AddChild("ConsentForms");
+    consentNode->Stretch();
+    localConsent->SetFormParent(consentNode);
 
     // What a phone shows in its own views (web pages, alerts, toasts), above everything.
     engine::Node* nativeLayer = root->AddChild("NativeLayer");

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/io/atomic_file.h"
 #include "engine/io/pref_store.h"
 #include "engine/platform/settings.h"
 #include "engine/platform/system.h"
@@ -214,13 +215,22 @@ TEST_F(ConsentTest, TheConsentFormFlowSettlesRetriesWithGrowingPausesOrStaysUnse
         BuildScene();
         ConsentFormManager* form = ConsentFormManager::Instance;
         // Failed loads wait 1 s, then 2 s: nothing is asked again in between.
+        // A shown form waits for the player, who answers it at once.
         float settledAt = -1;
         for (int frame = 1; frame <= 60 * 8; ++frame) {
             Frames(1);
+            if (engine::Node* shown = scene->Find("ConsentForms/ConsentForm"); shown && shown->ActiveInHierarchy()) {
+                EXPECT_FALSE(form->Initialized) << "settled before the player answered";
+                Tap("ConsentForms/ConsentForm/Card/ConsentButton");
+            }
             if (settledAt < 0 && form->Initialized) settledAt = frame / 60.0f;
         }
         EXPECT_EQ(form->Initialized, c.settles);
-        EXPECT_EQ(LogContains("consent form: shown and answered"), c.formShown);
+        EXPECT_EQ(LogContains("consent form: shown"), c.formShown);
+        EXPECT_EQ(LogContains("consent form: answered (personalised ads allowed)"), c.formShown);
+        if (c.formShown)
+            EXPECT_EQ(engine::ReadFile(dataDir->File(sdk::consent::LocalConsent::kFileName)).value_or(""),
+                      R"({"personalised_ads":true,"status":"obtained"})");
         EXPECT_EQ(LogCount("OnLoadConsentForm"), c.loadFailures);
         EXPECT_EQ(LogContains("OnConsentInfoUpdated"), c.updateFails);
         if (c.loadFailures == 2) EXPECT_GE(settledAt, 3.0f);

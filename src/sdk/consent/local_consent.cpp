@@ -7,6 +7,9 @@
 #include "engine/platform/log.h"
 #include "engine/platform/settings.h"
 #include "engine/task/task.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 
 namespace sdk::consent {
 
@@ -25,18 +28,79 @@ ConsentStatus FromText(const std::string& text) {
     return ConsentStatus::NOT_REQUIRED;
 }
 
+using engine::Color;
+
+engine::Text* Label(engine::Node* parent, const char* name, engine::Vector2 at, engine::Vector2 size,
+                    const std::string& text, float fontSize, Color colour, bool bold) {
+    engine::Node* node = parent->AddChild(name);
+    node->Place(at, size);
+    auto* label = node->AddComponent<engine::Text>(text, fontSize, colour);
+    if (bold) label->SetFontStyle(engine::FontStyle::Bold);
+    label->SetAutoSize(true, fontSize / 2);
+    return label;
+}
+
+engine::Button* FormButton(engine::Node* parent, const char* name, engine::Vector2 at, const std::string& text,
+                           Color face, Color ink) {
+    engine::Node* node = parent->AddChild(name);
+    node->Place(at, {520, 96});
+    node->AddComponent<engine::Image>(face)->cornerRadius = 24;
+    Label(node, "Label", {0, 0}, {480, 80}, text, 34, ink, true);
+    return node->AddComponent<engine::Button>();
+}
+
 class LocalForm : public IConsentForm {
 public:
     explicit LocalForm(std::weak_ptr<LocalConsent> owner) : _owner(std::move(owner)) {}
     void Show(ErrorCallback dismissed) override {
-        engine::Log::Message("consent form: shown and answered");
-        Later([owner = _owner, dismissed = std::move(dismissed)] {
-            if (auto o = owner.lock()) o->Answer();
-            dismissed(std::nullopt);
-        });
+        auto owner = _owner.lock();
+        engine::Node* parent = owner ? owner->FormParent() : nullptr;
+        if (!parent) {
+            engine::Log::Message("consent form: no place to show it; answered without personalised ads");
+            Later([owner = _owner, dismissed = std::move(dismissed)] {
+                if (auto o = owner.lock()) o->Answer(false);
+                dismissed(std::nullopt);
+            });
+            return;
+        }
+        engine::Log::Message("consent form: shown");
+        Build(*parent, std::move(dismissed));
     }
 
 private:
+    void Build(engine::Node& parent, ErrorCallback dismissed) {
+        parent.SetActive(true);
+        parent.SetAsLastSibling();
+        engine::Node* form = parent.AddChild(LocalConsent::kFormName);
+        form->Stretch();
+        form->AddComponent<engine::Image>(Color::Rgb255(0, 0, 0, 150));  // the game waits for the answer
+        engine::Node* card = form->AddChild("Card");
+        card->Place({0, 0}, {640, 640});
+        card->AddComponent<engine::Image>(Color::White())->cornerRadius = 30;
+        const Color ink = Color::Rgb255(40, 44, 60);
+        const Color soft = Color::Rgb255(120, 124, 140);
+        Label(card, "Partner", {0, 270}, {580, 40}, "OUR AD PARTNER", 24, soft, true);
+        Label(card, "Title", {0, 200}, {580, 70}, "Your privacy choices", 44, ink, true);
+        engine::Text* body = Label(card, "Text", {0, 70}, {560, 170},
+                                   "May our ad partner use data from this device to choose the ads you see? "
+                                   "You get ads either way.",
+                                   28, soft, false);
+        body->SetWrap(true);
+        auto answer = std::make_shared<ErrorCallback>(std::move(dismissed));
+        auto reply = [owner = _owner, form, answer](bool personalised) {
+            if (!form->ActiveSelf()) return;  // answered already
+            form->SetActive(false);
+            form->SetName("ConsentFormClosed");
+            form->Destroy();
+            if (auto o = owner.lock()) o->Answer(personalised);
+            if (*answer) (*answer)(std::nullopt);
+        };
+        FormButton(card, "ConsentButton", {0, -110}, "CONSENT", Color::Rgb255(66, 133, 244), Color::White())
+            ->OnClick.Add(form, [reply] { reply(true); });
+        FormButton(card, "DoNotConsentButton", {0, -230}, "DO NOT CONSENT", Color::Rgb255(226, 230, 238), ink)
+            ->OnClick.Add(form, [reply] { reply(false); });
+    }
+
     std::weak_ptr<LocalConsent> _owner;
 };
 }  // namespace
@@ -51,7 +115,10 @@ void LocalConsent::RequestConsentInfoUpdate(const RequestParameters&, ErrorCallb
     if (_status == ConsentStatus::REQUIRED) {
         auto text = engine::ReadFile(engine::DataPath(kFileName));
         nlohmann::json doc = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-        if (doc.is_object() && doc.value("status", "") == "obtained") _status = ConsentStatus::OBTAINED;
+        if (doc.is_object() && doc.value("status", "") == "obtained") {
+            _status = ConsentStatus::OBTAINED;
+            _personalisedAds = doc.value("personalised_ads", false);
+        }
     }
     Later([updated = std::move(updated)] { updated(std::nullopt); });
 }
@@ -69,9 +136,13 @@ void LocalConsent::LoadForm(std::function<void(FormPtr, std::optional<FormError>
     Later([loaded = std::move(loaded), form] { loaded(form, std::nullopt); });
 }
 
-void LocalConsent::Answer() {
+void LocalConsent::Answer(bool personalisedAds) {
     _status = ConsentStatus::OBTAINED;
-    engine::WriteFileAtomic(engine::DataPath(kFileName), nlohmann::json{{"status", "obtained"}}.dump());
+    _personalisedAds = personalisedAds;
+    engine::Log::Message(std::string("consent form: answered (personalised ads ") + (personalisedAds ? "allowed" : "refused") +
+                         ")");
+    engine::WriteFileAtomic(engine::DataPath(kFileName),
+                            nlohmann::json{{"status", "obtained"}, {"personalised_ads", personalisedAds}}.dump());
 }
 
 }  // namespace sdk::consent

@@ -3,10 +3,13 @@
 //   "consent_form_status"         "not_required" (default), "required" or "obtained"
 //   "consent_form_update_fails"   true: every information update fails
 //   "consent_form_load_failures"  how many form loads fail before one succeeds (0)
-// A shown form is answered at once: the status becomes "obtained" and is kept in
-// "consent_form.json" in the data directory, so the form does not come back.
+// A shown form is a modal card under the form parent (above the screens) that asks
+// whether the ad partner may pick ads for the player; either answer makes the status
+// "obtained" and is kept with the choice in "consent_form.json" in the data directory,
+// so the form does not come back. Without a form parent the form answers "no" at once.
 #include <memory>
 
+#include "engine/scene/node.h"
 #include "sdk/consent/consent_form.h"
 
 namespace sdk::consent {
@@ -20,9 +23,19 @@ public:
     ConsentStatus GetConsentStatus() const override { return _status; }
     void LoadForm(std::function<void(FormPtr, std::optional<FormError>)> loaded) override;
 
-    void Answer();  // the form was shown and answered
+    static constexpr const char* kFormName = "ConsentForm";
+
+    // Where a shown form is drawn (a node stretched over the screen, above the screens).
+    void SetFormParent(engine::Node* parent) { _formParent = parent; }
+    engine::Node* FormParent() const { return _formParent; }
+
+    // The player's answer on the form: personalised ads allowed or not.
+    void Answer(bool personalisedAds);
+    bool PersonalisedAds() const { return _personalisedAds; }
 
 private:
+    engine::Node* _formParent = nullptr;
+    bool _personalisedAds = false;
     ConsentStatus _status = ConsentStatus::UNKNOWN;
     int _loadsFailed = 0;
 };
