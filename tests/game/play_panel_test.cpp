@@ -204,6 +204,7 @@ std::vector<std::string> LastChildren(const engine::Node* node, size_t n) {
 
 TEST_F(PlayPanelTest, HighlightsRaiseTheAreaBetweenTheDimmerAndTheTouchBlocker) {
     engine::Node* panel = play->GetNode();
+    std::vector<std::string> layout = LastChildren(panel, panel->ChildCount());
     play->HighlightTrayPanel();
     EXPECT_EQ(LastChildren(panel, 3), (std::vector<std::string>{"Overlay", "TrayPanel", "TouchOverlay"}));
     EXPECT_TRUE(play->Overlay->ActiveSelf());
@@ -218,7 +219,8 @@ TEST_F(PlayPanelTest, HighlightsRaiseTheAreaBetweenTheDimmerAndTheTouchBlocker) 
     play->HighlightDisable();
     EXPECT_FALSE(play->Overlay->ActiveSelf());
     EXPECT_FALSE(play->TouchOverlay->ActiveSelf());
-    EXPECT_EQ(LastChildren(panel, 3), (std::vector<std::string>{"EmojiPanel", "AnswerPanel", "TrayPanel"}));
+    // Every part is back where the layout put it (the clue card's buttons above the card).
+    EXPECT_EQ(LastChildren(panel, panel->ChildCount()), layout);
     EXPECT_EQ(engine::Input::HitTest(*scene, tile->WorldRect().Center()), tile);
 }
 

@@ -233,6 +233,10 @@ void PlayPanel::OnQuickSolveClick() {
 }
 
 void PlayPanel::Highlight(std::initializer_list<engine::Node*> area) {
+    // The layout's order is kept once, before the first area of a tutorial moves.
+    if (_layoutOrder.empty() && GetNode())
+        for (size_t i = 0; i < GetNode()->ChildCount(); ++i)
+            _layoutOrder.push_back({GetNode()->Child(i), GetNode()->Child(i)->LifeToken()});
     if (Overlay) {
         Overlay->SetActive(true);
         Overlay->SetAsLastSibling();
@@ -252,11 +256,20 @@ void PlayPanel::HighlightHintPanel() {
     Highlight({NodeOf(ExposeButton), NodeOf(RemoveButton), NodeOf(QuickSolveButton)});
 }
 
+// Everything goes back to the layout's order: raising the pictures, slots and tray back
+// to the end alone would leave the clue card's buttons and the key bar beneath the card.
 void PlayPanel::HighlightDisable() {
     SetActive(Overlay, false);
     SetActive(TouchOverlay, false);
-    for (engine::Node* node : {NodeOf(EmojiPanel), NodeOf(AnswerPanel), NodeOf(TrayPanel)})
-        if (node) node->SetAsLastSibling();
+    if (_layoutOrder.empty()) {
+        for (engine::Node* node : {NodeOf(EmojiPanel), NodeOf(AnswerPanel), NodeOf(TrayPanel)})
+            if (node) node->SetAsLastSibling();
+        return;
+    }
+    int index = 0;
+    for (const auto& [node, life] : _layoutOrder)
+        if (!life.expired() && node->Parent() == GetNode()) node->SetSiblingIndex(index++);
+    _layoutOrder.clear();
 }
 
 }  // namespace game

@@ -14,7 +14,10 @@
 // the view shows; a watched video credits its bonus of 10 to 24 when it pays. Continue
 // (or the video) then flies the coins to the top bar, which counts up to the balance,
 // and the game goes on once the last one lands. Nothing is paid twice.
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/scene/component.h"
 #include "engine/tween/tween.h"
@@ -81,7 +84,8 @@ public:
     void OnQuickSolveClick();
 
     // Tutorial highlights: the area is raised above the dimming layer, the touch blocker
-    // above both; HighlightDisable puts everything back.
+    // above both; HighlightDisable hides both layers and puts every part back in the
+    // layout's order.
     void HighlightEmojiPanel();
     void HighlightAnswerPanel();
     void HighlightTrayPanel();
@@ -108,6 +112,8 @@ private:
     bool _inSolvedView = false;
     bool _paying = false;  // the reward of this solved view is on its way
     std::vector<engine::TweenPtr> _solvedTweens;
+    // The children's order before the first highlight; empty while none is raised.
+    std::vector<std::pair<engine::Node*, std::weak_ptr<void>>> _layoutOrder;
 };
 
 }  // namespace game
