@@ -66,7 +66,7 @@ tap GameScene/TutorialPanel/Step4/Card/NextButton
 wait 0.3
 screenshot OUT/puzzle.png
 type STARFIHS
-wait 0.15
+wait 0.38
 screenshot OUT/puzzle-wrong.png
 wait 1
 tap GameScene/PlayPanel/AnswerPanel/HolderTile[7]

@@ -269,6 +269,36 @@ TEST_F(AnswerPlayTest, AFullWrongAnswerFlashesEveryTileAndPlaysIncorrect) {
     }
 }
 
+TEST_F(AnswerPlayTest, AFullWrongAnswerShakesTheSeatedTilesAndLeavesThemInTheirSlots) {
+    Deal("CAT");
+    LetterTile* t = TrayTile("T");
+    LetterTile* a = TrayTile("A");
+    Seat(t, 0);
+    Seat(a, 1);
+    Frames(30, 0.02f);  // both landed
+    LetterTile* c = TrayTile("C");
+    Seat(c, 2);
+    // Each tile's resting place is its slot's, in the tray's space.
+    std::vector<engine::Vector2> rest;
+    for (LetterTile* tile : {t, a, c})
+        rest.push_back(tile->GetNode()->Parent()->WorldToLocal(tile->GetHolderTile()->GetNode()->WorldPosition()));
+    Frames(3, 0.03f);  // judged wrong as it sat down: shaking
+    bool moved = false;
+    int i = 0;
+    for (LetterTile* tile : {t, a, c}) {
+        engine::Vector2 now = tile->GetNode()->AnchoredPosition();
+        moved = moved || std::abs(now.x - rest[i].x) > 1;
+        EXPECT_NEAR(now.y, rest[i++].y, 0.01f);  // sideways only
+    }
+    EXPECT_TRUE(moved);
+    Frames(30, 0.02f);
+    i = 0;
+    for (LetterTile* tile : {t, a, c}) {
+        EXPECT_NEAR(tile->GetNode()->AnchoredPosition().x, rest[i].x, 0.01f);
+        EXPECT_NEAR(tile->GetNode()->AnchoredPosition().y, rest[i++].y, 0.01f);
+    }
+}
+
 TEST_F(AnswerPlayTest, AOneLetterAnswerOnTheKeyAndChestLevelShowsOnlyTheKey) {
     NativeData prefs;
     const int g = Config::Instance().GameData->GameIndex;

@@ -187,13 +187,15 @@ void LetterTile::ShowAsWrong() {
 }
 
 void LetterTile::Shake() {
-    // Starts once a tile still flying to its slot has landed, and wobbles about the
-    // landed place; a tap that moves the tile ends it like any other move.
+    // Wobbles about the place the tile sits at; a tile still flying keeps its flight (the
+    // wobble would end where the flight was), and a tap that moves the tile ends it like
+    // any other move.
+    if (std::any_of(_moveTweens.begin(), _moveTweens.end(), [](const engine::TweenPtr& t) { return t->IsActive(); }))
+        return;
     engine::Node* n = _rt;
     auto shake = engine::Tweens::Punch([n] { return n->AnchoredPosition(); },
                                        [n](engine::Vector2 p) { n->SetAnchoredPosition(p); },
-                                       {kShakeDistance, 0}, kShakeSeconds, 8, 1)
-                     ->SetDelay(kMoveSeconds);
+                                       {kShakeDistance, 0}, kShakeSeconds, 8, 1);
     Track(shake);
     _moveTweens.push_back(shake);
 }
