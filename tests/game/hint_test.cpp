@@ -15,12 +15,15 @@
 #include "game/puzzle/letter_tile.h"
 #include "game/puzzle/play_panel.h"
 #include "game/puzzle/tray_panel.h"
+#include "game/rewards/chest_room_panel.h"
 #include "game/rewards/store_panel.h"
+#include "game/rewards/top_panel.h"
 #include "game/services/advert_manager.h"
 #include "game/services/analytics_manager.h"
 #include "game/services/gcach_ids.h"
 #include "game/services/social_manager.h"
 #include "game/state/config.h"
+#include "game/state/native_data.h"
 #include "game/state/record_codec.h"
 #include "game/state/storage_manager.h"
 #include "event_doubles.h"
@@ -333,3 +336,22 @@ TEST_F(HintTest, AHintOnTheFirstPuzzleReportsItsNumberNameAndCost) {
     EXPECT_EQ(tokens, (std::vector<std::string>{"ApplyHintExposeALetter", "HintUsed"}));
     for (const auto& e : *logged) EXPECT_NE(e.name, "hint_used");
 }
+
+namespace {
+
+// A quick solve pays after its solve has been credited, while the solve's coins are still
+// to fly: the counter must come out at the balance once they land, also when the gate
+// then holds the puzzle screen (here the chest room) instead of loading the next puzzle.
+TEST_F(HintTest, TheCounterMatchesTheBalanceAfterAQuickSolveAndItsFlyingCoins) {
+    NativeData().SetKey(PrefKeys::KEY_CONSUME_COUNTER, 3);
+    Coins() = 200;
+    GameScene::Instance->TopPanel->UpdateCoinValue();
+    BuyWithCoins(QUICK_SOLVE);
+    ASSERT_TRUE(play().InSolvedView());
+    play().OnContinueClick();
+    Frames(60 * 8);
+    ASSERT_TRUE(GameScene::Instance->ChestRoomPanel->IsShowing());
+    EXPECT_EQ(GameScene::Instance->TopPanel->CoinText->text(), std::to_string(Coins()));
+}
+
+}  // namespace

@@ -48,7 +48,13 @@ void GameScene::PayForHint(int hint, bool usedRewardedVideoAd, std::optional<int
     if (!usedRewardedVideoAd) {
         Config::Instance().LocalData->CoinCount -= price;
         if (StorageManager::Instance) StorageManager::Instance->SaveLocalData();
-        if (TopPanel) TopPanel->UpdateCoinValue();
+        // A quick solve's own reward is credited already and its coins fly to the counter
+        // later: the counter drops by the price rather than jumping to the balance, or
+        // those coins would be counted twice.
+        if (TopPanel) {
+            if (hint == QUICK_SOLVE) TopPanel->IncreaseCoinValue(-price);
+            else TopPanel->UpdateCoinValue();
+        }
     }
     if (AttributionManager::Instance) {
         AttributionManager::Instance->ApplyHintEvent(hint, gameIndex);
