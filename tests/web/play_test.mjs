@@ -174,7 +174,8 @@ try {
   await page.screenshot({ path: join(shots, 'solved.png') });
 
   await click(page, 'GameScene/PlayPanel/SolvedButtons/ContinueButton');
-  const next = await waitFor(page, 'the next puzzle with the reward paid', (s) => s.gameIndex === 1 && s.coins > coins0, 20);
+  const next = await waitFor(page, 'the next puzzle with the reward paid',
+    (s) => s.gameIndex === 1 && s.coins > coins0 && s.puzzle && !s.puzzle.solved && s.puzzle.answer !== opened.puzzle.answer, 20);
   check(next.coins === coins0 + 3, `coins after one solve: ${next.coins}, expected ${coins0 + 3}`);
   await sleep(500);
   await page.screenshot({ path: join(shots, 'next.png') });
@@ -187,7 +188,7 @@ try {
   await click(page, 'WelcomeScene/PlayButton');
   const resumed = await waitFor(page, 'the puzzle after a reload', (s) => s.screen === 'puzzle' && s.puzzle);
   check(resumed.gameIndex === 1, `position after a reload: ${resumed.gameIndex}, expected 1`);
-  check(resumed.puzzle.answer === next.puzzle.answer, 'the reloaded puzzle is another one');
+  check(resumed.puzzle.answer === next.puzzle.answer, `the reloaded puzzle is another one: ${resumed.puzzle.answer} (${resumed.pack}), expected ${next.puzzle.answer} (${next.pack})`);
   await sleep(800);
   await page.screenshot({ path: join(shots, 'reloaded.png') });
   check(errors.length === 0, 'errors on the page: ' + errors.join('; '));
