@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace game {
 
@@ -55,14 +54,16 @@ LegacyPrefs LegacyPrefsReader::ReadFile(const std::string& path) {
         prefs.error = "the file is larger than " + std::to_string(kMaxBytes) + " bytes";
         return prefs;
     }
+    // Read at most one byte past the limit, should the file grow meanwhile.
     std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (!in && !in.eof()) {
+    std::string bytes(kMaxBytes + 1, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (in.bad()) {
         prefs.error = "cannot read the file";
         return prefs;
     }
-    return Parse(bytes.str());
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    return Parse(bytes);
 }
 
 }  // namespace game
