@@ -17,6 +17,8 @@
 #include "game/state/config.h"
 #include "game/ui/layout_kit.h"
 #include "game/ui/localization_manager.h"
+#include "game/services/native_layer.h"
+#include "game/ui/save_notice.h"
 #include "game_fixture.h"
 
 using namespace game;
@@ -34,6 +36,7 @@ const char* const kPanels[] = {
     "GameScene/IdleCoinDialog",      "GameScene/HintDialog",          "GameScene/ClaimCoinDialog",
     "GameScene/TopPanel",            "GameScene/SlidePanel",          "Dialogs/LanguageDialog",
     "Dialogs/SupportDialog",         "Dialogs/YoutubeDialog",         "Dialogs/SignoutDialog",
+    "SaveNotice/Strip",
 };
 
 // The letter tiles and slots stand ten to a row across the screen, so they are as
@@ -231,6 +234,8 @@ TEST_P(ScreenWalkTest, EveryPanelInEveryLanguageIsReadableAndTouchable) {
         for (LangType lang : kLanguages) {
             SCOPED_TRACE(LangTypeName(lang));
             SwitchTo(lang);
+            // The save-failure notice with its longest reason.
+            if (auto* notice = panel->Parent()->GetComponent<SaveNotice>()) notice->Show("the data folder can't be written");
             engine::Color beneath = engine::Color::White();
             if (auto* backdrop = screen->GetComponent<engine::Image>()) beneath = Over(beneath, backdrop->DrawColor(1));
             // The banner shows over the puzzle screen and the dialogs above it.
@@ -245,6 +250,35 @@ TEST_P(ScreenWalkTest, EveryPanelInEveryLanguageIsReadableAndTouchable) {
         panel->SetActive(panelWas);
         for (auto& [s, active] : was) s->SetActive(active);
     }
+
+    // The alerts the game raises, over the puzzle screen.
+    const std::pair<const char*, const char*> alerts[] = {{"alert_important", "alert_terms_declined"},
+                                                          {"restore_ok_title", "restore_ok_text"},
+                                                          {"restore_failed_title", "restore_failed_text"}};
+    ASSERT_TRUE(NativeLayer::Instance);
+    engine::Node* layer = NativeLayer::Instance->GetNode();
+    for (LangType lang : kLanguages) {
+        SCOPED_TRACE(LangTypeName(lang));
+        SwitchTo(lang);
+        for (const auto& [title, message] : alerts) {
+            NativeLayer::Instance->ShowAlert(Localized(title), Localized(message));
+            engine::Node* alert = layer->FindChild(NativeLayer::kAlertName);
+            ASSERT_TRUE(alert);
+            PanelCheck check(engine::Color::White(), false, screenHeight);
+            check.Walk(alert);
+            EXPECT_EQ(check.Faults(), "") << title;
+            alert->Destroy();
+            Frames(1);
+        }
+    }
+    // A web page with a long address, as the consent panels open it.
+    NativeLayer::Instance->ShowWebPage("https://privacy.quibbo.example/a/rather/long/path/to/the/terms/of/use", 40, 260,
+                                       40, 340);
+    engine::Node* page = layer->FindChild(NativeLayer::kWebViewName);
+    ASSERT_TRUE(page);
+    PanelCheck pageCheck(engine::Color::White(), false, screenHeight);
+    pageCheck.Walk(page);
+    EXPECT_EQ(pageCheck.Faults(), "");
     StopGame();
     engine::Canvas::SetCurrent(nullptr);
 }

@@ -14,7 +14,7 @@ constexpr Color kPageBack = Color::Rgb255(255, 255, 255);
 constexpr Color kPageFrame = Color::Rgb255(214, 220, 232);
 constexpr Color kAddress = Color::Rgb255(40, 90, 170);
 constexpr Color kDim = Color::Rgb255(0, 0, 0, 150);
-constexpr Color kButtonBlue = Color::Rgb255(66, 133, 244);
+constexpr Color kButtonBlue = Color::Rgb255(40, 100, 200);  // white reads on it
 }  // namespace
 
 void NativeLayer::Awake() { RegisterInstance(Instance, this, InstanceRule::FIRST_WINS); }
