@@ -104,6 +104,7 @@ void BuildGame(engine::Scene& scene) {
     AddManager<HapticManager>(managers, "HapticManager");
     AddManager<ConsentManager>(managers, "ConsentManager");
     auto localConsent = std::make_shared<sdk::consent::LocalConsent>();
+    localConsent->Texts = [](const std::string& key) { return Localized(key); };
     AddManager<ConsentFormManager>(managers, "ConsentFormManager")->Information = localConsent;
     AddManager<ServicesInitManager>(managers, "ServicesInitManager");
     AddManager<AppReviewManager>(managers, "AppReviewManager");

@@ -275,7 +275,12 @@
     X(ad_video_tag) \
     X(save_reason_disk_full) \
     X(save_reason_read_only) \
-    X(save_reason_unwritable)
+    X(save_reason_unwritable) \
+    X(consent_form_partner) \
+    X(consent_form_title) \
+    X(consent_form_text) \
+    X(consent_form_yes) \
+    X(consent_form_no)
 
 namespace game {
 

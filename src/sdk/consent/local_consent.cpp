@@ -79,11 +79,16 @@ private:
         card->AddComponent<engine::Image>(Color::White())->cornerRadius = 30;
         const Color ink = Color::Rgb255(40, 44, 60);
         const Color soft = Color::Rgb255(120, 124, 140);
-        Label(card, "Partner", {0, 270}, {580, 40}, "OUR AD PARTNER", 24, soft, true);
-        Label(card, "Title", {0, 200}, {580, 70}, "Your privacy choices", 44, ink, true);
+        auto owner = _owner.lock();
+        auto say = [&owner](const char* key, const char* english) {
+            return owner ? owner->Say(key, english) : std::string(english);
+        };
+        Label(card, "Partner", {0, 270}, {580, 40}, say("consent_form_partner", "OUR AD PARTNER"), 24, soft, true);
+        Label(card, "Title", {0, 200}, {580, 70}, say("consent_form_title", "Your privacy choices"), 44, ink, true);
         engine::Text* body = Label(card, "Text", {0, 70}, {560, 170},
-                                   "May our ad partner use data from this device to choose the ads you see? "
-                                   "You get ads either way.",
+                                   say("consent_form_text",
+                                       "May our ad partner use data from this device to choose the ads you see? "
+                                       "You get ads either way."),
                                    28, soft, false);
         body->SetWrap(true);
         auto answer = std::make_shared<ErrorCallback>(std::move(dismissed));
@@ -95,9 +100,9 @@ private:
             if (auto o = owner.lock()) o->Answer(personalised);
             if (*answer) (*answer)(std::nullopt);
         };
-        FormButton(card, "ConsentButton", {0, -110}, "CONSENT", Color::Rgb255(66, 133, 244), Color::White())
+        FormButton(card, "ConsentButton", {0, -110}, say("consent_form_yes", "CONSENT"), Color::Rgb255(66, 133, 244), Color::White())
             ->OnClick.Add(form, [reply] { reply(true); });
-        FormButton(card, "DoNotConsentButton", {0, -230}, "DO NOT CONSENT", Color::Rgb255(226, 230, 238), ink)
+        FormButton(card, "DoNotConsentButton", {0, -230}, say("consent_form_no", "DO NOT CONSENT"), Color::Rgb255(226, 230, 238), ink)
             ->OnClick.Add(form, [reply] { reply(false); });
     }
 
@@ -121,6 +126,12 @@ void LocalConsent::RequestConsentInfoUpdate(const RequestParameters&, ErrorCallb
         }
     }
     Later([updated = std::move(updated)] { updated(std::nullopt); });
+}
+
+std::string LocalConsent::Say(const char* key, const char* english) const {
+    if (!Texts) return english;
+    std::string text = Texts(key);
+    return text.empty() || text == key ? english : text;
 }
 
 bool LocalConsent::IsConsentFormAvailable() const { return _status != ConsentStatus::UNKNOWN; }

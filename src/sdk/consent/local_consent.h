@@ -7,7 +7,9 @@
 // whether the ad partner may pick ads for the player; either answer makes the status
 // "obtained" and is kept with the choice in "consent_form.json" in the data directory,
 // so the form does not come back. Without a form parent the form answers "no" at once.
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/scene/node.h"
 #include "sdk/consent/consent_form.h"
@@ -32,6 +34,11 @@ public:
     // The player's answer on the form: personalised ads allowed or not.
     void Answer(bool personalisedAds);
     bool PersonalisedAds() const { return _personalisedAds; }
+
+    // The form's texts in the player's language, by interface key ("consent_form_title",
+    // ...); the English text stands when it is not set.
+    std::function<std::string(const std::string& key)> Texts;
+    std::string Say(const char* key, const char* english) const;
 
 private:
     engine::Node* _formParent = nullptr;
