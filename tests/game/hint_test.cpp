@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/io/record_file.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/input.h"
 #include "game/puzzle/answer_panel.h"
 #include "game/puzzle/game_scene.h"
@@ -263,11 +264,23 @@ TEST_F(HintTest, AWatchedVideoPaysTheHintOnceAndOnlyWhileTheDialogIsOpen) {
     Frames(30);
     EXPECT_EQ(LogCount("attribution: ApplyHint"), 1);
 
-    // No video available: the button is off, coins still work.
+    // No video available: the button is off and faded whole (label and icon too), coins
+    // still work; the next opening with a video brings it back.
+    auto faded = [](engine::Button* button) {
+        auto* group = button->GetNode()->GetComponent<engine::CanvasGroup>();
+        return group && group->alpha() < 1;
+    };
     ads.videoAvailable = false;
     Open(QUICK_SOLVE);
     EXPECT_FALSE(dialog->VideoButton->IsInteractable());
+    EXPECT_TRUE(faded(dialog->VideoButton));
     EXPECT_TRUE(dialog->UseCoinButton->IsInteractable());
+    EXPECT_FALSE(faded(dialog->UseCoinButton));
+    dialog->Hide();
+    Frames(30);
+    ads.videoAvailable = true;
+    Open(QUICK_SOLVE);
+    EXPECT_FALSE(faded(dialog->VideoButton));
 }
 
 TEST_F(HintTest, EnterTakesTheCoinButtonAndEscapeClosesWithoutLeavingThePuzzle) {

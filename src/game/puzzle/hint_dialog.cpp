@@ -1,6 +1,7 @@
 #include "game/puzzle/hint_dialog.h"
 
 #include "engine/platform/log.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/input.h"
 #include "game/puzzle/game_scene.h"
 #include "game/puzzle/hints.h"
@@ -55,12 +56,25 @@ void HintDialog::Open(int hint) {
     Play(AudioManager::Names::WindowAppear);
 }
 
+namespace {
+// A way to pay that is off fades as a whole, label and icon included, so it does not
+// look like a button that fails to react.
+void Offer(engine::Button* button, bool on) {
+    if (!button) return;
+    button->SetInteractable(on);
+    engine::Node* node = button->GetNode();
+    auto* group = node->GetComponent<engine::CanvasGroup>();
+    if (!group) group = node->AddComponent<engine::CanvasGroup>();
+    group->SetAlpha(on ? 1.0f : HintDialog::kOffAlpha);
+}
+}  // namespace
+
 void HintDialog::Show() {
     const bool video = AdvertManager::Instance && AdvertManager::Instance->HasRewardedVideo(AdPlacement::HINT);
     // A remove-letters hint with no filler left would be refused after being paid for.
     const bool refused = _hintType == REMOVE_LETTERS && NoFillerLeft();
-    if (VideoButton) VideoButton->SetInteractable(video && !refused);
-    if (UseCoinButton) UseCoinButton->SetInteractable(!refused);
+    Offer(VideoButton, video && !refused);
+    Offer(UseCoinButton, !refused);
     if (Note) {
         Note->SetText(refused ? Localized("no_letters_to_remove") : "");
         Note->GetNode()->SetActive(refused);

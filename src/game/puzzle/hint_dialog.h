@@ -23,6 +23,8 @@ class AdvertManager;
 
 class HintDialog : public Dialog {
 public:
+    static constexpr float kOffAlpha = 0.45f;  // a way to pay that is off, faded whole
+
     engine::Text* Title = nullptr;
     std::vector<std::string> IconSprites;  // by hint number
     engine::Image* Icon = nullptr;
