@@ -14,17 +14,21 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$out"
 [ -x "$game" ] || { echo "build the game first: ./scripts/build.sh" >&2; exit 1; }
 
-# Window shapes besides the reference 10:16, when the game can be given one.
+# Every screen is taken on a 9:16 phone screen, and the puzzle screen also on other
+# shapes, when the game can be given a screen size (else at the reference 800 x 1280).
 has_window=0
 "$game" --help | grep -q -- "--window" && has_window=1
+phone=()
+[ "$has_window" = 1 ] && phone=(--window 720x1280)
 
 # run NAME [GAME OPTIONS...] < SCRIPT: plays the script in the data folder NAME
-# (created when new); "OUT/" in the script stands for docs/screenshots/.
+# (created when new) on the phone screen unless the options name another;
+# "OUT/" in the script stands for docs/screenshots/.
 run() {
     local name="$1"; shift
     mkdir -p "$work/$name"
     sed "s#OUT/#$out/#g" > "$work/$name.txt"
-    "$game" --headless --data-dir "$work/$name" --seed 1 --now "$now" "$@" --script "$work/$name.txt" \
+    "$game" --headless --data-dir "$work/$name" --seed 1 --now "$now" "${phone[@]}" "$@" --script "$work/$name.txt" \
         > "$work/$name.log" 2>&1 || { echo "scene $name failed:" >&2; tail -5 "$work/$name.log" >&2; exit 1; }
 }
 autoplay() {  # autoplay NAME COUNT: the bot solves COUNT puzzles in NAME's data folder
@@ -142,7 +146,13 @@ quit
 EOF
 
 # The sale: a remote record whose sale ends a day and two hours after the clock.
-printf '{"sale_screen": "%s"}\n' "$(( $(date -u -d "$now" +%s) + 93600 ))" > "$work/remote.json"
+# (A remote record is taken whole or not at all: the other values are the defaults.)
+cat > "$work/remote.json" <<EOF
+{"starting_coin_amount": "100", "expose_a_letter_cost": "25", "remove_letters_cost": "35",
+ "quick_solve_cost": "45", "secret_coins_interval": "10", "roll_for_coins_amount": "5,10,15,20",
+ "critical_update": "0", "key_interval": "5", "chest_interval": "10", "idle_coin_cap": "50",
+ "sale_screen": "$(( $(date -u -d "$now" +%s) + 93600 ))"}
+EOF
 printf '{"remote_config_url": "file://%s"}\n' "$work/remote.json" > "$work/sale-config.json"
 run sale --config "$work/sale-config.json" <<EOF
 $consent

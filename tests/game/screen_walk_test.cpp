@@ -31,7 +31,7 @@ constexpr LangType kLanguages[] = {LangType::EN, LangType::DE, LangType::ES, Lan
 const char* const kPanels[] = {
     "PreloadScene/TermPanel",        "PreloadScene/AdPanel",          "WelcomeScene",
     "GameScene/PlayPanel",           "GameScene/EndLevelPanel",       "GameScene/BrokenPackPanel",
-    "GameScene/StorePanel",          "GameScene/LevelUpPanel",        "GameScene/RollCoinPanel",
+    "GameScene/StorePanel",          "GameScene/StorePanel/SalePanel", "GameScene/LevelUpPanel",        "GameScene/RollCoinPanel",
     "GameScene/ChestRoomPanel",      "GameScene/SingleChestPanel",    "GameScene/DailyRewardDialog",
     "GameScene/IdleCoinDialog",      "GameScene/HintDialog",          "GameScene/ClaimCoinDialog",
     "GameScene/TopPanel",            "GameScene/SlidePanel",          "Dialogs/LanguageDialog",
@@ -222,8 +222,10 @@ TEST_P(ScreenWalkTest, EveryPanelInEveryLanguageIsReadableAndTouchable) {
             was.emplace_back(s, s->ActiveSelf());
             s->SetActive(s == screen);
         }
-        bool panelWas = panel->ActiveSelf();
-        panel->SetActive(true);
+        // The panel and everything between it and its screen show.
+        std::vector<std::pair<engine::Node*, bool>> chain;
+        for (engine::Node* n = panel; n != screen; n = n->Parent()) chain.emplace_back(n, n->ActiveSelf());
+        for (auto& [n, active] : chain) n->SetActive(true);
         // A dialog's body is folded to nothing while it is closed; open, it stands full size.
         engine::Node* body = panel->FindChild("Body");
         engine::Vector3 bodyScale = body ? body->LocalScale() : engine::Vector3{1, 1, 1};
@@ -247,7 +249,7 @@ TEST_P(ScreenWalkTest, EveryPanelInEveryLanguageIsReadableAndTouchable) {
             body->SetLocalScale(bodyScale);
             body->SetAnchoredPosition(bodyAt);
         }
-        panel->SetActive(panelWas);
+        for (auto& [n, active] : chain) n->SetActive(active);
         for (auto& [s, active] : was) s->SetActive(active);
     }
 

@@ -19,7 +19,7 @@ using engine::Color;
 using engine::Vector2;
 
 constexpr Color kRowFace = Color::Rgb255(255, 255, 255);
-constexpr Color kSaleRed = Color::Rgb255(226, 68, 92);
+constexpr Color kSaleRed = Color::Rgb255(196, 36, 64);
 constexpr Color kSaleBand = Color::Rgb255(255, 236, 240);
 constexpr Color kFlare = Color::Rgb255(255, 226, 120, 200);
 constexpr float kRowHeight = 128;
