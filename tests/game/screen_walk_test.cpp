@@ -17,6 +17,11 @@
 #include "game/state/config.h"
 #include "game/ui/layout_kit.h"
 #include "game/ui/localization_manager.h"
+#include "game/puzzle/answer_panel.h"
+#include "game/puzzle/holder_tile.h"
+#include "game/puzzle/letter_tile.h"
+#include "game/puzzle/play_panel.h"
+#include "game/puzzle/tray_panel.h"
 #include "game/services/native_layer.h"
 #include "game/ui/save_notice.h"
 #include "game_fixture.h"
@@ -137,6 +142,7 @@ private:
     void CheckTarget(engine::Button& button) {
         const engine::Node* node = button.GetNode();
         engine::Rect rect = node->WorldRect();
+        if (rect.width < 0.5f || rect.height < 0.5f) return;  // folded away: nothing to touch
         if (!DenseGridCell(node) && (rect.width < kit::kMinTouch - 0.5f || rect.height < kit::kMinTouch - 0.5f))
             _faults << PathOf(node) << ": a touch target of " << rect.width << " x " << rect.height << "\n";
         if (Catcher(rect, _screenHeight)) return;
@@ -251,6 +257,25 @@ TEST_P(ScreenWalkTest, EveryPanelInEveryLanguageIsReadableAndTouchable) {
         }
         for (auto& [n, active] : chain) n->SetActive(active);
         for (auto& [s, active] : was) s->SetActive(active);
+    }
+
+    // The solved view, reached as a player does: the answer's tiles tapped in order.
+    PlayPanel* play = scene->Find("GameScene/PlayPanel")->GetComponent<PlayPanel>();
+    ASSERT_TRUE(play);
+    for (HolderTile* slot : play->AnswerPanel->HolderList())
+        for (LetterTile* tile : play->TrayPanel->Tiles())
+            if (!tile->Moved() && tile->Letter() == slot->Letter()) {
+                tile->OnButtonClick();
+                break;
+            }
+    Frames(60);
+    ASSERT_TRUE(play->InSolvedView());
+    for (LangType lang : kLanguages) {
+        SCOPED_TRACE(LangTypeName(lang));
+        SwitchTo(lang);
+        PanelCheck check(engine::Color::White(), true, screenHeight);
+        check.Walk(play->GetNode());
+        EXPECT_EQ(check.Faults(), "") << "the solved view";
     }
 
     // The alerts the game raises, over the puzzle screen.
