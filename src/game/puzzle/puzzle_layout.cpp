@@ -194,6 +194,9 @@ void BuildSolvedView(engine::Node* parent, PlayPanel& play) {
     engine::Node* burst = parent->AddChild("PuzzleSolveParticle");
     burst->Place({0, -40}, {10, 10});
     play.PuzzleSolveParticle = burst->AddComponent<engine::ParticleBurst>();
+    play.PuzzleSolveParticle->colors = kit::kConfetti;
+    play.PuzzleSolveParticle->sizeStart = 22;
+    play.PuzzleSolveParticle->lifetime = 0.9f;
     engine::Node* videoBurst = parent->AddChild("WatchAdPariticle");
     videoBurst->Place({0, 0}, {10, 10});
     play.WatchAdPariticle = videoBurst->AddComponent<engine::ParticleBurst>();

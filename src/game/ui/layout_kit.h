@@ -2,6 +2,7 @@
 // The building blocks every screen layout is made of, in the 800 x 1280 reference space
 // (y up, positions from the parent's centre), and the game's shared colours.
 #include <string>
+#include <vector>
 
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
@@ -22,6 +23,11 @@ inline constexpr engine::Color kWarmSky = engine::Color::Rgb255(255, 226, 196);
 inline constexpr engine::Color kNight = engine::Color::Rgb255(44, 34, 92);        // reward screens
 inline constexpr engine::Color kNightSky = engine::Color::Rgb255(92, 58, 156);
 inline constexpr engine::Color kVideoFace = engine::Color::Rgb255(32, 130, 76);  // watch-a-video buttons
+// Confetti of a celebration on a light screen: the gold and four clear colours that
+// read on the pale backdrop (white and pale gold vanish there).
+inline const std::vector<engine::Color> kConfetti{
+    engine::Color::Rgb255(249, 203, 3), engine::Color::Rgb255(240, 96, 96), engine::Color::Rgb255(40, 170, 160),
+    engine::Color::Rgb255(130, 100, 220), engine::Color::Rgb255(70, 150, 230)};
 // The soft shadow under raised shapes: cards, buttons, tiles.
 inline constexpr engine::Color kShadow = engine::Color(0.12f, 0.14f, 0.36f, 0.22f);
 inline constexpr float kShadowDrop = 6;
