@@ -191,6 +191,41 @@ screenshot OUT/jackpot.png
 quit
 EOF
 
+# Three keys collected, then a hidden chest: the chest room and the hidden-chest panel
+# after the next solve (the counts are put straight into the preference store).
+prefer() {  # prefer NAME KEY VALUE
+    python3 -c 'import sqlite3, sys
+c = sqlite3.connect(sys.argv[1]); c.execute("insert or replace into prefs values (?, ?)", (sys.argv[2], sys.argv[3])); c.commit()' \
+        "$work/$1/prefs.sqlite" "$2" "$3"
+}
+solve_next='wait 3
+tap WelcomeScene/PlayButton
+wait 1
+tap GameScene/PlayPanel/QuickSolveButton
+wait 0.5
+key Return
+wait 3
+tap GameScene/PlayPanel/SolvedButtons/ContinueButton
+wait 2.5'
+if command -v python3 > /dev/null; then
+    autoplay chests 4
+    prefer chests qbo_key_consume_counter4 3
+    run chests <<EOF
+$solve_next
+screenshot OUT/chest-room.png
+quit
+EOF
+    autoplay hidden 4
+    prefer hidden qbo_chest_consume_counter4 1
+    run hidden <<EOF
+$solve_next
+screenshot OUT/hidden-chest.png
+quit
+EOF
+else
+    echo "no python3: the chest room and hidden chest are not taken" >&2
+fi
+
 # The whole first pack played out: the end-of-pack panel.
 autoplay pack 400
 run pack <<EOF

@@ -239,6 +239,16 @@ TEST_P(ScreenWalkTest, EveryPanelInEveryLanguageIsReadableAndTouchable) {
         // The side menu's column stands off the right edge until it slides in.
         engine::Vector2 bodyAt = body ? body->AnchoredPosition() : engine::Vector2{};
         if (body && panel->Name() == "SlidePanel") body->SetAnchoredPosition({0, 0});
+        // A panel between the top bar and the banner leaves no strip of the screen open.
+        const std::string name = panel->Name();
+        const bool between = name == "LevelUpPanel" || name == "RollCoinPanel" || name == "ChestRoomPanel" ||
+                             name == "SingleChestPanel" || name == "EndLevelPanel" || name == "BrokenPackPanel";
+        EXPECT_TRUE(!between || panel->FindChild("Backdrop")) << "no backdrop";
+        if (engine::Node* backdrop = panel->FindChild("Backdrop")) {
+            engine::Rect b = backdrop->WorldRect(), r = root->WorldRect();
+            EXPECT_TRUE(b.x <= r.x && b.y <= r.y && b.x + b.width >= r.x + r.width && b.y + b.height >= r.y + r.height)
+                << "the backdrop leaves part of the screen open";
+        }
         for (LangType lang : kLanguages) {
             SCOPED_TRACE(LangTypeName(lang));
             SwitchTo(lang);

@@ -21,7 +21,7 @@ namespace {
 // Shown instead of a puzzle once the pack is played out; it covers the play panel.
 engine::Node* BuildEndLevelPanel(engine::Node* screen, GameScene& scene) {
     engine::Node* panel = kit::AddNode(screen, "EndLevelPanel", {0, -60}, {800, 1160});
-    kit::AddBackdrop(panel, kit::kPuzzleBackground, kit::kPuzzleSky);
+    kit::AddPanelBackdrop(panel, kit::kPuzzleBackground, kit::kPuzzleSky);
     kit::AddLabel(panel, "Emojis", {0, 260}, {700, 160}, "🏆 🎉", 120, kit::kInk, false);
     kit::AddKeyTitle(panel, "Title", {0, 80}, {700, 100}, "congratulations", 68, kit::kInk);
     kit::AddKeyLabel(panel, "Text", {0, -40}, {640, 120}, "pack_complete_text", 36, kit::kSoftText,
@@ -36,7 +36,7 @@ engine::Node* BuildEndLevelPanel(engine::Node* screen, GameScene& scene) {
 // Shown instead of a puzzle when the pack's puzzles could not be loaded.
 engine::Node* BuildBrokenPackPanel(engine::Node* screen, GameScene& scene) {
     engine::Node* panel = kit::AddNode(screen, "BrokenPackPanel", {0, -60}, {800, 1160});
-    kit::AddBackdrop(panel, kit::kPuzzleBackground, kit::kPuzzleSky);
+    kit::AddPanelBackdrop(panel, kit::kPuzzleBackground, kit::kPuzzleSky);
     kit::AddLabel(panel, "Emojis", {0, 260}, {700, 160}, "📦 🔧", 120, kit::kInk, false);
     kit::AddKeyTitle(panel, "Title", {0, 80}, {700, 100}, "pack_broken_title", 56, kit::kInk);
     kit::AddKeyLabel(panel, "Text", {0, -40}, {640, 120}, "pack_broken_text", 36,

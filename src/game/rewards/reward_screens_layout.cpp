@@ -65,7 +65,7 @@ constexpr Vector2 kPanelSize{800, 1160};
 
 engine::Node* AddPanel(engine::Node* screen, const char* name, Color backdrop) {
     engine::Node* panel = AddNode(screen, name, kPanelAt, kPanelSize);
-    kit::AddBackdrop(panel, backdrop, kit::kNightSky);  // nothing beneath takes touches
+    kit::AddPanelBackdrop(panel, backdrop, kit::kNightSky);  // nothing beneath takes touches
     return panel;
 }
 
@@ -172,7 +172,8 @@ LevelUpPanel* BuildLevelUpLayout(engine::Node* screen) {
 RollCoinPanel* BuildRollCoinLayout(engine::Node* screen) {
     engine::Node* node = AddPanel(screen, "RollCoinPanel", kNight);
     auto* panel = node->AddComponent<RollCoinPanel>();
-    panel->BgImage = AddImage(node, "BgImage", {0, 0}, kPanelSize, kJackpotNight);
+    // Like the panel's backdrop, the jackpot's reaches every edge of the screen.
+    panel->BgImage = AddImage(node, "BgImage", {0, 0}, kPanelSize + Vector2{1600, 1600}, kJackpotNight);
     panel->BgImage->gradientTop = kJackpotSky;
     panel->BgImage->GetNode()->Stretch();
     panel->OverlayImage = AddImage(node, "OverlayImage", {0, 40}, {780, 780}, kGlow, 390);

@@ -33,6 +33,13 @@ engine::Image* AddBackdrop(engine::Node* node, engine::Color bottom, engine::Col
     return image;
 }
 
+engine::Image* AddPanelBackdrop(engine::Node* panel, engine::Color bottom, engine::Color top) {
+    engine::Node* node = panel->AddChild("Backdrop");
+    node->Stretch();
+    node->SetSizeDelta({1600, 1600});  // beyond the widest and tallest screens
+    return AddBackdrop(node, bottom, top);
+}
+
 void Raise(engine::Image* image, float drop) {
     image->shadow = kShadow;
     image->shadowDrop = drop;

@@ -45,6 +45,10 @@ engine::Image* AddPicture(engine::Node* parent, const std::string& name, engine:
 // A full-size backdrop fading from `bottom` up to `top`; it takes the touches that
 // reach it, so nothing beneath reacts.
 engine::Image* AddBackdrop(engine::Node* node, engine::Color bottom, engine::Color top);
+// The backdrop of a panel that stands between the top bar and the banner: it reaches
+// past the panel to every edge of any screen shape (the bar and the banner lie above
+// it), so no strip of the screen beneath shows or takes a touch.
+engine::Image* AddPanelBackdrop(engine::Node* panel, engine::Color bottom, engine::Color top);
 // Gives a flat rounded image the game's soft shadow.
 void Raise(engine::Image* image, float drop = kShadowDrop);
 // A one-line label that shrinks (down to half its size) to fit.
