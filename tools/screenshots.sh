@@ -44,8 +44,6 @@ wait 3'
 # A first start: the consent panels, the welcome screen, a puzzle from empty to solved,
 # the hint offer, the top bar's dialogs.
 run first <<EOF
-wait 0.05
-screenshot OUT/preload.png
 wait 1
 screenshot OUT/consent-terms.png
 tap PreloadScene/TermPanel/TermPanelBottomRT/AcceptButton
@@ -168,6 +166,8 @@ EOF
 # Nine solved puzzles: the tenth brings the level-up and the bonus roll.
 autoplay levelup 9
 run levelup <<EOF
+wait 0.1
+screenshot OUT/preload.png
 wait 3
 tap WelcomeScene/PlayButton
 wait 1

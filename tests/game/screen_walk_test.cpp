@@ -134,9 +134,15 @@ private:
         engine::Vector2 centre = node->WorldRect().Center();
         for (const Flat& flat : _flats)
             if (flat.rect.Contains(centre)) beneath = Over(beneath, flat.colour);
-        float ratio = Contrast(colour, beneath);
-        if (ratio < 4.5f)
-            _faults << PathOf(node) << ": \"" << text.text() << "\" has a contrast of " << ratio << " : 1\n";
+        // The label's colour and every colour its rich text gives a part of it (links).
+        std::vector<engine::Color> colours{colour};
+        for (const engine::LaidOutRun& run : layout.runs)
+            if (run.span.color && !run.span.text.empty()) colours.push_back(*run.span.color);
+        for (engine::Color c : colours) {
+            float ratio = Contrast(Over(beneath, c), beneath);
+            if (ratio < 4.5f)
+                _faults << PathOf(node) << ": \"" << text.text() << "\" has a contrast of " << ratio << " : 1\n";
+        }
     }
 
     void CheckTarget(engine::Button& button) {

@@ -128,7 +128,7 @@ StorePanel* BuildStorePanelLayout(engine::Node* screen) {
 }
 
 void BuildClaimCoinDialogLayout(engine::Node* node, ClaimCoinDialog& dialog) {
-    BuildDialogFrame(node, dialog, {600, 660});
+    BuildDialogFrame(node, dialog, {600, 720});
     engine::Node* body = dialog.Body;
     kit::AddKeyTitle(body, "Title", {0, 250}, {520, 70}, "thank_you", 56, kit::kInk);
 
@@ -143,7 +143,7 @@ void BuildClaimCoinDialogLayout(engine::Node* node, ClaimCoinDialog& dialog) {
     dialog.FlareImage = flare;
     dialog.CoinImage = kit::AddPicture(body, "CoinImage", {0, 40}, {150, 150}, "Emojis/1fa99.webp")->GetNode();
 
-    dialog.CoinValueTxt = kit::AddLabel(body, "CoinValueTxt", {0, -160}, {500, 80}, "0", 64, kit::kGoldLabel);
+    dialog.CoinValueTxt = kit::AddTitle(body, "CoinValueTxt", {0, -160}, {500, 80}, "0", 68, kit::kGoldLabel);
     dialog.ClaimBtn = kit::AddKeyTextButton(body, "ClaimButton", {0, -260}, {320, 100}, kit::kGold, 36, "claim", 44,
                                          kit::kGoldLabel);
     dialog.ClaimBtn->OnClick.Add(&dialog, [&dialog] { dialog.ClaimButton(); });
