@@ -41,7 +41,7 @@ const char* const kPanels[] = {
     "GameScene/IdleCoinDialog",      "GameScene/HintDialog",          "GameScene/ClaimCoinDialog",
     "GameScene/TopPanel",            "GameScene/SlidePanel",          "Dialogs/LanguageDialog",
     "Dialogs/SupportDialog",         "Dialogs/YoutubeDialog",         "Dialogs/SignoutDialog",
-    "SaveNotice/Strip",
+    "SaveNotice/Strip",              "HouseAds/RewardedVideo",        "HouseAds/Interstitial",
 };
 
 // The letter tiles and slots stand ten to a row across the screen, so they are as

@@ -19,7 +19,7 @@ constexpr int kNoFillCode = 509;
 
 constexpr Color kBackdrop = Color(0.08f, 0.09f, 0.19f, 0.94f);
 constexpr Color kInk = Color::Rgb255(72, 80, 140);
-constexpr Color kSoft = Color::Rgb255(125, 124, 150);
+constexpr Color kSoft = Color::Rgb255(98, 98, 128);  // 4.5 : 1 and more on white
 constexpr Color kTag = Color::Rgb255(255, 239, 186);
 constexpr Color kTagText = Color::Rgb255(120, 86, 0);
 constexpr Color kBannerFace = Color::Rgb255(46, 52, 96);
@@ -375,13 +375,13 @@ void HouseAds::BuildLayer() {
             _progress->fillMethod = engine::FillMethod::Horizontal;
             _countdown = AddLabel(card, "Countdown", {0, -390}, {540, 60}, "", 38, kInk, true);
         }
-        engine::Node* close = AddNode(card, "CloseButton", {280, 410}, {84, 84});
-        close->AddComponent<engine::Image>(Color::Rgb255(238, 240, 248))->cornerRadius = 42;
+        engine::Node* close = AddNode(card, "CloseButton", {278, 408}, {88, 88});  // a full-size touch target
+        close->AddComponent<engine::Image>(Color::Rgb255(238, 240, 248))->cornerRadius = 44;
         close->AddComponent<engine::Button>()->OnClick.Add(this, [this, video] {
             if (video) CloseVideo(false);
             else CloseInterstitial();
         });
-        AddLabel(close, "Label", {0, 0}, {84, 84}, "X", 40, kInk, true);
+        AddLabel(close, "Label", {0, 0}, {88, 88}, "×", 52, kInk, true);
         root->SetActive(false);
         (video ? _video : _interstitial) = root;
     };
