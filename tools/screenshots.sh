@@ -113,6 +113,22 @@ quit
 EOF
 done
 
+# The sign-out dialog of a player signed in with an account.
+printf '{"account_id": "player-1"}\n' > "$work/account-config.json"
+run signout --config "$work/account-config.json" <<EOF
+$consent
+tap WelcomeScene/PlayButton
+wait 1
+tap GameScene/TutorialPanel/Step1/Card/SkipButton
+wait 0.5
+tap GameScene/TopPanel/MenuButton
+wait 0.6
+tap GameScene/SlidePanel/Body/LogoutButton
+wait 0.6
+screenshot OUT/sign-out.png
+quit
+EOF
+
 # The idle coins, after a day away.
 run idle <<EOF
 $consent
