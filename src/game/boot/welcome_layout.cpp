@@ -18,11 +18,33 @@ constexpr Color kBestOfColours[4] = {
     Color::Rgb255(36, 110, 184),   // 2019 sky
 };
 
+// Letter tiles scattered faintly over the backdrop, like a tray spilt around the screen.
+struct Scatter {
+    engine::Vector2 at;
+    float angle;
+    const char* letter;
+};
+constexpr Scatter kScatter[] = {
+    {{-330, 560}, -14, "Q"}, {{310, 590}, 11, "U"}, {{-300, 150}, 9, "I"},  {{330, 40}, -10, "B"},
+    {{-340, -520}, 12, "B"}, {{300, -560}, -8, "O"}, {{-120, 610}, 6, "W"}, {{140, -610}, -12, "D"},
+};
+constexpr Color kScatterFace = Color(249 / 255.0f, 203 / 255.0f, 3 / 255.0f, 0.22f);
+constexpr Color kScatterLetter = Color(50 / 255.0f, 50 / 255.0f, 50 / 255.0f, 0.18f);
+
+void AddScatter(engine::Node* screen) {
+    for (const Scatter& s : kScatter) {
+        engine::Image* tile = kit::AddImage(screen, "Scatter", s.at, {84, 96}, kScatterFace, 16);
+        tile->GetNode()->SetRotationZ(s.angle);
+        kit::AddLabel(tile->GetNode(), "Letter", {0, 0}, {84, 96}, s.letter, 58, kScatterLetter);
+    }
+}
+
 }  // namespace
 
 void BuildWelcomeLayout(engine::Node* screen, WelcomeScene& welcome) {
     screen->Stretch();
     kit::AddBackdrop(screen, kit::kWarmBackground, kit::kWarmSky);
+    AddScatter(screen);
 
     kit::AddTitle(screen, "Title", {0, 350}, {720, 190}, "quibbo", 160, kit::kInk);
     kit::AddKeyLabel(screen, "Tagline", {0, 240}, {720, 56}, "tagline", 38, kit::kSoftText, false);
