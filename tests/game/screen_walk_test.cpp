@@ -11,6 +11,7 @@
 
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/io/assets_dir.h"
+#include "engine/platform/screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -91,8 +92,8 @@ bool Intersect(engine::Rect a, engine::Rect b) {
 // What one look at a panel finds wrong, one line each.
 class PanelCheck {
 public:
-    PanelCheck(engine::Color screen, bool underBanner, float screenHeight)
-        : _screen(screen), _underBanner(underBanner), _screenHeight(screenHeight) {}
+    PanelCheck(engine::Color screen, bool underBanner, float screenHeight, engine::Rect safe)
+        : _screen(screen), _underBanner(underBanner), _screenHeight(screenHeight), _safe(safe) {}
 
     // Walks in drawing order: a node's own graphics, then its children.
     void Walk(engine::Node* node, bool enabled = true) {
@@ -152,6 +153,9 @@ private:
         if (!DenseGridCell(node) && (rect.width < kit::kMinTouch - 0.5f || rect.height < kit::kMinTouch - 0.5f))
             _faults << PathOf(node) << ": a touch target of " << rect.width << " x " << rect.height << "\n";
         if (Catcher(rect, _screenHeight)) return;
+        if (rect.x < _safe.x - 0.5f || rect.y < _safe.y - 0.5f || rect.x + rect.width > _safe.x + _safe.width + 0.5f ||
+            rect.y + rect.height > _safe.y + _safe.height + 0.5f)
+            _faults << PathOf(node) << " leaves the safe area\n";
         if (_underBanner && rect.y < kBannerTop - 0.5f)
             _faults << PathOf(node) << " reaches under the banner (bottom at " << rect.y << ")\n";
         for (const auto& [other, otherRect] : _targets)
@@ -163,14 +167,16 @@ private:
     engine::Color _screen;
     bool _underBanner;
     float _screenHeight;
+    engine::Rect _safe;
     std::vector<Flat> _flats;
     std::vector<std::pair<const engine::Node*, engine::Rect>> _targets;
     std::ostringstream _faults;
 };
 
-// Phone screens of 9 : 16 and tablets of 3 : 4, in pixels.
+// Phone screens of 9 : 16 and 9 : 19.5, tablets of 3 : 4 and 10 : 16, in pixels.
 struct Shape {
     int width, height;
+    float topInset = 0, bottomInset = 0;  // a notch and a home bar, in pixels
 };
 
 class ScreenWalkTest : public game_test::GameFixture, public ::testing::WithParamInterface<Shape> {
@@ -214,10 +220,15 @@ TEST_P(ScreenWalkTest, EveryPanelInEveryLanguageIsReadableAndTouchable) {
                               .headlessWidth = GetParam().width,
                               .headlessHeight = GetParam().height}))
         << backend.Error();
+    engine::Screen::SetSafeInsets(0, GetParam().bottomInset, 0, GetParam().topInset);
     ASSERT_TRUE(StartGame());
     OpenPuzzle();
     engine::Node* root = scene->Root();
     const float screenHeight = root->WorldRect().height;
+    // The safe area in the canvas's units.
+    const float unitsPerPixel = screenHeight / static_cast<float>(GetParam().height);
+    const engine::Rect safe{0, GetParam().bottomInset * unitsPerPixel, root->WorldRect().width,
+                            screenHeight - (GetParam().topInset + GetParam().bottomInset) * unitsPerPixel};
     std::vector<engine::Node*> screens;
     for (size_t i = 0; i < root->ChildCount(); ++i) screens.push_back(root->Child(i));
 
@@ -238,6 +249,16 @@ TEST_P(ScreenWalkTest, EveryPanelInEveryLanguageIsReadableAndTouchable) {
         std::vector<std::pair<engine::Node*, bool>> chain;
         for (engine::Node* n = panel; n != screen; n = n->Parent()) chain.emplace_back(n, n->ActiveSelf());
         for (auto& [n, active] : chain) n->SetActive(true);
+        // A screen or panel slid aside (the welcome screen behind the puzzle, the store)
+        // comes back to the middle, where it shows.
+        std::vector<std::pair<engine::Node*, engine::Vector2>> slid;
+        for (engine::Node* n = panel;; n = n->Parent()) {
+            if (!Intersect(n->WorldRect(), root->WorldRect())) {
+                slid.emplace_back(n, n->AnchoredPosition());
+                n->SetAnchoredPosition({0, n->AnchoredPosition().y});
+            }
+            if (n == screen) break;
+        }
         // A dialog's body is folded to nothing while it is closed; open, it stands full size.
         engine::Node* body = panel->FindChild("Body");
         engine::Vector3 bodyScale = body ? body->LocalScale() : engine::Vector3{1, 1, 1};
@@ -263,7 +284,7 @@ TEST_P(ScreenWalkTest, EveryPanelInEveryLanguageIsReadableAndTouchable) {
             engine::Color beneath = engine::Color::White();
             if (auto* backdrop = screen->GetComponent<engine::Image>()) beneath = Over(beneath, backdrop->DrawColor(1));
             // The banner shows over the puzzle screen and the dialogs above it.
-            PanelCheck check(beneath, screen->Name() == "GameScene" || screen->Name() == "Dialogs", screenHeight);
+            PanelCheck check(beneath, screen->Name() == "GameScene" || screen->Name() == "Dialogs", screenHeight, safe);
             check.Walk(panel);
             EXPECT_EQ(check.Faults(), "");
         }
@@ -272,6 +293,7 @@ TEST_P(ScreenWalkTest, EveryPanelInEveryLanguageIsReadableAndTouchable) {
             body->SetAnchoredPosition(bodyAt);
         }
         for (auto& [n, active] : chain) n->SetActive(active);
+        for (auto& [n, at] : slid) n->SetAnchoredPosition(at);
         for (auto& [s, active] : was) s->SetActive(active);
     }
 
@@ -289,7 +311,7 @@ TEST_P(ScreenWalkTest, EveryPanelInEveryLanguageIsReadableAndTouchable) {
     for (LangType lang : kLanguages) {
         SCOPED_TRACE(LangTypeName(lang));
         SwitchTo(lang);
-        PanelCheck check(engine::Color::White(), true, screenHeight);
+        PanelCheck check(engine::Color::White(), true, screenHeight, safe);
         check.Walk(play->GetNode());
         EXPECT_EQ(check.Faults(), "") << "the solved view";
     }
@@ -307,7 +329,7 @@ TEST_P(ScreenWalkTest, EveryPanelInEveryLanguageIsReadableAndTouchable) {
             NativeLayer::Instance->ShowAlert(Localized(title), Localized(message));
             engine::Node* alert = layer->FindChild(NativeLayer::kAlertName);
             ASSERT_TRUE(alert);
-            PanelCheck check(engine::Color::White(), false, screenHeight);
+            PanelCheck check(engine::Color::White(), false, screenHeight, safe);
             check.Walk(alert);
             EXPECT_EQ(check.Faults(), "") << title;
             alert->Destroy();
@@ -319,14 +341,14 @@ TEST_P(ScreenWalkTest, EveryPanelInEveryLanguageIsReadableAndTouchable) {
                                        40, 340);
     engine::Node* page = layer->FindChild(NativeLayer::kWebViewName);
     ASSERT_TRUE(page);
-    PanelCheck pageCheck(engine::Color::White(), false, screenHeight);
+    PanelCheck pageCheck(engine::Color::White(), false, screenHeight, safe);
     pageCheck.Walk(page);
     EXPECT_EQ(pageCheck.Faults(), "");
     StopGame();
     engine::Canvas::SetCurrent(nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, ScreenWalkTest, ::testing::Values(Shape{720, 1280}, Shape{960, 1280}),
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreenWalkTest, ::testing::Values(Shape{720, 1280}, Shape{960, 1280}, Shape{720, 1560, 90, 60}, Shape{800, 1280}),
                          [](const ::testing::TestParamInfo<Shape>& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
