@@ -37,6 +37,7 @@ SdlBackend::~SdlBackend() {
     SaveWindowState();
     _offscreen.reset();
     _canvas.reset();
+    if (_frame) SDL_DestroyTexture(_frame);
     if (_renderer) SDL_DestroyRenderer(_renderer);
     if (_window) {
         System::UseDesktop(false);
@@ -250,19 +251,54 @@ const SdlCanvas* SdlBackend::DrawingCanvas() const {
 
 SDL_Renderer* SdlBackend::OffscreenRenderer() const { return _offscreen ? _offscreen->renderer : nullptr; }
 
-void SdlBackend::Draw(Scene& scene, bool /*full*/) {
+SDL_Texture* SdlBackend::FrameTexture(bool& fresh) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(_renderer, &w, &h) != 0 || !SDL_RenderTargetSupported(_renderer)) return nullptr;
+    if (_frame && (_frameW != w || _frameH != h)) {
+        SDL_DestroyTexture(_frame);
+        _frame = nullptr;
+    }
+    if (!_frame) {
+        _frame = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        _frameW = w;
+        _frameH = h;
+        fresh = true;
+    }
+    return _frame;
+}
+
+void SdlBackend::Draw(Scene& scene, bool full) {
     if (_canvas) {
         _canvas->SetViewSize(scene.Root()->Size());
-        _canvas->Clear(_options.background);
-        DrawScene(scene, *_canvas);
-        SDL_RenderPresent(_renderer);
-        ++_drawn;
+        // The frame is kept in a texture of its own, so that only what changed is drawn
+        // again; without render targets every frame is drawn whole.
+        bool fresh = false;
+        SDL_Texture* frame = FrameTexture(fresh);
+        if (frame) {
+            SDL_SetRenderTarget(_renderer, frame);
+            _canvas->BeginFrame(true);
+            DrawScene(scene, *_canvas);
+            bool drew = _canvas->FinishFrame(_options.background, full || fresh || _redrawAll);
+            SDL_SetRenderTarget(_renderer, nullptr);
+            if (drew || _redrawAll) {
+                SDL_RenderCopy(_renderer, frame, nullptr, nullptr);
+                SDL_RenderPresent(_renderer);
+                ++_drawn;
+            }
+        } else {
+            _canvas->BeginFrame(false);
+            _canvas->Clear(_options.background);
+            DrawScene(scene, *_canvas);
+            SDL_RenderPresent(_renderer);
+            ++_drawn;
+        }
+        _redrawAll = false;
         Canvas::SetCurrent(_canvas.get());
     } else if (_offscreen) {
         _offscreen->canvas->SetViewSize(scene.Root()->Size());
-        _offscreen->canvas->Clear(_options.background);
+        _offscreen->canvas->BeginFrame(true);
         DrawScene(scene, *_offscreen->canvas);
-        SDL_RenderPresent(_offscreen->renderer);
+        if (_offscreen->canvas->FinishFrame(_options.background, full)) SDL_RenderPresent(_offscreen->renderer);
     }
 }
 
@@ -282,6 +318,7 @@ bool SdlBackend::SaveScreenshot(Scene& scene, const std::string& path) {
     }
     Canvas* current = Canvas::Current();
     _offscreen->canvas->SetViewSize(scene.Root()->Size());
+    _offscreen->canvas->BeginFrame(false);
     _offscreen->canvas->Clear(_options.background);
     DrawScene(scene, *_offscreen->canvas);
     SDL_RenderPresent(_offscreen->renderer);
@@ -315,6 +352,7 @@ void SdlBackend::HandleEvent(Scene& scene, const SDL_Event& e) {
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED) {
                 UpdateOutputSize();
                 Node::VisualsChanged() = true;
+                _redrawAll = true;
             }
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_MOVED)
                 NoteWindowMoved();

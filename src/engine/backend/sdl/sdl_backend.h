@@ -82,6 +82,9 @@ public:
 private:
     struct Offscreen;
     void HandleEvent(Scene& scene, const SDL_Event& e);
+    // The texture the window's frame is kept in (made again at a new size, `fresh` then
+    // set), or null when the renderer has no render targets.
+    SDL_Texture* FrameTexture(bool& fresh);
     // One pass of the window loop: input, a step of dt seconds, `frame`, and a draw when
     // something visible changed (`drew`). False once the window closed or `frame` said stop.
     bool WindowFrame(Scene& scene, const std::function<bool()>& frame, double dt, bool& drew);
@@ -103,6 +106,9 @@ private:
     SDL_Renderer* _renderer = nullptr;
     std::unique_ptr<SdlCanvas> _canvas;
     std::unique_ptr<Offscreen> _offscreen;
+    SDL_Texture* _frame = nullptr;
+    int _frameW = 0, _frameH = 0;
+    bool _redrawAll = false;  // the window showed garbage (exposed, resized)
     uint64_t _drawn = 0;
     uint64_t _stepped = 0;
     bool _quit = false;

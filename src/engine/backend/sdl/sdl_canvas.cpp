@@ -5,13 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/platform/log.h"
 #include "engine/text/utf8.h"
 
 namespace engine {
 
-class Texture {
+class Texture : public std::enable_shared_from_this<Texture> {
 public:
     Texture(SDL_Texture* t, std::shared_ptr<bool> rendererAlive) : tex(t), alive(std::move(rendererAlive)) {
         SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
@@ -113,12 +114,14 @@ void SdlCanvas::SetOutputSize(int width, int height) {
     _outW = std::max(1, width);
     _outH = std::max(1, height);
     Fit();
+    _previousValid = false;
 }
 
 void SdlCanvas::SetViewSize(Vector2 size) {
     if (size.x <= 0 || size.y <= 0 || (size.x == _viewW && size.y == _viewH)) return;
     _viewW = size.x;
     _viewH = size.y;
+    _previousValid = false;  // everything moves: the next frame is drawn whole
     Fit();
 }
 
@@ -136,19 +139,24 @@ Vector2 SdlCanvas::FromReference(Vector2 r) const {
     return {r.x * _scale + _offsetX, (_viewH - r.y) * _scale + _offsetY};
 }
 
-void SdlCanvas::Clear(Color bg) {
+void SdlCanvas::Clear(Color bg) { ClearRegion(bg, {0, 0, _outW, _outH}); }
+
+void SdlCanvas::ClearRegion(Color bg, const SDL_Rect& region) {
     // Letterbox bars in a darker shade of the background.
     SDL_Rect area{static_cast<int>(std::lround(_offsetX)), static_cast<int>(std::lround(_offsetY)),
                   static_cast<int>(std::lround(_viewW * _scale)), static_cast<int>(std::lround(_viewH * _scale))};
-    if (area.x > 0 || area.y > 0 || area.w < _outW || area.h < _outH) {
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_Rect inside;
+    if (!SDL_IntersectRect(&region, &area, &inside) || !SDL_RectEquals(&inside, &region)) {
         SDL_SetRenderDrawColor(_renderer, static_cast<Uint8>(bg.r * 140), static_cast<Uint8>(bg.g * 140),
                                static_cast<Uint8>(bg.b * 140), 255);
-        SDL_RenderClear(_renderer);
+        SDL_RenderFillRect(_renderer, &region);
     }
-    SDL_SetRenderDrawColor(_renderer, static_cast<Uint8>(bg.r * 255), static_cast<Uint8>(bg.g * 255),
-                           static_cast<Uint8>(bg.b * 255), 255);
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-    SDL_RenderFillRect(_renderer, &area);
+    if (inside.w > 0 && inside.h > 0) {
+        SDL_SetRenderDrawColor(_renderer, static_cast<Uint8>(bg.r * 255), static_cast<Uint8>(bg.g * 255),
+                               static_cast<Uint8>(bg.b * 255), 255);
+        SDL_RenderFillRect(_renderer, &inside);
+    }
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
 }
 
@@ -208,20 +216,100 @@ void SdlCanvas::Fill(const SDL_Rect& r, Color c) {
     if (r.w <= 0 || r.h <= 0) return;
     Uint8 a = Channel(c.a);
     if (a == 0) return;
-    // An opaque fill is a plain store; only see-through ones blend.
-    if (a == 255) SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(_renderer, Channel(c.r), Channel(c.g), Channel(c.b), a);
-    SDL_RenderFillRect(_renderer, &r);
-    if (a == 255) SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    Op op{Op::FILL, nullptr, {}, r, {Channel(c.r), Channel(c.g), Channel(c.b), a}};
+    op.bounds = r;
+    if (_recording) _ops.push_back(std::move(op));
+    else Run(op);
 }
 
 void SdlCanvas::Copy(const Texture& t, const SDL_Rect& src, const SDL_Rect& dst, Color c) {
     if (dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0) return;
     Uint8 a = Channel(c.a);
     if (a == 0) return;
-    SDL_SetTextureColorMod(t.tex, Channel(c.r), Channel(c.g), Channel(c.b));
-    SDL_SetTextureAlphaMod(t.tex, a);
-    SDL_RenderCopy(_renderer, t.tex, &src, &dst);
+    Op op{Op::COPY, nullptr, src, dst, {Channel(c.r), Channel(c.g), Channel(c.b), a}};
+    op.bounds = dst;
+    if (_recording) {
+        op.texture = const_cast<Texture&>(t).shared_from_this();
+        _ops.push_back(std::move(op));
+    } else {
+        op.raw = &t;
+        Run(op);
+    }
+}
+
+void SdlCanvas::Run(const Op& op) {
+    const Texture* t = op.texture ? op.texture.get() : op.raw;
+    switch (op.kind) {
+        case Op::FILL:
+            // An opaque fill is a plain store; only see-through ones blend.
+            if (op.colour.a == 255) SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(_renderer, op.colour.r, op.colour.g, op.colour.b, op.colour.a);
+            SDL_RenderFillRect(_renderer, &op.dst);
+            if (op.colour.a == 255) SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+            break;
+        case Op::COPY:
+            SDL_SetTextureColorMod(t->tex, op.colour.r, op.colour.g, op.colour.b);
+            SDL_SetTextureAlphaMod(t->tex, op.colour.a);
+            SDL_RenderCopy(_renderer, t->tex, &op.src, &op.dst);
+            break;
+        case Op::GEOMETRY:
+            SDL_RenderGeometry(_renderer, t ? t->tex : nullptr, op.vertices.data(), static_cast<int>(op.vertices.size()),
+                               op.indices.data(), static_cast<int>(op.indices.size()));
+            break;
+    }
+}
+
+void SdlCanvas::BeginFrame(bool record) {
+    _recording = record;
+    _ops.clear();
+    if (!record) _previousValid = false;  // what is on the target no longer matches a list
+}
+
+bool SdlCanvas::FinishFrame(Color background, bool full) {
+    if (!_recording) return true;
+    _recording = false;
+    auto same = [](const Op& a, const Op& b) {
+        return a.kind == b.kind && a.texture == b.texture && std::memcmp(&a.src, &b.src, sizeof a.src) == 0 &&
+               std::memcmp(&a.dst, &b.dst, sizeof a.dst) == 0 && std::memcmp(&a.colour, &b.colour, sizeof a.colour) == 0 &&
+               a.indices == b.indices && a.vertices.size() == b.vertices.size() &&
+               (a.vertices.empty() ||
+                std::memcmp(a.vertices.data(), b.vertices.data(), a.vertices.size() * sizeof(SDL_Vertex)) == 0);
+    };
+    SDL_Rect dirty{0, 0, 0, 0};
+    if (full || !_previousValid || _previousW != _outW || _previousH != _outH) {
+        dirty = {0, 0, _outW, _outH};
+    } else {
+        // The lists differ between a common beginning and a common end; everything
+        // drawn there, before or now, is the region to draw again.
+        size_t n = _previousOps.size(), m = _ops.size(), head = 0, tail = 0;
+        while (head < n && head < m && same(_previousOps[head], _ops[head])) ++head;
+        while (tail < n - head && tail < m - head && same(_previousOps[n - 1 - tail], _ops[m - 1 - tail])) ++tail;
+        auto add = [&](const Op& op) {
+            SDL_Rect b = op.bounds;
+            if (b.w <= 0 || b.h <= 0) return;
+            if (dirty.w <= 0) dirty = b;
+            else SDL_UnionRect(&dirty, &b, &dirty);
+        };
+        for (size_t i = head; i < n - tail; ++i) add(_previousOps[i]);
+        for (size_t i = head; i < m - tail; ++i) add(_ops[i]);
+        SDL_Rect screen{0, 0, _outW, _outH};
+        if (!SDL_IntersectRect(&dirty, &screen, &dirty)) dirty = {0, 0, 0, 0};
+    }
+    bool drew = dirty.w > 0 && dirty.h > 0;
+    if (drew) {
+        bool whole = dirty.x == 0 && dirty.y == 0 && dirty.w == _outW && dirty.h == _outH;
+        if (!whole) SDL_RenderSetClipRect(_renderer, &dirty);
+        ClearRegion(background, dirty);
+        for (const Op& op : _ops)
+            if (SDL_HasIntersection(&op.bounds, &dirty)) Run(op);
+        if (!whole) SDL_RenderSetClipRect(_renderer, nullptr);
+    }
+    _previousOps.swap(_ops);
+    _ops.clear();
+    _previousValid = true;
+    _previousW = _outW;
+    _previousH = _outH;
+    return drew;
 }
 
 void SdlCanvas::DrawRounded(const SDL_Rect& r, int radius, Color c) {
@@ -426,15 +514,66 @@ TexturePtr SdlCanvas::RenderText(FontStyle style, float size, Color color, const
     return t;
 }
 
+bool SdlCanvas::DrawVerticalGradient(const Vertex* v, int count, const int* indices, int indexCount) {
+    // Two triangles of an upright rectangle whose bottom corners share one colour and
+    // whose top corners share another: bands of one colour each, filled row by row
+    // (what the rasteriser would give, at the cost of a few fills).
+    static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    if (count != 4 || indexCount != 6 || !std::equal(indices, indices + 6, kQuad)) return false;
+    const float eps = 1e-3f;
+    if (std::abs(v[0].position.y - v[1].position.y) > eps || std::abs(v[2].position.y - v[3].position.y) > eps ||
+        std::abs(v[0].position.x - v[3].position.x) > eps || std::abs(v[1].position.x - v[2].position.x) > eps ||
+        v[1].position.x <= v[0].position.x || v[3].position.y <= v[0].position.y || !(v[0].color == v[1].color) ||
+        !(v[2].color == v[3].color))
+        return false;
+    SDL_Rect r = PixelRect(v[0].position, v[2].position);
+    if (r.w <= 0 || r.h <= 0) return true;
+    const Color bottom = v[0].color, top = v[3].color;
+    const float topY = _offsetY + (_viewH - v[3].position.y) * _scale, height = (v[3].position.y - v[0].position.y) * _scale;
+    int bandStart = r.y;
+    SDL_Color bandColour{};
+    auto colourAt = [&](int row) {
+        float t = std::clamp((row + 0.5f - topY) / height, 0.0f, 1.0f);  // 0 at the top
+        auto mix = [t](float a, float b) { return a + (b - a) * t; };
+        return SDL_Color{Channel(mix(top.r, bottom.r)), Channel(mix(top.g, bottom.g)), Channel(mix(top.b, bottom.b)),
+                         Channel(mix(top.a, bottom.a))};
+    };
+    bandColour = colourAt(r.y);
+    for (int row = r.y + 1; row <= r.y + r.h; ++row) {
+        SDL_Color c = row < r.y + r.h ? colourAt(row) : SDL_Color{};
+        bool same = row < r.y + r.h && c.r == bandColour.r && c.g == bandColour.g && c.b == bandColour.b && c.a == bandColour.a;
+        if (same) continue;
+        Fill({r.x, bandStart, r.w, row - bandStart},
+             Color(bandColour.r / 255.0f, bandColour.g / 255.0f, bandColour.b / 255.0f, bandColour.a / 255.0f));
+        bandStart = row;
+        bandColour = c;
+    }
+    return true;
+}
+
 void SdlCanvas::DrawTriangles(const Texture* texture, const Vertex* v, int count, const int* indices, int indexCount) {
-    _vertexScratch.resize(static_cast<size_t>(count));
+    if (count <= 0 || indexCount <= 0) return;
+    if (!texture && DrawVerticalGradient(v, count, indices, indexCount)) return;
+    Op op{Op::GEOMETRY, nullptr, {}, {}, {}};
+    op.vertices.resize(static_cast<size_t>(count));
+    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
     for (int i = 0; i < count; ++i) {
         const Vertex& s = v[i];
-        _vertexScratch[i] = {{_offsetX + s.position.x * _scale, _offsetY + (_viewH - s.position.y) * _scale},
-                             {Channel(s.color.r), Channel(s.color.g), Channel(s.color.b), Channel(s.color.a)},
-                             {s.uv.x, s.uv.y}};
+        SDL_FPoint p{_offsetX + s.position.x * _scale, _offsetY + (_viewH - s.position.y) * _scale};
+        op.vertices[i] = {p, {Channel(s.color.r), Channel(s.color.g), Channel(s.color.b), Channel(s.color.a)},
+                          {s.uv.x, s.uv.y}};
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
     }
-    SDL_RenderGeometry(_renderer, texture ? texture->tex : nullptr, _vertexScratch.data(), count, indices, indexCount);
+    op.indices.assign(indices, indices + indexCount);
+    int x0 = static_cast<int>(std::floor(minX)) - 1, y0 = static_cast<int>(std::floor(minY)) - 1;
+    op.bounds = {x0, y0, static_cast<int>(std::ceil(maxX)) + 1 - x0, static_cast<int>(std::ceil(maxY)) + 1 - y0};
+    if (_recording) {
+        if (texture) op.texture = const_cast<Texture*>(texture)->shared_from_this();
+        _ops.push_back(std::move(op));
+    } else {
+        op.raw = texture;
+        Run(op);
+    }
 }
 
 }  // namespace engine

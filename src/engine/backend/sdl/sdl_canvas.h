@@ -37,6 +37,14 @@ public:
 
     void Clear(Color background);
 
+    // A frame begun with record on is kept as a list of drawing operations, and
+    // FinishFrame draws only the region where the list differs from the last finished
+    // one (or everything when `full`, after a resize or after a frame drawn directly);
+    // false when nothing changed. The target must keep its pixels between frames.
+    // Record off draws at once, as before (screenshots).
+    void BeginFrame(bool record);
+    bool FinishFrame(Color background, bool full);
+
     TexturePtr LoadTexture(const std::string& path) override;
     TexturePtr RoundedTexture(int radius) override;
     Vector2 TextureSize(const Texture& texture) override;
@@ -81,6 +89,26 @@ private:
     void Fill(const SDL_Rect& r, Color c);
     void Copy(const Texture& t, const SDL_Rect& src, const SDL_Rect& dst, Color c);
     void DrawRounded(const SDL_Rect& r, int radius, Color c);
+    bool DrawVerticalGradient(const Vertex* v, int count, const int* indices, int indexCount);
+    void ClearRegion(Color background, const SDL_Rect& region);
+
+    // One drawing operation in output pixels. A recorded one holds its texture, so that
+    // a texture cannot go (and its address come back) while a list names it.
+    struct Op {
+        enum Kind : uint8_t { FILL, COPY, GEOMETRY } kind;
+        TexturePtr texture;
+        SDL_Rect src, dst;
+        SDL_Color colour;
+        const Texture* raw = nullptr;  // drawn at once: the texture, not held
+        SDL_Rect bounds{};
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+    };
+    void Run(const Op& op);
+    bool _recording = false;
+    bool _previousValid = false;
+    int _previousW = 0, _previousH = 0;
+    std::vector<Op> _ops, _previousOps;
 
     SDL_Renderer* _renderer;
     std::string _assets;
@@ -101,7 +129,6 @@ private:
     void Fit();  // scale and offsets of the view in the output
     int _outW = 800, _outH = 1280;
     float _viewW = 800, _viewH = 1280;  // the view, in reference units
-    std::vector<SDL_Vertex> _vertexScratch;
 };
 
 }  // namespace engine

@@ -1,0 +1,77 @@
+// A canvas that draws only what changed must end each frame with the same pixels as
+// one that draws everything: two software canvases side by side, one redrawing the
+// changed region, the other the whole frame, compared pixel by pixel after each change.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "engine/backend/sdl/sdl_canvas.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/image.h"
+#include "engine/ui/scene_drawer.h"
+#include "engine/ui/text.h"
+
+using namespace engine;
+
+namespace {
+
+struct Target {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 400, 640, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    std::unique_ptr<SdlCanvas> canvas = std::make_unique<SdlCanvas>(renderer, QUIBBO_ASSETS_DIR);
+    ~Target() {
+        canvas.reset();
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+};
+
+TEST(PartialRedraw, EveryFrameEndsAsAFullRedrawWouldDrawIt) {
+    const Color background = Color::Rgb255(38, 50, 92);
+    Target partial, whole;
+    Scene scene;
+    Node* screen = scene.Root()->AddChild("screen");
+    screen->Stretch();
+    screen->AddComponent<Image>(Color::Rgb255(240, 240, 245));
+    Node* card = screen->AddChild("card");
+    card->Place({0, 200}, {500, 300});
+    card->AddComponent<Image>(Color::White())->cornerRadius = 30;
+    Node* tile = screen->AddChild("tile");
+    tile->Place({-200, -200}, {90, 90});
+    auto* face = tile->AddComponent<Image>(Color::Rgb255(249, 203, 3));
+    face->cornerRadius = 14;
+    Node* letter = tile->AddChild("letter");
+    letter->Stretch();
+    auto* label = letter->AddComponent<Text>("A", 50, Color::Rgb255(40, 40, 60));
+
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"nothing", [] {}},
+        {"tile moves", [&] { tile->SetAnchoredPosition({150, -100}); }},
+        {"tile turns", [&] { tile->SetRotationZ(12); }},
+        {"letter changes", [&] { label->SetText("W"); }},
+        {"colour and alpha", [&] { face->SetColor(Color(0.2f, 0.6f, 0.3f, 0.5f)); }},
+        {"tile hides", [&] { tile->SetActive(false); }},
+        {"card grows over the edge", [&] { card->SetSizeDelta({900, 320}); }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        change();
+        for (Target* t : {&partial, &whole}) {
+            t->canvas->BeginFrame(true);
+            DrawScene(scene, *t->canvas);
+            t->canvas->FinishFrame(background, t == &whole);
+            SDL_RenderPresent(t->renderer);
+        }
+        int differing = 0;
+        for (int y = 0; y < partial.surface->h; ++y)
+            differing += std::memcmp(static_cast<Uint8*>(partial.surface->pixels) + y * partial.surface->pitch,
+                                     static_cast<Uint8*>(whole.surface->pixels) + y * whole.surface->pitch,
+                                     static_cast<size_t>(partial.surface->w) * 4) != 0;
+        EXPECT_EQ(differing, 0) << "rows that differ";
+    }
+}
+
+}  // namespace
