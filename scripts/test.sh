@@ -1,11 +1,30 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test without a display or a sound card.
+# Builds everything and runs every test without a display or a sound card: first the
+# plain build (build/) and the short form of the kill test, then the whole suite again
+# built with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/, without the
+# benchmarks and asset tools). QUIBBO_SANITIZE_RUN=0 leaves the sanitizer run out.
 # QUIBBO_WEB_TESTS=1 also builds the browser version and plays it in headless Chromium.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/build.sh"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-(cd "$root/build" && ctest --output-on-failure --timeout 600 -j "$(nproc)")
+jobs="$(nproc)"
+(cd "$root/build" && ctest --output-on-failure --timeout 600 -j "$jobs")
+"$root/tools/kill_test.sh" --kills 30 --exe "$root/build/quibbo"
+
+if [ "${QUIBBO_SANITIZE_RUN:-1}" != 0 ]; then
+  if [ ! -f "$root/build-asan/build.ninja" ]; then
+    cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DQUIBBO_SANITIZE=ON -DQUIBBO_BUILD_BENCH=OFF -DQUIBBO_BUILD_TOOLS=OFF
+  fi
+  cmake --build "$root/build-asan" --parallel
+  # Any finding stops the test that made it; leaks are findings too.
+  (
+    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=0"
+    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+    cd "$root/build-asan" && ctest --output-on-failure --timeout 900 -j "$jobs"
+  )
+fi
 
 if [ "${QUIBBO_WEB_TESTS:-0}" = 1 ]; then
   "$root/scripts/web.sh" --build-only

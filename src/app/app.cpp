@@ -37,6 +37,9 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 // How long the last cloud saves may take to leave once the game is closed.
 constexpr double kRequestGraceSeconds = 3;
+// A headless run that a script or the bot drives is capped at this much game time, so
+// a stuck bot still ends.
+constexpr double kMaxHeadlessSeconds = 60.0 * 60 * 4;
 
 std::string ExecutableDir() {
     std::error_code ec;
@@ -129,6 +132,7 @@ public:
         return false;
     }
     int ExitCode() const { return _exit; }
+    bool Finished() const { return _next >= _cmds.size() && _waitLeft <= 1e-6; }
 
 private:
     bool Fail(const ScriptCommand& c, const std::string& why) {
@@ -183,9 +187,10 @@ int Run(const Options& options, const GameHooks& gameHooks, std::ostream& out, s
 
     std::vector<ScriptCommand> script;
     if (!o.scriptFile.empty()) {
-        auto text = ReadFile(o.scriptFile);
+        std::string why;
+        auto text = ReadFile(o.scriptFile, kMaxScriptBytes, &why);
         if (!text) {
-            err << "quibbo: cannot read script " << o.scriptFile << std::endl;
+            err << "quibbo: cannot read script " << o.scriptFile << " (" << why << ")" << std::endl;
             return 2;
         }
         ScriptParse parsed = ParseScript(*text);
@@ -194,6 +199,13 @@ int Run(const Options& options, const GameHooks& gameHooks, std::ostream& out, s
             return 2;
         }
         script = std::move(parsed.commands);
+        double waits = 0;
+        for (const ScriptCommand& c : script) waits += c.seconds;
+        if (o.headless && waits > kMaxHeadlessSeconds) {
+            err << "quibbo: the script waits " << waits << " seconds in all, more than the "
+                << kMaxHeadlessSeconds << " a headless run may last" << std::endl;
+            return 2;
+        }
     }
 
     std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
@@ -267,9 +279,9 @@ int Run(const Options& options, const GameHooks& gameHooks, std::ostream& out, s
                 // Nothing to drive the game: run one second of frames and stop.
                 for (int i = 0; i < 60; ++i) scene.Step(kFrame);
             } else {
-                // A scripted run advances the clock frame by frame; autoplay is capped
-                // at a generous number of simulated hours so a stuck bot still ends.
-                const uint64_t maxFrames = 60ull * 60 * 60 * 4;
+                // A scripted run advances the clock frame by frame, both it and
+                // autoplay within the cap.
+                const auto maxFrames = static_cast<uint64_t>(kMaxHeadlessSeconds * 60);
                 if (scripted && !runner.Advance(0)) {
                 } else {
                     for (uint64_t f = 0; f < maxFrames; ++f) {
@@ -279,6 +291,11 @@ int Run(const Options& options, const GameHooks& gameHooks, std::ostream& out, s
                         scene.Step(kFrame);
                         if (!frameDone()) break;
                     }
+                }
+                if (scripted && !o.autoplay && !runner.Finished() && runner.ExitCode() == 0) {
+                    err << "quibbo: the script ran past the cap of " << kMaxHeadlessSeconds
+                        << " seconds of game time; its later lines were not run" << std::endl;
+                    status = 1;
                 }
             }
         } else {

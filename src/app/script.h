@@ -17,6 +17,7 @@
 // Blank lines and lines starting with # are ignored. Node paths are names joined by
 // "/" from the top-level screens, with [i] for the i-th child of that name. A tap on a
 // node that is missing, inactive or off the screen fails the script at that line.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@ struct ScriptCommand {
     double seconds = 0;
     int line = 0;
 };
+
+// The largest script file read (a long screenshot script is a few kilobytes).
+inline constexpr size_t kMaxScriptBytes = 1u << 20;
 
 struct ScriptParse {
     std::vector<ScriptCommand> commands;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/platform/clock.h"
+#include "engine/scene/component.h"
 #include "engine/scene/scene.h"
 #include "engine/task/task.h"
 
@@ -144,4 +145,44 @@ TEST_F(TaskTest, ResumptionsPostedDuringAFrameWaitForTheNext) {
     EXPECT_TRUE(log.empty());
     Frames(1);  // ...and its awaiter goes on in the following frame
     EXPECT_EQ(log, (std::vector<std::string>{"flag"}));
+}
+
+namespace {
+
+// A component whose start-up awaits a load that never ends, as a screen's start-up
+// waits for a reply.
+class Loader : public Component {
+public:
+    void Start() override { _task = Run(); }
+    static inline int finished = 0;
+
+private:
+    Task<> Run() {
+        co_await Forever();
+        ++finished;
+    }
+    static Task<> Forever() {
+        for (;;) co_await Seconds(1);
+    }
+    Task<> _task;
+};
+
+}  // namespace
+
+TEST(TaskTeardownTest, TheScenesEndTakesTheUnfinishedStartUpsWithIt) {
+    Clock::Main().Reset();
+    Scheduler::Main().Clear();
+    const size_t before = detail::LiveFrames().size();
+    {
+        Scene scene;
+        scene.Root()->AddChild("Loader")->AddComponent<Loader>();
+        for (int i = 0; i < 5; ++i) scene.Step(0.5f);
+        EXPECT_EQ(detail::LiveFrames().size(), before + 2);
+        EXPECT_EQ(Scheduler::Main().PendingCount(), 1u);
+    }
+    // Both frames are freed (the leak check of the sanitizer build sees them otherwise)
+    // and nothing is left to resume into the gone component.
+    EXPECT_EQ(detail::LiveFrames().size(), before);
+    EXPECT_EQ(Scheduler::Main().PendingCount(), 0u);
+    EXPECT_EQ(Loader::finished, 0);
 }

@@ -28,10 +28,6 @@ std::string AssetPath(const std::string& relative) {
     return (ec ? fs::path(Dir()) / p : full).lexically_normal().string();
 }
 
-std::optional<std::string> TextAsset::Text() const {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return std::nullopt;
-    return ReadFile(path);
-}
+std::optional<std::string> TextAsset::Text(std::string* why) const { return ReadFile(path, kMaxBytes, why); }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // The assets folder: the files that ship with the game (level packs, language files,
 // pictures, fonts, sounds). The app names it (from --assets, or the folder next to the
 // executable) before the scene is built; until then it is "assets" in the working folder.
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -15,9 +16,12 @@ std::string AssetPath(const std::string& relative);
 
 // A text file of the game's assets, named by its path and read when asked for.
 struct TextAsset {
+    // The most a text asset may hold (the largest level pack is a few dozen kilobytes).
+    static constexpr size_t kMaxBytes = 8u << 20;
     std::string path;
-    // The whole file; nullopt when it is missing, not a regular file or unreadable.
-    std::optional<std::string> Text() const;
+    // The whole file; nullopt when it is missing, not a regular file, larger than
+    // kMaxBytes or unreadable (`why`, when given, says which).
+    std::optional<std::string> Text(std::string* why = nullptr) const;
 };
 
 }  // namespace engine

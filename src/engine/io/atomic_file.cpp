@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/io/data_sync.h"
 #include "engine/platform/log.h"
@@ -80,13 +80,60 @@ bool WriteFileSynced(const std::string& path, std::string_view bytes) {
     return (::close(fd) == 0) && ok;
 }
 
-std::optional<std::string> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(ss).str();
+std::optional<std::string> ReadFile(const std::string& path, size_t maxBytes, std::string* why) {
+    auto refuse = [why](std::string reason) -> std::optional<std::string> {
+        if (why) *why = std::move(reason);
+        return std::nullopt;
+    };
+    auto notRegular = [](mode_t mode) {
+        if (S_ISDIR(mode)) return "it is a folder, not a file";
+        if (S_ISFIFO(mode)) return "it is a pipe, not a file";
+        if (S_ISSOCK(mode)) return "it is a socket, not a file";
+        return "it is a device, not a file";
+    };
+    // Looked at before it is opened, so that no device is ever opened.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return refuse(std::strerror(errno));
+    if (!S_ISREG(st.st_mode)) return refuse(notRegular(st.st_mode));
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return refuse(std::strerror(errno));
+    auto tooBig = [&](uint64_t size) {
+        return "it holds " + std::to_string(size) + " bytes, more than the " + std::to_string(maxBytes) +
+               " a file of its kind may";
+    };
+    // Swapped for something else since the look: checked again on what was opened.
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return refuse(notRegular(st.st_mode));
+    }
+    if (static_cast<uint64_t>(st.st_size) > maxBytes) {
+        ::close(fd);
+        return refuse(tooBig(static_cast<uint64_t>(st.st_size)));
+    }
+    std::string bytes;
+    bytes.resize(static_cast<size_t>(st.st_size));
+    size_t got = 0;
+    // Reads to the end, which may lie past the size seen (a file still growing), but
+    // never past the limit.
+    for (;;) {
+        if (got == bytes.size()) {
+            if (bytes.size() > maxBytes) break;
+            bytes.resize(std::min(maxBytes + 1, std::max<size_t>(4096, bytes.size() * 2)));
+        }
+        ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            int err = errno;
+            ::close(fd);
+            return refuse(std::strerror(err));
+        }
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    if (got > maxBytes) return refuse(tooBig(got));
+    bytes.resize(got);
+    return bytes;
 }
 
 bool FileExists(const std::string& path) {

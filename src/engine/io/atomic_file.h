@@ -15,8 +15,14 @@ namespace engine {
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, int* error = nullptr);
 // Plain write followed by fsync (no rename); for comparison in benchmarks.
 bool WriteFileSynced(const std::string& path, std::string_view bytes);
-// Whole file, or nullopt when it does not exist or cannot be read.
-std::optional<std::string> ReadFile(const std::string& path);
+// A size limit that fits most files the game reads; callers name a tighter one where
+// the kind of file allows.
+inline constexpr size_t kDefaultReadLimit = 16u << 20;
+// Whole file, or nullopt when it does not exist or cannot be read. Only a regular file
+// is read: a folder, a FIFO or a device in its place is refused without being read or
+// waited on, and so is a file larger than maxBytes. `why`, when given, says why not.
+std::optional<std::string> ReadFile(const std::string& path, size_t maxBytes = kDefaultReadLimit,
+                                    std::string* why = nullptr);
 bool FileExists(const std::string& path);
 // Creates the folder and its parents; true when it exists afterwards.
 bool MakeDirectories(const std::string& path);

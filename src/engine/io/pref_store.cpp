@@ -1,6 +1,7 @@
 #include "engine/io/pref_store.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <memory>
 
@@ -127,6 +128,12 @@ PrefStore::Failure PrefStore::TryOpen(Mode mode) {
         return kind;
     };
     const bool fresh = mode == Mode::READ_WRITE && !FileExists(_path);
+    // A FIFO or a device in the file's place would be waited on or read without end.
+    struct stat st {};
+    if (::stat(_path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        Report(Failure::UNOPENABLE, "it is not a regular file");
+        return Failure::UNOPENABLE;
+    }
     int rc = sqlite3_open_v2(_path.c_str(), &_db, flags, nullptr);
     if (rc != SQLITE_OK) return fail(rc, "open");
     // Once a lock has been met, later tries do not wait for it again.

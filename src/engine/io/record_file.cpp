@@ -81,7 +81,7 @@ struct Known {
 
 // The file's layout from its bytes; nullopt for a file that is not (usable) slots.
 std::optional<Known> Inspect(const std::string& path) {
-    auto bytes = ReadFile(path);
+    auto bytes = ReadFile(path, kMaxRecordFileBytes);
     if (!bytes || !IsSlotFile(*bytes)) return std::nullopt;
     uint32_t capacity = static_cast<uint32_t>(GetLe(*bytes, 4, 4));
     if (capacity < kMinCapacity || bytes->size() != 2ull * capacity) return std::nullopt;
@@ -135,9 +135,10 @@ bool WriteRecordFile(const std::string& path, std::string_view record, int* erro
 
 std::optional<std::string> ReadRecordFile(const std::string& path, std::string* why) {
     if (!FileExists(path)) return std::nullopt;
-    auto bytes = ReadFile(path);
+    std::string reason;
+    auto bytes = ReadFile(path, kMaxRecordFileBytes, &reason);
     if (!bytes) {
-        if (why) *why = "the file cannot be read";
+        if (why) *why = "the file cannot be read: " + reason;
         return std::nullopt;
     }
     if (!IsSlotFile(*bytes)) return bytes;

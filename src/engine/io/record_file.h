@@ -20,11 +20,15 @@
 // format is written whole instead (temporary file, sync, rename, folder sync) with
 // room to grow. Files of the older format (anything that does not start with the
 // magic) are read as they are.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace engine {
+
+// The largest record file read (a record is a few hundred bytes in slots of 4 KB).
+inline constexpr size_t kMaxRecordFileBytes = 1u << 20;
 
 // False (with errno in `error`, when given) when the record could not be saved; the
 // file then still holds the previous record.

@@ -17,12 +17,17 @@ Settings& Settings::Main() {
 }
 
 bool Settings::LoadFile(const std::string& path) {
-    auto text = ReadFile(path);
+    std::string why;
+    auto text = ReadFile(path, kMaxFileBytes, &why);
     if (!text) {
-        Log::Error("settings: cannot read " + path);
+        Log::Error("settings: cannot read " + path + " (" + why + ")");
         return false;
     }
-    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+    return LoadText(*text, path);
+}
+
+bool Settings::LoadText(std::string_view text, const std::string& path) {
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (!doc.is_object()) {
         Log::Error("settings: " + path + " is not a JSON object; ignored");
         return false;

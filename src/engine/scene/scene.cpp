@@ -7,6 +7,7 @@
 #include "engine/platform/log.h"
 #include "engine/scene/component.h"
 #include "engine/task/scheduler.h"
+#include "engine/task/task.h"
 #include "engine/tween/tween_manager.h"
 
 namespace engine {
@@ -25,6 +26,10 @@ Scene::~Scene() {
     _root->SetActive(false);
     _root->DestroyComponents();
     EmptyGraveyard();
+    _root.reset();
+    EmptyGraveyard();
+    // A component's start-up still under way ends with it.
+    EndOrphanedTasks();
 }
 
 void Scene::Bury(std::unique_ptr<Node> node) { _graveyard.push_back(std::move(node)); }

@@ -16,6 +16,11 @@ void Scheduler::PostAt(double sceneTime, std::coroutine_handle<> handle) {
     _pending.push_back({handle, sceneTime, _frame});
 }
 
+void Scheduler::Forget(std::coroutine_handle<> handle) {
+    std::erase_if(_pending, [&](const Entry& e) { return e.handle == handle; });
+    std::erase_if(_due, [&](const Entry& e) { return e.handle == handle; });
+}
+
 double Scheduler::SecondsUntilDue(double sceneTime) const {
     double next = std::numeric_limits<double>::infinity();
     for (const Entry& e : _pending) next = std::min(next, e.dueTime < 0 ? 0.0 : std::max(0.0, e.dueTime - sceneTime));

@@ -23,6 +23,8 @@ public:
     // Scene seconds from sceneTime until the next frame that resumes something: 0 when
     // a coroutine waits for the next frame, infinity when nothing waits.
     double SecondsUntilDue(double sceneTime) const;
+    // Forgets one coroutine: it is not resumed.
+    void Forget(std::coroutine_handle<> handle);
     // Forgets every waiting coroutine without resuming it (tests only; the frames leak).
     void Clear() { _pending.clear(); }
 

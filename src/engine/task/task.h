@@ -9,11 +9,15 @@
 //  - An exception thrown inside a task is stored and rethrown to its awaiter (or by
 //    Result()).
 //  - Awaiters: NextFrame(), Seconds(s) of scene time, Until(predicate) polled per frame.
+//  - When the scene is torn down, the tasks still under way whose Task object is gone
+//    (a component's load, say) end with it: EndOrphanedTasks() frees their frames
+//    without resuming them, since what they would work on is gone.
 #include <coroutine>
 #include <exception>
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <unordered_set>
 #include <utility>
 
 #include "engine/platform/clock.h"
@@ -23,7 +27,21 @@ namespace engine {
 
 namespace detail {
 
+struct PromiseBase;
+// Every coroutine frame alive (main thread only). Never freed, so frames that outlive
+// the program's statics still find it.
+inline std::unordered_set<PromiseBase*>& LiveFrames() {
+    static auto* frames = new std::unordered_set<PromiseBase*>;
+    return *frames;
+}
+
 struct PromiseBase {
+    PromiseBase() { LiveFrames().insert(this); }
+    ~PromiseBase() { LiveFrames().erase(this); }
+    PromiseBase(const PromiseBase&) = delete;
+    PromiseBase& operator=(const PromiseBase&) = delete;
+
+    std::coroutine_handle<> self;
     std::exception_ptr error;
     std::coroutine_handle<> awaiter;
     bool done = false;
@@ -98,7 +116,11 @@ namespace detail {
 template <class T>
 struct Promise : PromiseBase {
     std::optional<T> value;
-    Task<T> get_return_object() { return Task<T>(std::coroutine_handle<Promise>::from_promise(*this)); }
+    Task<T> get_return_object() {
+        auto h = std::coroutine_handle<Promise>::from_promise(*this);
+        self = h;
+        return Task<T>(h);
+    }
     template <class U>
     void return_value(U&& v) { value.emplace(std::forward<U>(v)); }
     T& Get() {
@@ -109,7 +131,11 @@ struct Promise : PromiseBase {
 
 template <>
 struct Promise<void> : PromiseBase {
-    Task<void> get_return_object() { return Task<void>(std::coroutine_handle<Promise>::from_promise(*this)); }
+    Task<void> get_return_object() {
+        auto h = std::coroutine_handle<Promise>::from_promise(*this);
+        self = h;
+        return Task<void>(h);
+    }
     void return_void() {}
     void Get() {
         if (error) std::rethrow_exception(error);
@@ -117,6 +143,25 @@ struct Promise<void> : PromiseBase {
 };
 
 }  // namespace detail
+
+// Frees every unfinished task whose Task object is gone, and the tasks that only they
+// held, without resuming any; the scheduler forgets them. Returns how many ended.
+inline size_t EndOrphanedTasks() {
+    size_t ended = 0;
+    for (;;) {
+        detail::PromiseBase* orphan = nullptr;
+        for (detail::PromiseBase* p : detail::LiveFrames())
+            if (p->detached && !p->done) {
+                orphan = p;
+                break;
+            }
+        if (!orphan) return ended;
+        std::coroutine_handle<> h = orphan->self;
+        Scheduler::Main().Forget(h);
+        h.destroy();  // its own Task members let go of what they awaited
+        ++ended;
+    }
+}
 
 // A finished task with a value, for operations that have nothing to wait for.
 template <class T>

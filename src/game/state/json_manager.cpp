@@ -97,11 +97,12 @@ engine::Task<> JsonManager::Load() {
         }
         std::vector<Level> levels;
         std::string problem;
-        if (auto text = file.Source.Text()) {
+        std::string why;
+        if (auto text = file.Source.Text(&why)) {
             levels = ParsePack(*text, what, &problem);
         } else {
             problem = "cannot be read";
-            engine::Log::Error(what + " cannot be read; the pack is empty");
+            engine::Log::Error(what + " cannot be read (" + why + "); the pack is empty");
         }
         if (!problem.empty()) _problems[file.Id] = what + " " + problem;
         _allJSONAssets.emplace(file.Id, std::move(levels));

@@ -1,0 +1,79 @@
+// A folder, a FIFO or a device where the game expects a file, or a file far larger than
+// its kind, is refused with one line: the program neither hangs on it nor reads it
+// without end. In the data folder such a file costs only what it stood for.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "quibbo_process.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using SpecialFilesTest = app_test::QuibboTest;
+
+TEST_F(SpecialFilesTest, FilesNamedOnTheCommandLineMustBeRegularAndOfTheirSize) {
+    fs::create_directory(dir / "folder");
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0644), 0);
+    std::ofstream(dir / "huge.txt") << std::string((1 << 20) + 1, '#');
+    struct Case {
+        const char* name;
+        std::string args;
+        int status;
+        const char* said;
+    } cases[] = {
+        {"config is a FIFO", "--config '" + (dir / "fifo").string() + "'", 1, "it is a pipe"},
+        {"config is a device", "--config /dev/zero", 1, "it is a device"},
+        {"script is a folder", "--script '" + (dir / "folder").string() + "'", 2, "it is a folder"},
+        {"script is a FIFO", "--script '" + (dir / "fifo").string() + "'", 2, "it is a pipe"},
+        {"script is too big", "--script '" + (dir / "huge.txt").string() + "'", 2, "more than the 1048576"},
+        {"script waits past the cap", "--script '" + Script("wait 10000\nwait 5000\ndump\n") + "'", 2,
+         "waits 15000 seconds in all, more than the 14400"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto r = app_test::Quibbo(Common() + c.args);
+        EXPECT_EQ(r.status, c.status) << r.out;
+        EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out;
+    }
+}
+
+TEST_F(SpecialFilesTest, SpecialFilesInTheDataFolderStillLetTheGameStart) {
+    const fs::path data = dir / "data";
+    struct Case {
+        const char* name;
+        std::function<void()> plant;
+        bool asksConsent;  // the preferences that held the consent are gone
+    } cases[] = {
+        {"record is a FIFO", [&] { mkfifo((data / "vyk_local_data_5.dat").c_str(), 0644); }, false},
+        {"record is the zero device", [&] { fs::create_symlink("/dev/zero", data / "vyk_x3_data_EN"); }, false},
+        {"record is a folder", [&] { fs::create_directory(data / "vyk_fire_remote_data_3.dat"); }, false},
+        {"debug log is a FIFO", [&] { mkfifo((data / "debug.log").c_str(), 0644); }, false},
+        {"event log is a FIFO", [&] { mkfifo((data / "analytics.jsonl").c_str(), 0644); }, false},
+        {"preferences are a FIFO",
+         [&] {
+             for (const char* f : {"prefs.sqlite", "prefs.sqlite-wal", "prefs.sqlite-shm"}) fs::remove(data / f);
+             mkfifo((data / "prefs.sqlite").c_str(), 0644);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(data);
+        SettleConsent();
+        c.plant();
+        const std::string script =
+            std::string(c.asksConsent ? kAcceptConsent : "") + "wait 3\ndump\ntap WelcomeScene/PlayButton\nwait 2\ndump\nquit\n";
+        auto r = app_test::Quibbo(Common() + "--seed 3 --script '" + Script(script) + "'");
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_NE(r.out.find("\"screen\":\"welcome\""), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("\"screen\":\"puzzle\""), std::string::npos) << r.out;
+    }
+}
+
+}  // namespace
