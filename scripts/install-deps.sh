@@ -11,6 +11,7 @@ PACKAGES=(
   libvorbis-dev libwebp-dev fonts-noto-core fonts-noto-color-emoji fonts-quicksand
   xvfb vorbis-tools strace
   libssl-dev libpq-dev postgresql
+  clang libclang-rt-14-dev
   libpugixml-dev
   dpkg-dev file lintian curl
 )

@@ -141,12 +141,16 @@ std::optional<std::string> ReadRecordFile(const std::string& path, std::string* 
         if (why) *why = "the file cannot be read: " + reason;
         return std::nullopt;
     }
-    if (!IsSlotFile(*bytes)) return bytes;
-    uint32_t capacity = static_cast<uint32_t>(GetLe(*bytes, 4, 4));
+    return RecordFromFileBytes(*bytes, why);
+}
+
+std::optional<std::string> RecordFromFileBytes(std::string_view bytes, std::string* why) {
+    if (!IsSlotFile(bytes)) return std::string(bytes);
+    uint32_t capacity = static_cast<uint32_t>(GetLe(bytes, 4, 4));
     std::optional<Slot> a, b;
-    if (capacity >= kMinCapacity && bytes->size() == 2ull * capacity) {
-        a = ParseSlot(*bytes, 0, capacity);
-        b = ParseSlot(*bytes, capacity, capacity);
+    if (capacity >= kMinCapacity && bytes.size() == 2ull * capacity) {
+        a = ParseSlot(bytes, 0, capacity);
+        b = ParseSlot(bytes, capacity, capacity);
     }
     if (!a && !b) {
         if (why) *why = "neither copy in the file is whole";

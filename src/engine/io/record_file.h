@@ -38,5 +38,7 @@ bool WriteRecordFile(const std::string& path, std::string_view record, int* erro
 // format. nullopt when it does not exist (why stays empty) or holds no whole record
 // (why says so).
 std::optional<std::string> ReadRecordFile(const std::string& path, std::string* why = nullptr);
+// The same for a file's bytes in memory.
+std::optional<std::string> RecordFromFileBytes(std::string_view bytes, std::string* why = nullptr);
 
 }  // namespace engine

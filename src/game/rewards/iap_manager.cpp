@@ -144,23 +144,27 @@ pur::ProcessingResult IAPManager::ProcessPurchase(const pur::Product& purchased)
         engine::Log::Message("purchase " + purchased.transactionID + " of " + id + " was applied before; completed again");
         return pur::ProcessingResult::Complete;
     }
-    if (info->type == ProductType::Consumable) ApplyCoins(*info);
-    else ApplyAdRemoval();
-    if (!purchased.transactionID.empty()) MarkApplied(purchased.transactionID);
+    if (info->type == ProductType::Consumable) {
+        ApplyCoins(*info, purchased.transactionID);
+    } else {
+        ApplyAdRemoval();
+        if (!purchased.transactionID.empty()) MarkApplied(purchased.transactionID);
+    }
     return pur::ProcessingResult::Complete;
 }
 
-void IAPManager::ApplyCoins(const ProductInfo& info) {
+void IAPManager::ApplyCoins(const ProductInfo& info, const std::string& transaction) {
     Config& config = Config::Instance();
     if (config.LocalData) {
         const int64_t sum = static_cast<int64_t>(config.LocalData->CoinCount) + info.coins;
         config.LocalData->CoinCount = static_cast<int32_t>(std::min<int64_t>(sum, INT32_MAX));
         if (StorageManager::Instance) StorageManager::Instance->SaveLocalData();
         else engine::Log::Error("purchase: no StorageManager; the coins are not saved");
-        if (SyncManager::Instance) SyncManager::Instance->Write();
     } else {
         engine::Log::Error("purchase: no coin record is loaded; the coins cannot be credited");
     }
+    if (!transaction.empty()) MarkApplied(transaction);
+    if (config.LocalData && SyncManager::Instance) SyncManager::Instance->Write();
     if (GameScene::Instance && GameScene::Instance->StorePanel) GameScene::Instance->StorePanel->Hide();
     if (DialogManager::Instance && DialogManager::Instance->ClaimCoinDialog)
         DialogManager::Instance->ClaimCoinDialog->Show(info.coins);

@@ -82,7 +82,10 @@ protected:
 
 private:
     void BuyProductID(const std::string& productId);
-    void ApplyCoins(const ProductInfo& info);
+    // Credits and saves the coins, then marks the transaction applied at once: the
+    // dialog, events and achievement that follow must not widen the moment in which a
+    // stop would let the purchase pay again at the next start.
+    void ApplyCoins(const ProductInfo& info, const std::string& transaction);
     void ApplyAdRemoval();
     bool AlreadyApplied(const std::string& transaction) const;
     void MarkApplied(const std::string& transaction);

@@ -62,6 +62,8 @@ public:
     virtual void Delete();
 
     bool IsBusy() const { return _busy; }
+    // Merges a "/getData" reply into the records (Read does it with the reply).
+    void Merge(const std::string& replyText);
 
     engine::Node* _progressOverlay = nullptr;  // shown over the screen while a read runs
     double TimeoutSeconds = 30;                // of every request
@@ -78,7 +80,6 @@ private:
     engine::HttpRequest Request(const std::string& path, std::string body) const;
     std::string IdentityBody() const;
     std::string SaveBody() const;
-    void Merge(const std::string& replyText);
     void ShowOverlay(bool show);
 
     std::string _cloudURL;
