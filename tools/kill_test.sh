@@ -7,7 +7,10 @@
 #   - coins never fall, and rise only with a solve or with a purchase that was bought.
 #     The solve's coins are saved just before the solve itself (so that a kill between
 #     the two can never lose them); a kill in that one-sync window pays the puzzle's
-#     base reward once more when it is solved again. Those are counted apart.
+#     base reward once more when it is solved again. A bought pack is marked applied
+#     right after its coins are saved; a kill in that one-sync window pays the pack
+#     again when the store delivers it once more at the next start. Both are counted
+#     apart from the losses.
 # Every tenth round begins on a fresh data folder, so first starts are killed too.
 # Prints one line: kills, starts and the losses found; exits 1 when there is one.
 #
@@ -65,7 +68,7 @@ EOF
 
 base_reward=3  # a solve's coins before any video bonus
 pack_coins=2000  # what the bought pack pays
-kills=0 starts=0 rounds=0 losses=0 purchases=0 paid_again=0
+kills=0 starts=0 rounds=0 losses=0 purchases=0 paid_again=0 bought_again=0
 coins=-1 index=-1
 report=""
 loss() {
@@ -103,7 +106,9 @@ check() {
     [ "$now_coins" -lt "$coins" ] && loss "coins fell from $coins to $now_coins"
     if [ "$bought" = 1 ]; then
       local paid=$((now_coins - coins))
-      if [ "$paid" -ne 0 ] && [ "$paid" -ne "$pack_coins" ]; then
+      if [ "$paid" -eq $((2 * pack_coins)) ]; then
+        bought_again=$((bought_again + 1))
+      elif [ "$paid" -ne 0 ] && [ "$paid" -ne "$pack_coins" ]; then
         loss "a purchase of $pack_coins coins changed the balance from $coins to $now_coins"
       fi
     elif [ "$now_coins" -gt "$coins" ] && [ "$now_index" -eq "$index" ]; then
@@ -147,5 +152,5 @@ while [ "$kills" -lt "$kills_wanted" ]; do
   check "$bought"
 done
 
-echo "kill test: $kills kills, $starts starts, $purchases purchase rounds, $paid_again solves paid again, $losses losses${report}"
+echo "kill test: $kills kills, $starts starts, $purchases purchase rounds, $paid_again solves and $bought_again purchases paid again, $losses losses${report}"
 [ "$losses" = 0 ]

@@ -6,7 +6,11 @@
 
 #include <cerrno>
 #include <algorithm>
+#include <climits>
 #include <cstdint>
+#include <mutex>
+#include <set>
+#include <utility>
 #include <cstring>
 #include <filesystem>
 
@@ -32,6 +36,28 @@ static bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// A file that keeps failing the same way (a full disk, a read-only folder) is logged
+// once, until a write of it succeeds again. Saves may come from the save writer's
+// thread.
+namespace {
+std::mutex failuresMutex;
+std::set<std::pair<std::string, int>> failuresTold;
+
+void TellFailure(const std::string& path, int err, const std::string& line) {
+    {
+        std::lock_guard<std::mutex> lock(failuresMutex);
+        if (!failuresTold.insert({path, err}).second) return;
+    }
+    Log::Error(line + " (said once until it works again)");
+}
+
+void ForgetFailures(const std::string& path) {
+    std::lock_guard<std::mutex> lock(failuresMutex);
+    for (auto it = failuresTold.lower_bound({path, INT_MIN}); it != failuresTold.end() && it->first == path;)
+        it = failuresTold.erase(it);
+}
+}  // namespace
+
 static void SyncFolder(const std::string& folder) {
     int dfd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
     if (dfd < 0) return;
@@ -48,7 +74,7 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, int* error
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         err = errno;
-        Log::Error("cannot create " + tmp + ": " + std::strerror(err));
+        TellFailure(path, err, "cannot create " + tmp + ": " + std::strerror(err));
         return false;
     }
     bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
@@ -58,18 +84,19 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, int* error
         err = errno;
     }
     if (!ok) {
-        Log::Error("cannot write " + tmp + ": " + std::strerror(err));
+        TellFailure(path, err, "cannot write " + tmp + ": " + std::strerror(err));
         ::unlink(tmp.c_str());
         return false;
     }
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
         err = errno;
-        Log::Error("cannot replace " + path + ": " + std::strerror(err));
+        TellFailure(path, err, "cannot replace " + path + ": " + std::strerror(err));
         ::unlink(tmp.c_str());
         return false;
     }
     SyncFolder(folder);
     SyncDataDir();
+    ForgetFailures(path);
     return true;
 }
 

@@ -33,7 +33,17 @@ std::string DataPath(const std::string& fileName) { return Dir() + "/" + fileNam
 
 DataDirLock::DataDirLock(const std::string& dir) {
     const std::string path = dir + "/" + kFileName;
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0 && (errno == EROFS || errno == EACCES || errno == EPERM)) {
+        // A read-only folder: the lock is taken on the file as it is, for reading; a
+        // folder without one takes no saves from anybody, so there is nothing to guard.
+        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0 && errno == ENOENT) {
+            Log::Error("the data directory " + dir + " is read-only and has no lock file; going on without the lock");
+            _readOnly = true;
+            return;
+        }
+    }
     if (fd < 0) {
         _error = "cannot open " + path + ": " + std::strerror(errno);
         return;

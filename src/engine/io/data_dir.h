@@ -20,12 +20,14 @@ public:
     ~DataDirLock();
     DataDirLock(const DataDirLock&) = delete;
     DataDirLock& operator=(const DataDirLock&) = delete;
-    bool Held() const { return _fd >= 0; }
+    // Also true for a read-only folder that has no lock file to take.
+    bool Held() const { return _fd >= 0 || _readOnly; }
     // Why the lock is not held ("" while it is).
     const std::string& Error() const { return _error; }
 
 private:
     int _fd = -1;
+    bool _readOnly = false;
     std::string _error;
 };
 

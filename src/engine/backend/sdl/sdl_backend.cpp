@@ -4,6 +4,9 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
 
 #include "engine/audio/audio.h"
 #include "engine/backend/sdl/window_state.h"
@@ -95,6 +98,44 @@ bool SdlBackend::Init(const BackendOptions& options) {
     Canvas::SetCurrent(_canvas.get());
     SDL_StartTextInput();
     return true;
+}
+
+// A PNG encoded into memory, so that writing it to disk is one checked write: a file
+// cut off on a full disk is reported, never taken for a screenshot.
+static std::optional<std::string> EncodePng(SDL_Surface* surface) {
+    std::string bytes;
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return std::nullopt;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &bytes;
+    rw->hidden.unknown.data2 = nullptr;  // the write position, as an offset
+    rw->size = [](SDL_RWops* ctx) -> Sint64 { return static_cast<std::string*>(ctx->hidden.unknown.data1)->size(); };
+    rw->seek = [](SDL_RWops* ctx, Sint64 offset, int whence) -> Sint64 {
+        auto* out = static_cast<std::string*>(ctx->hidden.unknown.data1);
+        auto at = static_cast<Sint64>(reinterpret_cast<intptr_t>(ctx->hidden.unknown.data2));
+        Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? at : static_cast<Sint64>(out->size());
+        if (base + offset < 0) return -1;
+        ctx->hidden.unknown.data2 = reinterpret_cast<void*>(static_cast<intptr_t>(base + offset));
+        return base + offset;
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* ctx, const void* data, size_t size, size_t count) -> size_t {
+        auto* out = static_cast<std::string*>(ctx->hidden.unknown.data1);
+        auto at = static_cast<size_t>(reinterpret_cast<intptr_t>(ctx->hidden.unknown.data2));
+        const size_t n = size * count;
+        if (out->size() < at + n) out->resize(at + n);
+        out->replace(at, n, static_cast<const char*>(data), n);
+        ctx->hidden.unknown.data2 = reinterpret_cast<void*>(static_cast<intptr_t>(at + n));
+        return count;
+    };
+    rw->close = [](SDL_RWops* ctx) -> int {
+        SDL_FreeRW(ctx);
+        return 0;
+    };
+    const bool ok = IMG_SavePNG_RW(surface, rw, 0) == 0;
+    SDL_RWclose(rw);
+    if (!ok) return std::nullopt;
+    return bytes;
 }
 
 static std::string KeyName(SDL_Keycode key) {
@@ -323,11 +364,13 @@ bool SdlBackend::SaveScreenshot(Scene& scene, const std::string& path) {
     DrawScene(scene, *_offscreen->canvas);
     SDL_RenderPresent(_offscreen->renderer);
     Canvas::SetCurrent(current);
-    if (IMG_SavePNG(_offscreen->surface, path.c_str()) != 0) {
-        Log::Error("cannot write screenshot " + path + ": " + IMG_GetError());
+    std::optional<std::string> png = EncodePng(_offscreen->surface);
+    if (!png) {
+        Log::Error("cannot encode screenshot " + path + ": " + IMG_GetError());
         return false;
     }
-    return true;
+    // Written whole or not at all; the write's own failure is logged there.
+    return WriteFileAtomic(path, *png);
 }
 
 Vector2 SdlBackend::ReferenceToWindow(Vector2 reference) const {
