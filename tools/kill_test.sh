@@ -5,12 +5,9 @@
 #   - no record file is torn (a torn one would be moved aside as "*.corrupt");
 #   - the pack position never goes backwards;
 #   - coins never fall, and rise only with a solve or with a purchase that was bought.
-#     The solve's coins are saved just before the solve itself (so that a kill between
-#     the two can never lose them); a kill in that one-sync window pays the puzzle's
-#     base reward once more when it is solved again. A bought pack is marked applied
-#     right after its coins are saved; a kill in that one-sync window pays the pack
-#     again when the store delivers it once more at the next start. Both are counted
-#     apart from the losses.
+#     A bought pack is marked applied right after its coins are saved; a kill in that
+#     one-sync window pays the pack again when the store delivers it once more at the
+#     next start. That is counted apart from the losses.
 # Every tenth round begins on a fresh data folder, so first starts are killed too.
 # Prints one line: kills, starts and the losses found; exits 1 when there is one.
 #
@@ -66,9 +63,8 @@ wait 8
 quit
 EOF
 
-base_reward=3  # a solve's coins before any video bonus
 pack_coins=2000  # what the bought pack pays
-kills=0 starts=0 rounds=0 losses=0 purchases=0 paid_again=0 bought_again=0
+kills=0 starts=0 rounds=0 losses=0 purchases=0 bought_again=0
 coins=-1 index=-1
 report=""
 loss() {
@@ -112,11 +108,7 @@ check() {
         loss "a purchase of $pack_coins coins changed the balance from $coins to $now_coins"
       fi
     elif [ "$now_coins" -gt "$coins" ] && [ "$now_index" -eq "$index" ]; then
-      if [ $((now_coins - coins)) -eq "$base_reward" ]; then
-        paid_again=$((paid_again + 1))
-      else
-        loss "coins rose from $coins to $now_coins without a solve or a purchase"
-      fi
+      loss "coins rose from $coins to $now_coins without a solve or a purchase"
     fi
   fi
   coins=$now_coins
@@ -152,5 +144,5 @@ while [ "$kills" -lt "$kills_wanted" ]; do
   check "$bought"
 done
 
-echo "kill test: $kills kills, $starts starts, $purchases purchase rounds, $paid_again solves and $bought_again purchases paid again, $losses losses${report}"
+echo "kill test: $kills kills, $starts starts, $purchases purchase rounds, $bought_again purchases paid again, $losses losses${report}"
 [ "$losses" = 0 ]

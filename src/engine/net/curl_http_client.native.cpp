@@ -14,8 +14,19 @@ void GlobalInit() {
     (void)done;
 }
 
+struct Body {
+    std::string bytes;
+    size_t max = 0;
+    bool tooLong = false;
+};
+
 size_t CollectBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
+    auto* body = static_cast<Body*>(user);
+    if (body->bytes.size() + size * count > body->max) {
+        body->tooLong = true;
+        return 0;  // libcurl ends the transfer
+    }
+    body->bytes.append(data, size * count);
     return size * count;
 }
 
@@ -31,7 +42,7 @@ struct CurlHttpClient::Transfer {
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     HttpRequest request;
-    std::string body;
+    Body body;
     Callback done;
 
     explicit Transfer(HttpRequest r) : easy(curl_easy_init()), request(std::move(r)) {
@@ -44,7 +55,10 @@ struct CurlHttpClient::Transfer {
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, TimeoutMs(request.timeoutSeconds));
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, CollectBody);
+        body.max = request.maxReplyBytes;
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
+        // A reply that announces its size is refused before it comes.
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxReplyBytes));
         if (request.method == "POST") {
             curl_easy_setopt(easy, CURLOPT_POST, 1L);
             curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
@@ -69,7 +83,9 @@ struct CurlHttpClient::Transfer {
             long status = 0;
             curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
             r.status = static_cast<int>(status);
-            r.body = std::move(body);
+            r.body = std::move(body.bytes);
+        } else if (body.tooLong || code == CURLE_FILESIZE_EXCEEDED) {
+            r.error = "the reply is longer than " + std::to_string(request.maxReplyBytes) + " bytes";
         } else {
             r.timedOut = code == CURLE_OPERATION_TIMEDOUT;
             r.error = curl_easy_strerror(code);

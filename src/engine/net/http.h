@@ -11,7 +11,8 @@
 //    place that needs it is the consent region check).
 //  - Every request has a time-out. Only https:// addresses are sent, and plain http://
 //    to a loopback host (local services and tests); anything else is refused with one
-//    log line and no request. Header values are never logged.
+//    log line and no request. Header values are never logged. A reply larger than the
+//    request's maxReplyBytes is an error, not a body.
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -29,6 +30,8 @@ struct HttpRequest {
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
     double timeoutSeconds = 30;
+    // A longer reply is cut off and reported as an error, never handed on.
+    size_t maxReplyBytes = 1u << 20;
 };
 
 struct HttpResponse {

@@ -58,7 +58,7 @@ engine::Task<std::optional<std::map<std::string, std::string>>> DesktopRemoteCon
     } else {
         engine::HttpRequest request;
         request.url = _address;
-        request.timeoutSeconds = kTimeoutSeconds;
+        request.timeoutSeconds = engine::Settings::Main().GetNumber("remote_config_timeout", kTimeoutSeconds);
         engine::HttpResponse reply = co_await engine::Fetch(std::move(request));
         if (!reply.Ok()) {
             Log("fetch failed (" + (reply.error.empty() ? "status " + std::to_string(reply.status) : reply.error) + ")");
