@@ -118,6 +118,33 @@ TEST_F(UiTest, NonInteractableButtonCatchesTheTouchButNeverClicks) {
     EXPECT_EQ(counters[cu], 1);
 }
 
+// A button's label and picture press and grey out with its face; a button inside it
+// keeps its own look.
+TEST_F(UiTest, PressedAndDisabledLooksReachTheContentButNotAnInnerButton) {
+    Node* face = Box(scene.Root(), "face", {0, 0}, {300, 200});
+    Node* label = face->AddChild("Label");
+    label->Stretch();
+    auto* text = label->AddComponent<Text>("GO", 40, Color::White());
+    Node* inner = Box(face, "inner", {100, 50}, {40, 40});
+    Clicks(face);
+    Clicks(inner);
+    auto tint = [](Node* n) { return n->GetComponent<Graphic>()->tint(); };
+
+    Input::PointerDown(scene, {400, 640});  // on the face, away from the inner button
+    EXPECT_LT(text->tint().r, 1);
+    EXPECT_EQ(text->tint().r, tint(face).r);
+    EXPECT_FLOAT_EQ(tint(inner).r, 1);
+    Input::PointerUp(scene, {400, 640});
+    EXPECT_FLOAT_EQ(text->tint().r, 1);
+
+    face->GetComponent<Button>()->SetInteractable(false);
+    EXPECT_LT(text->tint().a, 1);
+    EXPECT_EQ(text->tint().a, tint(face).a);
+    EXPECT_FLOAT_EQ(tint(inner).a, 1);
+    face->GetComponent<Button>()->SetInteractable(true);
+    EXPECT_FLOAT_EQ(text->tint().a, 1);
+}
+
 TEST(RichText, ParsesSpritesLinksAndColours) {
     auto spans = ParseRichText("Get <sprite=0> 25 <link=\"terms\">Terms</link> <color=#FF0000>red</color><b>!</b>");
     ASSERT_EQ(spans.size(), 7u);

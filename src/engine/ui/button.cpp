@@ -18,10 +18,21 @@ bool Button::IsInteractable() const {
     return true;
 }
 
+namespace {
+
+// The graphics of the node and of its children, down to (not into) another button.
+void TintTree(Node* node, Color tint, bool top) {
+    if (!top && node->GetComponent<Button>()) return;
+    for (auto& c : node->Components())
+        if (auto* g = dynamic_cast<Graphic*>(c.get())) g->SetTint(tint);
+    for (size_t i = 0; i < node->ChildCount(); ++i) TintTree(node->Child(i), tint, false);
+}
+
+}  // namespace
+
 void Button::ApplyLook() {
     Color tint = !IsInteractable() ? Color(0.75f, 0.75f, 0.75f, 0.6f) : _pressed ? Color(0.82f, 0.82f, 0.82f, 1) : Color::White();
-    for (auto& c : GetNode()->Components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get())) g->SetTint(tint);
+    TintTree(GetNode(), tint, true);
 }
 
 void Button::OnPointerDown(Vector2) {

@@ -1,6 +1,7 @@
 #pragma once
-// A clickable control. While pressed its graphics darken and it shrinks a little; a
-// button that is not interactable (itself or through a CanvasGroup above it) greys out,
+// A clickable control. While pressed its graphics (its own and its content's, down to
+// any button inside it) darken and it shrinks a little; a button that is not
+// interactable (itself or through a CanvasGroup above it) greys out with its content,
 // still catches the touch that lands on it, and never raises OnClick.
 #include "engine/event/event.h"
 #include "engine/ui/input.h"
