@@ -129,6 +129,29 @@ screenshot OUT/sign-out.png
 quit
 EOF
 
+# Declining the terms: the alert that explains why they are needed.
+run alert <<EOF
+wait 1
+tap PreloadScene/TermPanel/TermPanelBottomRT/DeclineButton
+wait 0.6
+screenshot OUT/alert.png
+quit
+EOF
+
+# The seventh solve invites to the video channel.
+autoplay channel 6
+run channel <<EOF
+wait 3
+tap WelcomeScene/PlayButton
+wait 1
+tap GameScene/PlayPanel/QuickSolveButton
+wait 0.5
+key Return
+wait 1.5
+screenshot OUT/channel.png
+quit
+EOF
+
 # The idle coins, after a day away.
 run idle <<EOF
 $consent
