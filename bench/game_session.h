@@ -60,9 +60,17 @@ public:
         engine::Input::Tap(*scene, n->WorldRect().Center());
         return true;
     }
-    // Welcome screen, play, and the puzzle screen settled.
+    // Past the consent panels, the welcome screen, play, the first start's tutorial
+    // skipped, and the puzzle screen settled.
     bool OpenPuzzle() {
+        for (const char* panel : {"PreloadScene/TermPanel/TermPanelBottomRT/AcceptButton",
+                                  "PreloadScene/AdPanel/AdPanelBottomRT/AcceptButton"}) {
+            for (int i = 0; i < 120 && !Tap(panel); ++i) Frames(1);
+            Frames(12);
+        }
         for (int i = 0; i < 600 && !Tap("WelcomeScene/PlayButton"); ++i) Frames(1);
+        Frames(60);
+        if (Tap("GameScene/TutorialPanel/Step1/Card/SkipButton")) Frames(1);
         Frames(120);
         return scene->Find("GameScene/PlayPanel/TrayPanel") != nullptr;
     }

@@ -52,7 +52,7 @@ for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1
 
 echo "window, start-up and syncs..." >&2
 DISPLAY="$display" SDL_AUDIODRIVER=dummy python3 - "$build" "$root" "$work" <<'PY' >"$work/window.json"
-import json, os, re, statistics, subprocess, sys, tempfile, time
+import json, os, re, shutil, statistics, subprocess, sys, tempfile, time
 build, root, work = sys.argv[1:4]
 quibbo = os.path.join(build, "quibbo")
 floor = os.path.join(build, "bench", "floor")
@@ -75,10 +75,19 @@ def cpu_ns(pid):
     return total
 
 out = {}
+# A returning player: consent given and a first puzzle solved (the bot plays it).
+played = fresh()
+subprocess.run([quibbo, "--headless", "--data-dir", played, "--seed", "1", "--autoplay", "1"],
+               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+
+def returning():
+    d = fresh()
+    shutil.copytree(played, d, dirs_exist_ok=True)
+    return d
+
 # Idle: the puzzle screen standing still in a window, beside a bare SDL loop at 60 Hz.
-idle = script("waitfor WelcomeScene/PlayButton\ntap WelcomeScene/PlayButton\nwait 1\n"
-              "tap GameScene/TutorialPanel/Step1/Card/SkipButton\nwait 44\nquit\n")
-game = subprocess.Popen([quibbo, "--data-dir", fresh(), "--seed", "1", "--script", idle],
+idle = script("waitfor WelcomeScene/PlayButton\ntap WelcomeScene/PlayButton\nwait 45\nquit\n")
+game = subprocess.Popen([quibbo, "--data-dir", returning(), "--seed", "1", "--script", idle],
                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 bare = subprocess.Popen([floor, "loop", "45"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 time.sleep(10)
@@ -96,7 +105,7 @@ def wall(cmd):
 
 # Launch to the welcome screen drawn, in a window (the run ends one frame after it shows).
 shown = script("waitfor WelcomeScene/PlayButton\nwait 0.01\nquit\n")
-pairs = [(wall([quibbo, "--data-dir", fresh(), "--seed", "1", "--script", shown]), wall([floor, "window"]))
+pairs = [(wall([quibbo, "--data-dir", returning(), "--seed", "1", "--script", shown]), wall([floor, "window"]))
          for _ in range(7)]
 out["launch_s"] = statistics.median(a for a, _ in pairs)
 out["launch_floor_s"] = statistics.median(b for _, b in pairs)
@@ -104,15 +113,22 @@ out["launch_floor_s"] = statistics.median(b for _, b in pairs)
 # Headless start to the welcome screen against loading the same libraries, starting
 # SDL and reading the same files (those the game opens for reading, found with strace).
 headless = [quibbo, "--headless", "--seed", "1", "--script", shown]
+# Syncs of a first start: an empty data folder, the consent panels accepted.
+consent = script("waitfor PreloadScene/TermPanel/TermPanelBottomRT/AcceptButton\n"
+                 "tap PreloadScene/TermPanel/TermPanelBottomRT/AcceptButton\n"
+                 "waitfor PreloadScene/AdPanel/AdPanelBottomRT/AcceptButton\n"
+                 "tap PreloadScene/AdPanel/AdPanelBottomRT/AcceptButton\n"
+                 "waitfor WelcomeScene/PlayButton\nquit\n")
 trace = os.path.join(work, "trace")
-data = fresh()
-subprocess.run(["strace", "-f", "-e", "trace=openat,fsync,fdatasync,sync_file_range", "-o", trace] +
-               headless[:1] + ["--data-dir", data] + headless[1:],
+subprocess.run(["strace", "-f", "-e", "trace=fsync,fdatasync,sync_file_range", "-o", trace, quibbo, "--headless",
+                "--seed", "1", "--data-dir", fresh(), "--script", consent],
                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
-files, syncs = [], 0
+syncs = sum(1 for line in open(trace) if re.search(r"\b(fsync|fdatasync|sync_file_range)\(", line) and "= 0" in line)
+# The files a (returning) start opens for reading.
+subprocess.run(["strace", "-f", "-e", "trace=openat", "-o", trace] + headless[:1] + ["--data-dir", returning()] +
+               headless[1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+files = []
 for line in open(trace):
-    if re.search(r"\b(fsync|fdatasync|sync_file_range)\(", line) and "= 0" in line:
-        syncs += 1
     m = re.search(r'openat\(AT_FDCWD, "([^"]+)", O_RDONLY[^)]*\) = \d+', line)
     if m:
         p = m.group(1)
@@ -121,7 +137,7 @@ for line in open(trace):
             files.append(p)
 out["cold_syncs"] = syncs
 out["start_files"] = len(files)
-pairs = [(wall(headless[:1] + ["--data-dir", fresh()] + headless[1:]), wall([floor, "start"] + files))
+pairs = [(wall(headless[:1] + ["--data-dir", returning()] + headless[1:]), wall([floor, "start"] + files))
          for _ in range(11)]
 out["start_s"] = statistics.median(a for a, _ in pairs)
 out["start_floor_s"] = statistics.median(b for _, b in pairs)
@@ -160,11 +176,11 @@ rows = [
     ("save work on the frame that takes the tap (worst)", f"{tap:.3f} ms",
      f"{c('BM_TapFrameBackgroundVsInFrameSave', 'in_frame_us') / 1000:.2f} ms (save inside the frame)", "-",
      "<= 1 ms", tap <= 1),
-    ("process start -> welcome screen, headless", f"{w['start_s'] * 1000:.0f} ms",
+    ("process start -> welcome screen, headless, returning player", f"{w['start_s'] * 1000:.0f} ms",
      f"{w['start_floor_s'] * 1000:.0f} ms (libraries + SDL + {w['start_files']} files)", f"{w['start_ratio']:.2f}x",
      "<= 1.3x", w["start_ratio"] <= 1.3),
-    ("syncs on a cold start", str(w["cold_syncs"]), "-", "-", "<= 3", w["cold_syncs"] <= 3),
-    ("windowed under Xvfb: launch -> welcome drawn", f"{w['launch_s']:.3f} s",
+    ("syncs on a first start (consent accepted)", str(w["cold_syncs"]), "-", "-", "<= 3", w["cold_syncs"] <= 3),
+    ("windowed under Xvfb: launch -> welcome drawn, returning player", f"{w['launch_s']:.3f} s",
      f"{w['launch_floor_s']:.3f} s (bare window, one frame)", f"{w['launch_s'] / w['launch_floor_s']:.1f}x",
      "< 0.25 s", w["launch_s"] < 0.25),
     ("package (stripped binary + assets)", f"{size / 1e6:.2f} MB", f"binary {binary / 1e6:.2f} MB", "-",
