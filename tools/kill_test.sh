@@ -4,10 +4,9 @@
 # start must reach the welcome screen with nothing lost:
 #   - no record file is torn (a torn one would be moved aside as "*.corrupt");
 #   - the pack position never goes backwards;
-#   - coins never fall, and rise only with a solve or with a purchase that was bought.
-#     A bought pack is marked applied right after its coins are saved; a kill in that
-#     one-sync window pays the pack again when the store delivers it once more at the
-#     next start. That is counted apart from the losses.
+#   - coins never fall, and rise only with a solve or with a purchase that was bought,
+#     and a bought pack pays once (its coins and its paid mark are one write; the store
+#     delivers an unfinished purchase again at the next start).
 # Every tenth round begins on a fresh data folder, so first starts are killed too.
 # Prints one line: kills, starts and the losses found; exits 1 when there is one.
 #
@@ -64,7 +63,7 @@ quit
 EOF
 
 pack_coins=2000  # what the bought pack pays
-kills=0 starts=0 rounds=0 losses=0 purchases=0 bought_again=0
+kills=0 starts=0 rounds=0 losses=0 purchases=0
 coins=-1 index=-1
 report=""
 loss() {
@@ -103,7 +102,7 @@ check() {
     if [ "$bought" = 1 ]; then
       local paid=$((now_coins - coins))
       if [ "$paid" -eq $((2 * pack_coins)) ]; then
-        bought_again=$((bought_again + 1))
+        loss "a purchase of $pack_coins coins was paid twice ($coins to $now_coins)"
       elif [ "$paid" -ne 0 ] && [ "$paid" -ne "$pack_coins" ]; then
         loss "a purchase of $pack_coins coins changed the balance from $coins to $now_coins"
       fi
@@ -144,5 +143,5 @@ while [ "$kills" -lt "$kills_wanted" ]; do
   check "$bought"
 done
 
-echo "kill test: $kills kills, $starts starts, $purchases purchase rounds, $bought_again purchases paid again, $losses losses${report}"
+echo "kill test: $kills kills, $starts starts, $purchases purchase rounds, $losses losses${report}"
 [ "$losses" = 0 ]

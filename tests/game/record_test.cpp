@@ -14,6 +14,7 @@ LocalData SampleLocal() {
     d.Language = LangType::IT;
     d.StopAd = 1;
     d.PaidAhead = {{LevelType::EN, 12}, {LevelType::BEST_OF_2019, 300}};
+    d.AppliedPurchases = {"sandbox-1", "txn-Ü-2"};
     return d;
 }
 
@@ -107,32 +108,44 @@ TEST(RecordCodec, WellFramedButWrongContentIsRefused) {
     EXPECT_FALSE(DecodeRecord(Reframe(bytes), SampleGame(), &why).has_value());
     EXPECT_NE(why.find("flag"), std::string::npos) << why;
 
-    // A language outside the enumeration (with nothing paid ahead, the Language field
-    // sits 12 bytes before the end of the payload).
+    // A language outside the enumeration (with nothing paid ahead and no purchase on
+    // record, the Language field sits 16 bytes before the end of the payload).
     LocalData plain = SampleLocal();
     plain.PaidAhead.clear();
+    plain.AppliedPurchases.clear();
     bytes = EncodeRecord(plain);
-    bytes[bytes.size() - 4 - 12] = 9;
+    bytes[bytes.size() - 4 - 16] = 9;
     EXPECT_FALSE(DecodeRecord(Reframe(bytes), LocalData{}, &why).has_value());
     EXPECT_NE(why.find("language"), std::string::npos) << why;
 
-    // A pack outside the enumeration among the paid marks (the last pair's pack value).
-    bytes = EncodeRecord(SampleLocal());
-    bytes[bytes.size() - 4 - 8] = 77;
+    // A pack outside the enumeration among the paid marks (the last pair's pack value,
+    // before the empty list of purchases).
+    LocalData marks = SampleLocal();
+    marks.AppliedPurchases.clear();
+    bytes = EncodeRecord(marks);
+    bytes[bytes.size() - 4 - 12] = 77;
     EXPECT_FALSE(DecodeRecord(Reframe(bytes), LocalData{}, &why).has_value());
     EXPECT_NE(why.find("pack"), std::string::npos) << why;
 }
 
-TEST(RecordCodec, ThePlayersRecordOfTheFirstFormatStillReads) {
-    // Version 1 ended after StopAd: the same record without the paid marks' count.
-    LocalData old = SampleLocal();
-    old.PaidAhead.clear();
-    std::string bytes = EncodeRecord(old);
-    bytes.erase(bytes.size() - 8, 4);
-    bytes[6] = 1;
-    bytes[7] = 0;
-    const uint32_t length = static_cast<uint32_t>(bytes.size() - 16);
-    for (int i = 0; i < 4; ++i) bytes[8 + i] = static_cast<char>((length >> (8 * i)) & 0xff);
-    std::string why;
-    EXPECT_EQ(DecodeRecord(Reframe(bytes), LocalData{}, &why), old) << why;
+TEST(RecordCodec, ThePlayersRecordsOfEarlierFormatsStillRead) {
+    // Version 1 ended after StopAd; version 2 after the paid marks. The same record
+    // without the later lists' counts, under the older version number.
+    struct Case {
+        uint16_t version;
+        size_t droppedCounts;
+    };
+    for (const Case& c : {Case{1, 2}, Case{2, 1}}) {
+        LocalData old = SampleLocal();
+        old.PaidAhead.clear();
+        old.AppliedPurchases.clear();
+        std::string bytes = EncodeRecord(old);
+        bytes.erase(bytes.size() - 4 - 4 * c.droppedCounts, 4 * c.droppedCounts);
+        bytes[6] = static_cast<char>(c.version);
+        bytes[7] = 0;
+        const uint32_t length = static_cast<uint32_t>(bytes.size() - 16);
+        for (int i = 0; i < 4; ++i) bytes[8 + i] = static_cast<char>((length >> (8 * i)) & 0xff);
+        std::string why;
+        EXPECT_EQ(DecodeRecord(Reframe(bytes), LocalData{}, &why), old) << "version " << c.version << ": " << why;
+    }
 }

@@ -218,6 +218,15 @@ TEST_F(StoreTest, APurchaseDeliveredTwicePaysOnceAndAnUnknownOnePaysNothing) {
     Restart();  // the applied ids outlive the run
     iap->ProcessPurchase(Delivered(ProductNames::HUGE_PACK, "same"));
     EXPECT_EQ(Coins(), before + 250);
+
+    // A stop right after the coins were saved, before the purchase was marked anywhere
+    // else: the coin record itself knows the purchase, so delivering it again pays nothing.
+    iap->ProcessPurchase(Delivered(ProductNames::HUGE_PACK, "cut-short"));
+    EXPECT_EQ(Coins(), before + 500);
+    engine::PrefStore::Main().DeleteKey(IAPManager::kAppliedKey);
+    Restart();
+    iap->ProcessPurchase(Delivered(ProductNames::HUGE_PACK, "cut-short"));
+    EXPECT_EQ(Coins(), before + 500);
 }
 
 TEST_F(StoreTest, TheSandboxStoreAsksThenBuysOrReportsTheCancel) {

@@ -99,6 +99,15 @@ private:
         auto* call = static_cast<Call*>(fetch->userData);
         HttpResponse& r = call->response;
         r.status = fetch->status;
+        if (fetch->numBytes > call->request.maxReplyBytes) {
+            // Too long to be a reply of ours: an error, not a body (as on the desktop).
+            r.status = 0;
+            r.error = "the reply is longer than " + std::to_string(call->request.maxReplyBytes) + " bytes";
+            emscripten_fetch_close(fetch);
+            call->fetch = nullptr;
+            call->owner->Finish(call);
+            return;
+        }
         if (fetch->numBytes > 0) r.body.assign(fetch->data, static_cast<size_t>(fetch->numBytes));
         if (r.status == 0) {
             // No reply: a refused or failed connection, an address the browser blocks, or

@@ -11,6 +11,7 @@
 #include "game/instance.h"
 #include "game/puzzle/game_scene.h"
 #include "game/rewards/claim_coin_dialog.h"
+#include "game/rewards/coin_balance.h"
 #include "game/rewards/store_panel.h"
 #include "game/services/advert_manager.h"
 #include "game/services/analytics_manager.h"
@@ -156,8 +157,13 @@ pur::ProcessingResult IAPManager::ProcessPurchase(const pur::Product& purchased)
 void IAPManager::ApplyCoins(const ProductInfo& info, const std::string& transaction) {
     Config& config = Config::Instance();
     if (config.LocalData) {
-        const int64_t sum = static_cast<int64_t>(config.LocalData->CoinCount) + info.coins;
-        config.LocalData->CoinCount = static_cast<int32_t>(std::min<int64_t>(sum, INT32_MAX));
+        config.LocalData->CoinCount = ClampCoins(static_cast<int64_t>(config.LocalData->CoinCount) + info.coins);
+        // The purchase is known as paid by the same write that holds its coins.
+        if (!transaction.empty()) {
+            auto& applied = config.LocalData->AppliedPurchases;
+            applied.push_back(transaction);
+            if (applied.size() > kCoinRecordKept) applied.erase(applied.begin(), applied.end() - kCoinRecordKept);
+        }
         if (StorageManager::Instance) StorageManager::Instance->SaveLocalData();
         else engine::Log::Error("purchase: no StorageManager; the coins are not saved");
     } else {
@@ -221,6 +227,10 @@ void IAPManager::RestorePurchases() {
 }
 
 bool IAPManager::AlreadyApplied(const std::string& transaction) const {
+    const auto& local = Config::Instance().LocalData;
+    if (local && std::find(local->AppliedPurchases.begin(), local->AppliedPurchases.end(), transaction) !=
+                     local->AppliedPurchases.end())
+        return true;
     auto text = engine::PrefStore::Main().GetString(kAppliedKey);
     if (!text) return false;
     nlohmann::json ids = nlohmann::json::parse(*text, nullptr, false);

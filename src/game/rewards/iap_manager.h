@@ -53,6 +53,8 @@ public:
     // The ids of delivered purchases already applied, as one preference entry.
     static constexpr const char* kAppliedKey = "iap_applied_transactions";
     static constexpr size_t kAppliedKept = 200;
+    // Coin purchases also noted in the coin record itself (the latest ones).
+    static constexpr size_t kCoinRecordKept = 20;
 
     // The purchasing module (the scene sets the sandbox store on desktop).
     sdk::purchasing::IPurchasingModule* Module = nullptr;

@@ -179,6 +179,8 @@ std::string EncodeRecord(const LocalData& d) {
         w.I32(static_cast<int32_t>(pack));
         w.I32(position);
     }
+    w.U32(static_cast<uint32_t>(d.AppliedPurchases.size()));
+    for (const std::string& id : d.AppliedPurchases) w.Text(id);
     return Frame(RecordKind::LOCAL_DATA, w.Out());
 }
 
@@ -240,6 +242,10 @@ std::optional<LocalData> DecodeRecord(std::string_view bytes, const LocalData&, 
             if (auto type = LevelTypeFromValue(pack)) d.PaidAhead[*type] = position;
             else r.Fail("unknown pack " + std::to_string(pack));
         }
+    }
+    if (version >= 3) {
+        const uint32_t n = r.Count(4);
+        for (uint32_t i = 0; i < n && r.Ok(); ++i) d.AppliedPurchases.push_back(r.Text());
     }
     return Finish(r, std::move(d), whyNot);
 }

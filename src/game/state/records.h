@@ -69,6 +69,10 @@ public:
     // the progress record is saved; a progress record found behind it lost its save,
     // and the solve is recovered instead of being played and paid again.
     std::map<game::LevelType, int32_t> PaidAhead;
+    // The latest store purchases whose coins are in CoinCount, by transaction id: written
+    // in the same write as the coins, so a purchase delivered again after a stop between
+    // crediting and completing it is known as paid.
+    std::vector<std::string> AppliedPurchases;
 };
 
 // Tuning values that remote configuration can change.
