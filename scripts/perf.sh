@@ -23,13 +23,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The package: a size-optimised build, stripped, next to a copy of the assets.
+# The package: a size-optimised build (link-time optimisation, unused sections
+# dropped), stripped, next to a copy of the assets.
 pkg_build="$build/package-build"
-if [ ! -f "$pkg_build/build.ninja" ]; then
-  cmake -S "$root" -B "$pkg_build" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
-    -DQUIBBO_BUILD_TESTS=OFF -DQUIBBO_BUILD_BENCH=OFF -DQUIBBO_BUILD_TOOLS=OFF \
-    -DCMAKE_CXX_FLAGS="-ffunction-sections -fdata-sections" -DCMAKE_EXE_LINKER_FLAGS="-Wl,--gc-sections" >/dev/null
-fi
+cmake -S "$root" -B "$pkg_build" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
+  -DQUIBBO_BUILD_TESTS=OFF -DQUIBBO_BUILD_BENCH=OFF -DQUIBBO_BUILD_TOOLS=OFF -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=ON \
+  -DCMAKE_CXX_FLAGS="-ffunction-sections -fdata-sections" -DCMAKE_EXE_LINKER_FLAGS="-Wl,--gc-sections" >/dev/null
 cmake --build "$pkg_build" --target quibbo >/dev/null
 rm -rf "$build/package"
 mkdir -p "$build/package"
