@@ -6,6 +6,7 @@
 #include "engine/platform/clock.h"
 #include "engine/platform/log.h"
 #include "engine/platform/settings.h"
+#include "sdk/stand_in_ui.h"
 
 namespace sdk {
 
@@ -37,14 +38,6 @@ engine::Image* AddImage(engine::Node* parent, const char* name, Vector2 at, Vect
     image->cornerRadius = radius;
     image->raycastTarget = false;
     return image;
-}
-
-engine::Text* AddLabel(engine::Node* parent, const char* name, Vector2 at, Vector2 size, const std::string& text,
-                       float fontSize, Color colour, bool bold) {
-    auto* label = AddNode(parent, name, at, size)->AddComponent<engine::Text>(text, fontSize, colour);
-    if (bold) label->SetFontStyle(engine::FontStyle::Bold);
-    label->SetAutoSize(true, fontSize / 2);
-    return label;
 }
 
 double NonNegative(const engine::Settings& settings, const char* key, double fallback) {

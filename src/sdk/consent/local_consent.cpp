@@ -10,6 +10,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "sdk/stand_in_ui.h"
 
 namespace sdk::consent {
 
@@ -30,23 +31,10 @@ ConsentStatus FromText(const std::string& text) {
 
 using engine::Color;
 
-engine::Text* Label(engine::Node* parent, const char* name, engine::Vector2 at, engine::Vector2 size,
-                    const std::string& text, float fontSize, Color colour, bool bold) {
-    engine::Node* node = parent->AddChild(name);
-    node->Place(at, size);
-    auto* label = node->AddComponent<engine::Text>(text, fontSize, colour);
-    if (bold) label->SetFontStyle(engine::FontStyle::Bold);
-    label->SetAutoSize(true, fontSize / 2);
-    return label;
-}
-
+// A button of the form: 520 x 96 with its label.
 engine::Button* FormButton(engine::Node* parent, const char* name, engine::Vector2 at, const std::string& text,
                            Color face, Color ink) {
-    engine::Node* node = parent->AddChild(name);
-    node->Place(at, {520, 96});
-    node->AddComponent<engine::Image>(face)->cornerRadius = 24;
-    Label(node, "Label", {0, 0}, {480, 80}, text, 34, ink, true);
-    return node->AddComponent<engine::Button>();
+    return AddFlatButton(parent, name, at, {520, 96}, {480, 80}, text, 34, face, ink);
 }
 
 class LocalForm : public IConsentForm {
@@ -83,9 +71,9 @@ private:
         auto say = [&owner](const char* key, const char* english) {
             return owner ? owner->Say(key, english) : std::string(english);
         };
-        Label(card, "Partner", {0, 270}, {580, 40}, say("consent_form_partner", "OUR AD PARTNER"), 24, soft, true);
-        Label(card, "Title", {0, 200}, {580, 70}, say("consent_form_title", "Your privacy choices"), 44, ink, true);
-        engine::Text* body = Label(card, "Text", {0, 70}, {560, 170},
+        AddLabel(card, "Partner", {0, 270}, {580, 40}, say("consent_form_partner", "OUR AD PARTNER"), 24, soft, true);
+        AddLabel(card, "Title", {0, 200}, {580, 70}, say("consent_form_title", "Your privacy choices"), 44, ink, true);
+        engine::Text* body = AddLabel(card, "Text", {0, 70}, {560, 170},
                                    say("consent_form_text",
                                        "May our ad partner use data from this device to choose the ads you see? "
                                        "You get ads either way."),

@@ -9,6 +9,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "sdk/stand_in_ui.h"
 
 namespace sdk::purchasing {
 
@@ -16,23 +17,9 @@ using engine::Color;
 using nlohmann::json;
 
 namespace {
-engine::Text* Label(engine::Node* parent, const char* name, engine::Vector2 at, engine::Vector2 size,
-                    const std::string& text, float fontSize, Color colour, bool bold) {
-    engine::Node* node = parent->AddChild(name);
-    node->Place(at, size);
-    auto* label = node->AddComponent<engine::Text>(text, fontSize, colour);
-    if (bold) label->SetFontStyle(engine::FontStyle::Bold);
-    label->SetAutoSize(true, fontSize / 2);
-    return label;
-}
-
 engine::Button* DialogButton(engine::Node* parent, const char* name, engine::Vector2 at, const std::string& text,
                              Color face, Color ink) {
-    engine::Node* node = parent->AddChild(name);
-    node->Place(at, {230, 96});
-    node->AddComponent<engine::Image>(face)->cornerRadius = 24;
-    Label(node, "Label", {0, 0}, {210, 80}, text, 36, ink, true);
-    return node->AddComponent<engine::Button>();
+    return AddFlatButton(parent, name, at, {230, 96}, {210, 80}, text, 36, face, ink);
 }
 }  // namespace
 
@@ -181,10 +168,10 @@ void SandboxStore::ShowDialog(const Product& product) {
     card->AddComponent<engine::Image>(Color::White())->cornerRadius = 30;
     const Color ink = Color::Rgb255(40, 44, 60);
     const Color soft = Color::Rgb255(120, 124, 140);
-    Label(card, "Store", {0, 180}, {580, 44}, "SANDBOX STORE", 26, soft, true);
-    Label(card, "Product", {0, 110}, {580, 70}, product.definition.title, 44, ink, true);
-    Label(card, "Price", {0, 40}, {580, 60}, product.definition.price, 40, Color::Rgb255(30, 140, 80), true);
-    Label(card, "Note", {0, -30}, {580, 44}, "Test purchase: no money is charged.", 26, soft, false);
+    AddLabel(card, "Store", {0, 180}, {580, 44}, "SANDBOX STORE", 26, soft, true);
+    AddLabel(card, "Product", {0, 110}, {580, 70}, product.definition.title, 44, ink, true);
+    AddLabel(card, "Price", {0, 40}, {580, 60}, product.definition.price, 40, Color::Rgb255(30, 140, 80), true);
+    AddLabel(card, "Note", {0, -30}, {580, 44}, "Test purchase: no money is charged.", 26, soft, false);
     DialogButton(card, "CancelButton", {-135, -150}, "CANCEL", Color::Rgb255(226, 230, 238), ink)
         ->OnClick.Add(this, [this] { Cancel(); });
     DialogButton(card, "BuyButton", {135, -150}, "BUY", Color::Rgb255(66, 133, 244), Color::White())
