@@ -10,16 +10,11 @@ float CanvasAspectRatio::MatchFor(engine::Vector2 screen) {
     return screen.x / screen.y > kReferenceRatio ? 1.0f : 0.0f;
 }
 
-void CanvasAspectRatio::Apply() {
-    _screenGeneration = engine::Screen::Generation();
+void CanvasAspectRatio::Adapt() {
     if (auto* scaler = GetNode()->GetComponent<engine::CanvasScaler>()) {
         scaler->match = MatchFor(engine::Screen::Size());
         scaler->Apply();
     }
-}
-
-void CanvasAspectRatio::Update(float /*deltaTime*/) {
-    if (_screenGeneration != engine::Screen::Generation()) Apply();
 }
 
 }  // namespace game

@@ -6,24 +6,18 @@
 // thus always fits. Decided when first activated and again when the screen changes
 // (a desktop window can be resized to any shape).
 #include "engine/math/vector.h"
-#include "engine/scene/component.h"
+#include "game/ui/screen_adapter.h"
 
 namespace game {
 
-class CanvasAspectRatio : public engine::Component {
+class CanvasAspectRatio : public ScreenAdapter {
 public:
     static constexpr float kReferenceRatio = 800.0f / 1280.0f;
     // The match value for a screen of this many pixels.
     static float MatchFor(engine::Vector2 screen);
 
-    void Apply();
-
 protected:
-    void Awake() override { Apply(); }
-    void Update(float /*deltaTime*/) override;
-
-private:
-    unsigned _screenGeneration = 0;
+    void Adapt() override;
 };
 
 }  // namespace game

@@ -12,14 +12,9 @@ engine::Vector2 RectResize::SizeFor(float ratio) {
     return {800 / ratio * kReference, 800 / ratio};
 }
 
-void RectResize::Apply() {
-    _screenGeneration = engine::Screen::Generation();
+void RectResize::Adapt() {
     const engine::Vector2 screen = engine::Screen::Size();
     GetNode()->SetSize(SizeFor(screen.y > 0 ? screen.x / screen.y : 0));
-}
-
-void RectResize::Update(float /*deltaTime*/) {
-    if (_screenGeneration != engine::Screen::Generation()) Apply();
 }
 
 }  // namespace game

@@ -4,23 +4,17 @@
 // one 800 / ratio high, the other side following at 0.625. Meant for backgrounds that
 // must reach every edge. Set when first activated and again when the screen changes.
 #include "engine/math/vector.h"
-#include "engine/scene/component.h"
+#include "game/ui/screen_adapter.h"
 
 namespace game {
 
-class RectResize : public engine::Component {
+class RectResize : public ScreenAdapter {
 public:
     // The size for a screen of width / height `ratio`.
     static engine::Vector2 SizeFor(float ratio);
 
-    void Apply();
-
 protected:
-    void Awake() override { Apply(); }
-    void Update(float /*deltaTime*/) override;
-
-private:
-    unsigned _screenGeneration = 0;
+    void Adapt() override;
 };
 
 }  // namespace game
