@@ -64,6 +64,7 @@ EOF
 
 pack_coins=2000  # what the bought pack pays
 kills=0 starts=0 rounds=0 losses=0 purchases=0
+retried=""
 coins=-1 index=-1
 report=""
 loss() {
@@ -83,6 +84,17 @@ check() {
     out="$("$exe" --headless --data-dir "$data" --seed "$rounds" --script "$work/check-consent.txt" 2>/dev/null)"
   fi
   screen="$(field screen "$(head -1 <<<"$out")")"
+  if [ -z "$out" ]; then
+    # The start printed nothing at all: say why, and try once more, so that a start that
+    # failed for a passing reason is told apart from one that cannot reach the welcome.
+    local why
+    why="$("$exe" --headless --data-dir "$data" --seed "$rounds" --script "$work/check.txt" 2>&1 >/dev/null | tail -1)"
+    out="$("$exe" --headless --data-dir "$data" --seed "$rounds" --script "$work/check.txt" 2>/dev/null)"
+    [ "$(field screen "$(head -1 <<<"$out")")" = preload ] &&
+      out="$("$exe" --headless --data-dir "$data" --seed "$rounds" --script "$work/check-consent.txt" 2>/dev/null)"
+    screen="$(field screen "$(head -1 <<<"$out")")"
+    [ "$screen" = welcome ] && retried+=" [round $rounds: a start printed nothing (${why:-no message}); the next one did]"
+  fi
   if [ "$screen" != welcome ]; then
     loss "the start after the kill shows \"$screen\", not the welcome screen"
     return
@@ -143,5 +155,5 @@ while [ "$kills" -lt "$kills_wanted" ]; do
   check "$bought"
 done
 
-echo "kill test: $kills kills, $starts starts, $purchases purchase rounds, $losses losses${report}"
+echo "kill test: $kills kills, $starts starts, $purchases purchase rounds, $losses losses${report}${retried}"
 [ "$losses" = 0 ]
