@@ -27,7 +27,7 @@
 #include "game/state/storage_manager.h"
 #include "game/state/sync_manager.h"
 #include "game/ui/audio_manager.h"
-#include "game/ui/canvas_aspect_ratio.h"
+#include "game/ui/canvas_shape.h"
 #include "game/ui/dialog_manager.h"
 #include "game/ui/language.h"
 #include "game/ui/haptic_manager.h"

@@ -3,7 +3,7 @@
 #include "engine/platform/screen.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/canvas_scaler.h"
-#include "game/ui/canvas_aspect_ratio.h"
+#include "game/ui/canvas_shape.h"
 #include "game/ui/jump_movement.h"
 #include "game/ui/rect_resize.h"
 #include "game/ui/safe_area.h"

@@ -1,7 +1,7 @@
 #include "game/ui/rect_resize.h"
 
 #include "engine/platform/screen.h"
-#include "game/ui/canvas_aspect_ratio.h"
+#include "game/ui/canvas_shape.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/ui/canvas_aspect_ratio.h"
+#include "game/ui/canvas_shape.h"
 
 #include "engine/platform/screen.h"
 #include "engine/ui/canvas_scaler.h"
