@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@ using engine::Audio;
 // With SDL's dummy sound driver the mixer really runs, so holding and resuming the
 // channels can be watched.
 TEST(AudioFocus, SoundsHoldInTheBackgroundAndGoOnAfter) {
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");  // whatever the machine has
     ASSERT_TRUE(Audio::Init(true, QUIBBO_ASSETS_DIR)) << "no dummy audio device";
     engine::Node node("n");
     auto* playing = node.AddComponent<engine::AudioSource>();

@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 #include <vorbis/vorbisfile.h>
 
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -13,7 +14,9 @@
 namespace engine {
 
 struct AudioClip {
-    Mix_Chunk* chunk = nullptr;  // with a device
+    std::string file;
+    Mix_Chunk* chunk = nullptr;  // decoded when first played on a device
+    bool undecodable = false;
     float seconds = 0;
     ~AudioClip() {
         if (chunk) Mix_FreeChunk(chunk);
@@ -108,12 +111,11 @@ std::shared_ptr<AudioClip> Audio::Load(const std::string& path) {
     std::string file = (!path.empty() && path[0] == '/') ? path : s.assets + "/" + path;
     auto clip = std::make_shared<AudioClip>();
     bool ogg = file.size() > 4 && file.compare(file.size() - 4, 4, ".ogg") == 0;
+    // Only the length now; the samples are decoded when the sound first plays, so a
+    // start-up that loads every sound reads their headers and nothing more.
+    clip->file = file;
     clip->seconds = ogg ? OggSeconds(file) : WavSeconds(file);
-    if (s.device && (s.open || OpenDevice())) {
-        clip->chunk = Mix_LoadWAV(file.c_str());
-        if (clip->chunk) clip->seconds = static_cast<float>(clip->chunk->alen) / (44100.0f * 2 * 2);
-    }
-    if (clip->seconds < 0 && !clip->chunk) {
+    if (clip->seconds < 0) {
         Log::Error("cannot load sound " + path);
         clip = nullptr;
     }
@@ -165,6 +167,13 @@ void AudioSource::Play() {
     if (!_clip) return;
     Stop();
     auto& s = S();
+    if (s.device && !_clip->chunk && !_clip->undecodable && (s.open || OpenDevice())) {
+        _clip->chunk = Mix_LoadWAV(_clip->file.c_str());
+        if (!_clip->chunk) {
+            _clip->undecodable = true;
+            Log::Error("cannot decode sound " + _clip->file + ": " + Mix_GetError());
+        }
+    }
     if (s.device && _clip->chunk && (s.open || OpenDevice())) {
         if (s.paused) {
             SDL_PauseAudio(0);

@@ -81,13 +81,26 @@ bool SdlBackend::Init(const BackendOptions& options) {
         Canvas::SetCurrent(_offscreen->canvas.get());
         return true;
     }
+    // The window's pixels are plain memory shared with the display server, not a
+    // texture of a GPU context made for them.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     OpenWindowAtRememberedPlace();
     if (!_window) {
         _error = std::string("cannot open the window: ") + SDL_GetError();
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    // The page's canvas through WebGL; the browser composites it anyway.
     _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+#else
+    // The game draws in software into the window's own pixels, which stay between
+    // frames: a frame that changed a button sends just that button to the screen, and
+    // no graphics driver has to start (SDL's framebuffer hint is set before the window).
+    _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+    _drawsIntoWindow = _renderer != nullptr;
+    if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
+#endif
     if (!_renderer) {
         _error = std::string("cannot create a renderer: ") + SDL_GetError();
         return false;
@@ -309,7 +322,19 @@ SDL_Texture* SdlBackend::FrameTexture(bool& fresh) {
 }
 
 void SdlBackend::Draw(Scene& scene, bool full) {
-    if (_canvas) {
+    if (_canvas && _drawsIntoWindow) {
+        _canvas->SetViewSize(scene.Root()->Size());
+        _canvas->BeginFrame(true);
+        DrawScene(scene, *_canvas);
+        if (_canvas->FinishFrame(_options.background, full || _redrawAll)) {
+            SDL_RenderFlush(_renderer);
+            const SDL_Rect& drawn = _canvas->LastDrawn();
+            if (SDL_UpdateWindowSurfaceRects(_window, &drawn, 1) != 0) SDL_RenderPresent(_renderer);
+            ++_drawn;
+        }
+        _redrawAll = false;
+        Canvas::SetCurrent(_canvas.get());
+    } else if (_canvas) {
         _canvas->SetViewSize(scene.Root()->Size());
         // The frame is kept in a texture of its own, so that only what changed is drawn
         // again; without render targets every frame is drawn whole.
@@ -344,27 +369,39 @@ void SdlBackend::Draw(Scene& scene, bool full) {
 }
 
 bool SdlBackend::SaveScreenshot(Scene& scene, const std::string& path) {
-    if (!_offscreen) {
-        // Window mode: a private software canvas, drawn by the same code.
-        _offscreen = std::make_unique<Offscreen>();
-        _offscreen->surface =
-            SDL_CreateRGBSurfaceWithFormat(0, Screen::Width(), Screen::Height(), 32, SDL_PIXELFORMAT_ARGB8888);
-        _offscreen->renderer = _offscreen->surface ? SDL_CreateSoftwareRenderer(_offscreen->surface) : nullptr;
-        if (!_offscreen->renderer) {
-            Log::Error(std::string("cannot create the screenshot renderer: ") + SDL_GetError());
-            _offscreen.reset();
+    SDL_Surface* picture = nullptr;
+    if (_drawsIntoWindow) {
+        // What the window shows: its own pixels, brought up to date first.
+        Draw(scene);
+        picture = SDL_GetWindowSurface(_window);
+        if (!picture) {
+            Log::Error("cannot read the window for screenshot " + path + ": " + SDL_GetError());
             return false;
         }
-        _offscreen->canvas = std::make_unique<SdlCanvas>(_offscreen->renderer, _options.assetsDir);
+    } else {
+        if (!_offscreen) {
+            // A window drawn on the GPU: a private software canvas, drawn by the same code.
+            _offscreen = std::make_unique<Offscreen>();
+            _offscreen->surface =
+                SDL_CreateRGBSurfaceWithFormat(0, Screen::Width(), Screen::Height(), 32, SDL_PIXELFORMAT_ARGB8888);
+            _offscreen->renderer = _offscreen->surface ? SDL_CreateSoftwareRenderer(_offscreen->surface) : nullptr;
+            if (!_offscreen->renderer) {
+                Log::Error(std::string("cannot create the screenshot renderer: ") + SDL_GetError());
+                _offscreen.reset();
+                return false;
+            }
+            _offscreen->canvas = std::make_unique<SdlCanvas>(_offscreen->renderer, _options.assetsDir);
+        }
+        Canvas* current = Canvas::Current();
+        _offscreen->canvas->SetViewSize(scene.Root()->Size());
+        _offscreen->canvas->BeginFrame(false);
+        _offscreen->canvas->Clear(_options.background);
+        DrawScene(scene, *_offscreen->canvas);
+        SDL_RenderPresent(_offscreen->renderer);
+        Canvas::SetCurrent(current);
+        picture = _offscreen->surface;
     }
-    Canvas* current = Canvas::Current();
-    _offscreen->canvas->SetViewSize(scene.Root()->Size());
-    _offscreen->canvas->BeginFrame(false);
-    _offscreen->canvas->Clear(_options.background);
-    DrawScene(scene, *_offscreen->canvas);
-    SDL_RenderPresent(_offscreen->renderer);
-    Canvas::SetCurrent(current);
-    std::optional<std::string> png = EncodePng(_offscreen->surface);
+    std::optional<std::string> png = EncodePng(picture);
     if (!png) {
         Log::Error("cannot encode screenshot " + path + ": " + IMG_GetError());
         return false;

@@ -106,7 +106,8 @@ private:
     SDL_Renderer* _renderer = nullptr;
     std::unique_ptr<SdlCanvas> _canvas;
     std::unique_ptr<Offscreen> _offscreen;
-    SDL_Texture* _frame = nullptr;
+    SDL_Texture* _frame = nullptr;  // a GPU renderer's kept frame
+    bool _drawsIntoWindow = false;  // a software renderer on the window's pixels
     int _frameW = 0, _frameH = 0;
     bool _redrawAll = false;  // the window showed garbage (exposed, resized)
     uint64_t _drawn = 0;

@@ -266,7 +266,10 @@ void SdlCanvas::BeginFrame(bool record) {
 }
 
 bool SdlCanvas::FinishFrame(Color background, bool full) {
-    if (!_recording) return true;
+    if (!_recording) {
+        _lastDrawn = {0, 0, _outW, _outH};  // drawn directly: all of it may have changed
+        return true;
+    }
     _recording = false;
     auto same = [](const Op& a, const Op& b) {
         return a.kind == b.kind && a.texture == b.texture && std::memcmp(&a.src, &b.src, sizeof a.src) == 0 &&
@@ -296,6 +299,7 @@ bool SdlCanvas::FinishFrame(Color background, bool full) {
         if (!SDL_IntersectRect(&dirty, &screen, &dirty)) dirty = {0, 0, 0, 0};
     }
     bool drew = dirty.w > 0 && dirty.h > 0;
+    _lastDrawn = drew ? dirty : SDL_Rect{0, 0, 0, 0};
     if (drew) {
         bool whole = dirty.x == 0 && dirty.y == 0 && dirty.w == _outW && dirty.h == _outH;
         if (!whole) SDL_RenderSetClipRect(_renderer, &dirty);

@@ -44,6 +44,8 @@ public:
     // Record off draws at once, as before (screenshots).
     void BeginFrame(bool record);
     bool FinishFrame(Color background, bool full);
+    // The output pixels the last FinishFrame drew (empty when nothing changed).
+    const SDL_Rect& LastDrawn() const { return _lastDrawn; }
 
     TexturePtr LoadTexture(const std::string& path) override;
     TexturePtr RoundedTexture(int radius) override;
@@ -108,6 +110,7 @@ private:
     bool _recording = false;
     bool _previousValid = false;
     int _previousW = 0, _previousH = 0;
+    SDL_Rect _lastDrawn{0, 0, 0, 0};
     std::vector<Op> _ops, _previousOps;
 
     SDL_Renderer* _renderer;
