@@ -24,6 +24,8 @@ struct FakeCanvas : engine::Canvas {
     std::vector<Draw> draws;
     std::vector<std::string> rendered;  // texts passed to RenderText
     std::vector<engine::TexturePtr> keep;  // recorded draws point at these
+    float scale = 1;                         // output pixels per unit (a window's size)
+    float PixelScale() const override { return scale; }
 
     engine::TexturePtr Make(std::string what, engine::Vector2 size) {
         keep.push_back(std::make_shared<engine::Texture>(engine::Texture{std::move(what), size}));

@@ -214,7 +214,7 @@ TEST_F(UiTest, WrapsAtSpacesAndAutoSizesDown) {
     EXPECT_FLOAT_EQ(t->Layout().fontSize, 8);  // never below the minimum
 }
 
-TEST_F(UiTest, TextTexturesAreReusedUntilTextSizeOrColourChange) {
+TEST_F(UiTest, TextTexturesAreReusedUntilTextSizeColourOrPixelScaleChange) {
     Node* n = Box(scene.Root(), "label", {0, 0}, {400, 100}, false);
     auto* t = n->AddComponent<Text>("Hello", 20);
     DrawScene(scene, canvas);
@@ -229,6 +229,10 @@ TEST_F(UiTest, TextTexturesAreReusedUntilTextSizeOrColourChange) {
     t->SetText("Hallo Ä");
     DrawScene(scene, canvas);
     EXPECT_EQ(canvas.rendered.back(), "Hallo Ä");
+    EXPECT_EQ(canvas.rendered.size(), 3u);
+    canvas.scale = 2;  // the window grew: the old pixels would be stretched
+    DrawScene(scene, canvas);
+    EXPECT_EQ(canvas.rendered.size(), 4u);
 }
 
 TEST_F(UiTest, ImageFillsAndRoundedCornersAndAlpha) {

@@ -46,10 +46,13 @@ std::optional<std::string> Text::GetLinkAt(Vector2 world) {
 
 void Text::Draw(Canvas& canvas, const Affine& world, float alpha) {
     const TextLayout& layout = Layout();
-    if (layout.fontSize != _texturesSize || _texturesCanvas != &canvas) {
+    // Rendered again at a new size, on another canvas, or when the window's scale
+    // changed (otherwise text would be stretched from its old pixels).
+    if (layout.fontSize != _texturesSize || _texturesCanvas != &canvas || canvas.PixelScale() != _texturesScale) {
         _runTextures.clear();
         _texturesSize = layout.fontSize;
         _texturesCanvas = &canvas;
+        _texturesScale = canvas.PixelScale();
     }
     for (const auto& run : layout.runs) {
         Color c = run.span.color.value_or(_color) * _tint;

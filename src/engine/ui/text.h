@@ -68,6 +68,7 @@ private:
     };
     std::map<RunKey, TexturePtr> _runTextures;  // at the laid-out size
     float _texturesSize = 0;
+    float _texturesScale = 0;  // output pixels per unit they were rendered at
     const Canvas* _texturesCanvas = nullptr;  // textures belong to one renderer
 };
 
