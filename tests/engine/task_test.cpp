@@ -52,7 +52,7 @@ TEST_F(TaskTest, CompletedTaskGoesOnAtOnce) {
     EXPECT_EQ(log, (std::vector<std::string>{"after"}));
 }
 
-TEST_F(TaskTest, UnfinishedTaskResumesAwaiterInALaterFrame) {
+TEST_F(TaskTest, UnfinishedTaskResumesAwaiterInTheFrameItFinishes) {
     auto outer = [&]() -> Task<int> {
         int v = co_await WaitFrames(2, 7, log);
         log.push_back("resumed at frame " + std::to_string(scene.FrameCount()));
@@ -61,12 +61,13 @@ TEST_F(TaskTest, UnfinishedTaskResumesAwaiterInALaterFrame) {
     Task<int> t = outer();
     EXPECT_FALSE(t.IsDone());
     EXPECT_THROW(t.Result(), std::logic_error);
-    Frames(2);
-    EXPECT_EQ(log, (std::vector<std::string>{"produced 7"}));  // inner done in frame 2
-    EXPECT_FALSE(t.IsDone());
     Frames(1);
-    EXPECT_EQ(log.back(), "resumed at frame 3");
+    EXPECT_TRUE(log.empty());
+    Frames(1);  // the inner task ends in frame 2 and its awaiter goes on right after it
+    EXPECT_EQ(log, (std::vector<std::string>{"produced 7", "resumed at frame 2"}));
+    ASSERT_TRUE(t.IsDone());
     EXPECT_EQ(t.Result(), 7);
+    EXPECT_EQ(Scheduler::Main().PendingCount(), 0u);
 }
 
 TEST_F(TaskTest, SecondsFollowScaledSceneTime) {
@@ -141,9 +142,7 @@ TEST_F(TaskTest, ResumptionsPostedDuringAFrameWaitForTheNext) {
     Frames(3);
     EXPECT_TRUE(log.empty());
     flag = true;
-    Frames(1);  // Until sees the flag and finishes...
-    EXPECT_TRUE(log.empty());
-    Frames(1);  // ...and its awaiter goes on in the following frame
+    Frames(1);  // Until sees the flag, and its awaiter goes on in the same frame
     EXPECT_EQ(log, (std::vector<std::string>{"flag"}));
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "engine/io/atomic_file.h"
@@ -323,4 +324,25 @@ TEST_F(StartupTest, GearsTurnTwentyDegreesPerSecondTheSameWay) {
     Frames(1, 0.5f);
     EXPECT_FLOAT_EQ(preload->SmallGear->RotationZ() - small0, -10);
     EXPECT_FLOAT_EQ(preload->BigGear->RotationZ() - big0, -10);
+}
+
+// A stage that ends lets the next one start in that same frame: the stages that wait
+// one frame of their own follow each other frame by frame, and the welcome screen
+// shows in the frame the last of them ends.
+TEST_F(StartupTest, EachStageStartsInTheFrameThePreviousOneEnds) {
+    BuildScene();
+    std::map<std::string, int> startedIn;  // stage -> frame its "start-up:" line was logged in
+    for (int frame = 1; frame <= 60 && !WelcomeShown(); ++frame) {
+        size_t seen = log.size();
+        Frames(1);
+        for (size_t i = seen; i < log.size(); ++i)
+            if (log[i].rfind("start-up: ", 0) == 0) startedIn.emplace(log[i].substr(10), frame);
+    }
+    ASSERT_TRUE(WelcomeShown());
+    for (const char* stage : {"attribution", "adverts", "level packs", "welcome screen"})
+        ASSERT_TRUE(startedIn.count(stage)) << stage;
+    // Attribution, adverts and the level packs each take exactly one frame.
+    EXPECT_EQ(startedIn["adverts"] + 1, startedIn["level packs"]);
+    EXPECT_EQ(startedIn["level packs"] + 1, startedIn["welcome screen"]);
+    EXPECT_EQ(startedIn["attribution"] + 1, startedIn["app services"]);
 }

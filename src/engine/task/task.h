@@ -4,8 +4,9 @@
 //  - A task starts running as soon as it is called and runs until its first
 //    suspension; a task nobody awaits still runs to its end.
 //  - co_await on a finished task goes on at once with its result.
-//  - co_await on an unfinished task suspends; when the task finishes, the awaiter is
-//    resumed in a later frame, on the main thread, by the scheduler.
+//  - co_await on an unfinished task suspends; when the task finishes, the awaiter goes
+//    on at once in the same frame (every task is resumed by the scheduler, on the main
+//    thread, inside the frame loop, so its awaiter is too).
 //  - An exception thrown inside a task is stored and rethrown to its awaiter (or by
 //    Result()).
 //  - Awaiters: NextFrame(), Seconds(s) of scene time, Until(predicate) polled per frame.
@@ -52,12 +53,15 @@ struct PromiseBase {
 
     struct FinalAwaiter {
         bool await_ready() const noexcept { return false; }
+        // The awaiter goes on at once, in the frame (and on the thread) that finished
+        // this task: a chain of loads costs no frame between its links.
         template <class P>
-        void await_suspend(std::coroutine_handle<P> h) noexcept {
+        std::coroutine_handle<> await_suspend(std::coroutine_handle<P> h) noexcept {
             PromiseBase& p = h.promise();
             p.done = true;
-            if (p.awaiter) Scheduler::Main().PostNextFrame(p.awaiter);
+            std::coroutine_handle<> next = p.detached ? std::coroutine_handle<>() : p.awaiter;
             if (p.detached) h.destroy();
+            return next ? next : std::noop_coroutine();
         }
         void await_resume() const noexcept {}
     };
