@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <nlohmann/json.hpp>
 
 #include "engine/io/atomic_file.h"
@@ -345,4 +347,47 @@ TEST_F(StartupTest, EachStageStartsInTheFrameThePreviousOneEnds) {
     EXPECT_EQ(startedIn["adverts"] + 1, startedIn["level packs"]);
     EXPECT_EQ(startedIn["level packs"] + 1, startedIn["welcome screen"]);
     EXPECT_EQ(startedIn["attribution"] + 1, startedIn["app services"]);
+}
+
+namespace {
+
+// The keys in the preference file, as another program reading it sees them.
+std::set<std::string> KeysOnDisk(const std::string& path) {
+    std::set<std::string> keys;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT key FROM prefs", -1, &stmt, nullptr) == SQLITE_OK)
+            while (sqlite3_step(stmt) == SQLITE_ROW) keys.insert(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return keys;
+}
+
+}  // namespace
+
+// A first start writes its preferences in several frames (adverts, first launch, start
+// times); they reach the file together, in the frame the chain's last writing stage
+// ends, when the starting coins are already on disk.
+TEST_F(StartupTest, TheStartUpsPreferencesReachTheFileTogetherAfterTheStartingCoins) {
+    const std::string path = dataDir->File(engine::PrefStore::kFileName);
+    BuildScene();
+    const std::set<std::string> before = KeysOnDisk(path);
+    std::map<std::string, int> arrivedIn;
+    for (int frame = 1; frame <= 60 && !WelcomeShown(); ++frame) {
+        Frames(1);
+        const std::set<std::string> now = KeysOnDisk(path);
+        for (const std::string& key : now) {
+            if (before.count(key) || arrivedIn.count(key)) continue;
+            arrivedIn[key] = frame;
+            if (key == "qbo_first_install4")
+                EXPECT_TRUE(FileBytes("vyk_local_data_5.dat")) << "the flag is cleared before the coins are saved";
+        }
+    }
+    ASSERT_TRUE(WelcomeShown());
+    ASSERT_TRUE(arrivedIn.count("qbo_first_install4"));
+    ASSERT_GE(arrivedIn.size(), 3u);
+    for (const auto& [key, frame] : arrivedIn) EXPECT_EQ(frame, arrivedIn["qbo_first_install4"]) << key;
+    EXPECT_EQ(KeysOnDisk(path).size(), engine::PrefStore::Main().Entries().size());
 }

@@ -15,6 +15,7 @@
 #include <filesystem>
 
 #include "engine/io/data_sync.h"
+#include "engine/io/folder_sync.h"
 #include "engine/platform/log.h"
 
 namespace engine {
@@ -58,13 +59,6 @@ void ForgetFailures(const std::string& path) {
 }
 }  // namespace
 
-static void SyncFolder(const std::string& folder) {
-    int dfd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dfd < 0) return;
-    ::fsync(dfd);
-    ::close(dfd);
-}
-
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, int* error) {
     int ignored = 0;
     int& err = error ? *error : ignored;
@@ -95,6 +89,33 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, int* error
         return false;
     }
     SyncFolder(folder);
+    SyncDataDir();
+    ForgetFailures(path);
+    return true;
+}
+
+bool WriteFileUnsynced(const std::string& path, std::string_view bytes) {
+    std::string tmp = path + ".tmp." + std::to_string(::getpid());
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        TellFailure(path, errno, "cannot create " + tmp + ": " + std::strerror(errno));
+        return false;
+    }
+    bool ok = WriteAll(fd, bytes);
+    int err = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        TellFailure(path, err, "cannot write " + path + ": " + std::strerror(err));
+        ::unlink(tmp.c_str());
+        return false;
+    }
     SyncDataDir();
     ForgetFailures(path);
     return true;

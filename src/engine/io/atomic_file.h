@@ -13,6 +13,10 @@ namespace engine {
 // is then untouched. `error`, when given, gets the failing call's errno (0 on success),
 // so the caller can tell a full disk from a read-only folder.
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, int* error = nullptr);
+// The same without any sync, for a value the game makes again whenever its file is
+// missing or fails the reader's check (a random identifier): a reader sees the old or
+// the new bytes, but after a power cut the file may be gone or empty.
+bool WriteFileUnsynced(const std::string& path, std::string_view bytes);
 // Plain write followed by fsync (no rename); for comparison in benchmarks.
 bool WriteFileSynced(const std::string& path, std::string_view bytes);
 // A size limit that fits most files the game reads; callers name a tighter one where

@@ -2,12 +2,15 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "engine/io/atomic_file.h"
 #include "engine/io/data_dir.h"
 #include "engine/io/data_sync.h"
+#include "engine/io/folder_sync.h"
 #include "engine/platform/log.h"
 
 namespace engine {
@@ -45,6 +48,33 @@ private:
 
 // Runs a statement that needs no parameters; gives SQLite's result code.
 int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+// SQLite syncs the folder on the first sync of every log file it opens with the create
+// flag, even one that is already there: once per run. The store makes the log's name
+// durable itself, sharing a folder sync that a record save made meanwhile, so through
+// this file system a log that exists is opened without the flag (a missing one is
+// still created, and its folder synced, by SQLite).
+sqlite3_vfs& BaseFileSystem() {
+    static sqlite3_vfs* base = sqlite3_vfs_find(nullptr);
+    return *base;
+}
+
+int OpenFile(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+    if ((flags & SQLITE_OPEN_WAL) && name && ::access(name, F_OK) == 0) flags &= ~SQLITE_OPEN_CREATE;
+    return BaseFileSystem().xOpen(&BaseFileSystem(), name, file, flags, outFlags);
+}
+
+const char* FileSystemName() {
+    static const char* name = [] {
+        static sqlite3_vfs shared = BaseFileSystem();
+        shared.zName = "prefs";
+        shared.pNext = nullptr;
+        shared.xOpen = OpenFile;
+        sqlite3_vfs_register(&shared, 0);
+        return shared.zName;
+    }();
+    return name;
+}
 
 }  // namespace
 
@@ -107,6 +137,8 @@ void PrefStore::Close() {
     _readOnly = false;
 }
 
+std::string PrefStore::Folder() const { return std::filesystem::path(_path).parent_path().string(); }
+
 std::string PrefStore::ErrorText(int rc) const { return _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc); }
 
 void PrefStore::Report(Failure kind, const std::string& detail) {
@@ -134,7 +166,7 @@ PrefStore::Failure PrefStore::TryOpen(Mode mode) {
         Report(Failure::UNOPENABLE, "it is not a regular file");
         return Failure::UNOPENABLE;
     }
-    int rc = sqlite3_open_v2(_path.c_str(), &_db, flags, nullptr);
+    int rc = sqlite3_open_v2(_path.c_str(), &_db, flags, FileSystemName());
     if (rc != SQLITE_OK) return fail(rc, "open");
     // Once a lock has been met, later tries do not wait for it again.
     sqlite3_busy_timeout(_db, _reported.count(Failure::LOCKED) ? 0 : kBusyTimeoutMs);
@@ -149,6 +181,8 @@ PrefStore::Failure PrefStore::TryOpen(Mode mode) {
                        "WITHOUT ROWID");
         if (rc != SQLITE_OK) return fail(rc, "create table");
         if ((rc = Exec(_db, "PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc, "synchronous");
+        // Opened again, the log file made just now is found there and not created.
+        if (fresh) return TryOpen(mode);
     }
     // A damaged page deeper in the file only shows in a check.
     {
@@ -165,6 +199,8 @@ PrefStore::Failure PrefStore::TryOpen(Mode mode) {
     }
     // A write-protected file opens for reading only, whatever was asked.
     _readOnly = mode == Mode::READ_ONLY || sqlite3_db_readonly(_db, "main") == 1;
+    _folderDurable = false;
+    _folderMark = FolderSyncMark(Folder());
     if (_readOnly) Report(Failure::READ_ONLY, "opened for reading only");
     return Failure::NONE;
 }
@@ -225,6 +261,9 @@ void PrefStore::Recover(const std::string& why) {
 PrefStore::Failure PrefStore::WritePending() {
     if (_pending.empty()) return Failure::NONE;
     if (!_db || _readOnly) return Failure::READ_ONLY;
+    // The names of the database and its log are durable before the first commit that
+    // relies on them.
+    if (!_folderDurable) _folderDurable = FolderSyncedSince(Folder(), _folderMark) || SyncFolder(Folder());
     std::string detail;
     int rc = Exec(_db, "BEGIN IMMEDIATE");
     if (rc == SQLITE_OK) {

@@ -21,6 +21,7 @@
 //    succeeds again; the game goes on with the values in memory meanwhile.
 //
 // Main thread only.
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -100,6 +101,7 @@ private:
     void Close();
     void Report(Failure kind, const std::string& detail);
     std::string ErrorText(int rc) const;
+    std::string Folder() const;
 
     std::string _path;
     sqlite3* _db = nullptr;
@@ -109,6 +111,10 @@ private:
     std::map<std::string, std::optional<std::string>> _pending;  // nullopt: a deletion
     std::set<Failure> _reported;
     int _batchDepth = 0;
+    // The folder has been synced since the file was opened (so the names of the
+    // database and its log last); _folderMark is the moment of the opening.
+    bool _folderDurable = false;
+    uint64_t _folderMark = 0;
 };
 
 }  // namespace engine

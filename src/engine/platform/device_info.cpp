@@ -33,12 +33,15 @@ std::string DeviceInfo::DeviceModel() {
 
 std::string DeviceInfo::DeviceUniqueIdentifier() {
     const std::string path = DataPath("device_id");
-    if (auto stored = ReadFile(path); stored && stored->size() == 32) return *stored;
+    if (auto stored = ReadFile(path);
+        stored && stored->size() == 32 && stored->find_first_not_of("0123456789abcdef") == std::string::npos)
+        return *stored;
     std::random_device random;
     static const char* hex = "0123456789abcdef";
     std::string id;
     for (int i = 0; i < 32; ++i) id += hex[random() % 16];
-    if (!WriteFileAtomic(path, id)) Log::Error("device: the installation's identifier could not be kept");
+    // Made again whenever it is missing or unreadable, so it needs no sync of its own.
+    if (!WriteFileUnsynced(path, id)) Log::Error("device: the installation's identifier could not be kept");
     return id;
 }
 

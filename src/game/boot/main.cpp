@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/io/pref_store.h"
+#include "engine/io/save_writer.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/log.h"
 #include "game/boot/preload_scene.h"
@@ -69,8 +70,9 @@ void RunStage(const std::string& name, const std::function<void()>& step) {
 
 // A start is the first one only when the preference store says so and no game record
 // was found: losing the preference store costs preferences, never coins or progress.
-// The starting coins are saved before the flag is cleared, so a stop between the two
-// writes leaves coins on disk and the next start sees a record.
+// The starting coins are on disk before the flag is cleared (the flag reaches the file
+// with the start-up's commit, later still), so a stop between the two leaves coins on
+// disk and the next start sees a record.
 void FirstLaunch(bool recordsFound) {
     Config& config = Config::Instance();
     NativeData& prefs = Prefs();
@@ -85,6 +87,7 @@ void FirstLaunch(bool recordsFound) {
     config.LocalData->CoinCount = ClampCoins(config.RemoteData->StartingCoinAmount);
     config.RetrieveLegacyData();
     Need(StorageManager::Instance, "StorageManager").SaveLocalData();
+    engine::SaveWriter::Main().Flush();  // a save handed to the background writer is on disk
     prefs.SetKey(PrefKeys::FIRST_LAUNCH, false);
     if (AttributionManager::Instance) AttributionManager::Instance->NewPlayerEvent();
     else engine::Log::Error("no AttributionManager; the new-player event is not sent");
@@ -118,6 +121,7 @@ void ReturnTest() {
 int Main::TargetFrameRate() { return engine::Clock::Main().TargetFrameRate(); }
 
 void Main::Awake() {
+    _startWrites.emplace(engine::PrefStore::Main());
     Config::Instance().Load();
     StorageManager* storage = StorageManager::Instance;
     if (!storage) {
@@ -142,7 +146,6 @@ void Main::Start() {
     PreloadScene::OnConsentComplete.Add(this, &Main::OnConsentComplete);
     if (PreloadScene* preload = PreloadScene::Instance) {
         preload->Show();
-        engine::PrefStore::Batch batch(engine::PrefStore::Main());  // the consent answers in one commit
         preload->CheckConsent();
     } else {
         engine::Log::Error("no preload screen in the scene; going on without the consent gate");
@@ -151,7 +154,10 @@ void Main::Start() {
     AnalyticsManager::LogEvent("session_start");
 }
 
-void Main::OnDestroy() { PreloadScene::OnConsentComplete.Remove(this, &Main::OnConsentComplete); }
+void Main::OnDestroy() {
+    PreloadScene::OnConsentComplete.Remove(this, &Main::OnConsentComplete);
+    _startWrites.reset();
+}
 
 void Main::OnConsentComplete() {
     if (_chain.Valid()) {
@@ -176,33 +182,30 @@ engine::Task<> Main::StartupChain() {
     co_await AwaitStage("level packs", [] { return Need(JsonManager::Instance, "JsonManager").Load(); });
     if (life.expired()) co_return;
 
-    {
-        // The stages below write several preferences; they go down in one commit.
-        engine::PrefStore::Batch batch(engine::PrefStore::Main());
-        RunStage("interface texts", [] {
-            LocalizationManager& texts = Need(LocalizationManager::Instance, "LocalizationManager");
-            texts.Load();
-            texts.UpdateLang();
-        });
-        const bool recordsFound = _recordsFound;
-        RunStage("first launch", [recordsFound] { FirstLaunch(recordsFound); });
-        RunStage("legacy coins", LegacyCoins);
-        RunStage("game started event", [] { AnalyticsManager::LogEvent("game_started"); });
-        RunStage("return test", ReturnTest);
-        RunStage("start time", [] {
-            Prefs().SetKey(PrefKeys::GAME_STARTED_TIME, TimeText(engine::Clock::Main().NowSeconds()));
-        });
-        RunStage("idle time", [] {
-            NativeData& prefs = Prefs();
-            if (!prefs.HasKey(PrefKeys::IDLE_TIME))
-                prefs.SetKey(PrefKeys::IDLE_TIME, TimeText(engine::Clock::Main().NowSeconds()));
-        });
-        RunStage("remote record", [] {
-            AppServicesManager* services = AppServicesManager::Instance;
-            if (services && services->RemoteConfigFetchSuccess)
-                Need(StorageManager::Instance, "StorageManager").SaveRemoteData();
-        });
-    }
+    RunStage("interface texts", [] {
+        LocalizationManager& texts = Need(LocalizationManager::Instance, "LocalizationManager");
+        texts.Load();
+        texts.UpdateLang();
+    });
+    const bool recordsFound = _recordsFound;
+    RunStage("first launch", [recordsFound] { FirstLaunch(recordsFound); });
+    RunStage("legacy coins", LegacyCoins);
+    RunStage("game started event", [] { AnalyticsManager::LogEvent("game_started"); });
+    RunStage("return test", ReturnTest);
+    RunStage("start time", [] {
+        Prefs().SetKey(PrefKeys::GAME_STARTED_TIME, TimeText(engine::Clock::Main().NowSeconds()));
+    });
+    RunStage("idle time", [] {
+        NativeData& prefs = Prefs();
+        if (!prefs.HasKey(PrefKeys::IDLE_TIME))
+            prefs.SetKey(PrefKeys::IDLE_TIME, TimeText(engine::Clock::Main().NowSeconds()));
+    });
+    RunStage("remote record", [] {
+        AppServicesManager* services = AppServicesManager::Instance;
+        if (services && services->RemoteConfigFetchSuccess)
+            Need(StorageManager::Instance, "StorageManager").SaveRemoteData();
+    });
+    _startWrites.reset();  // every preference the start-up wrote, in one commit
 
     co_await AwaitStage("cloud read", [] { return Need(SyncManager::Instance, "SyncManager").Read(); });
     if (life.expired()) co_return;

@@ -9,6 +9,13 @@
 // Every stage of the chain is guarded on its own: a stage that throws (when called or
 // while it runs) is logged with the stage's name and the chain goes on with the next
 // one, so the welcome screen is reached whatever fails on the way.
+//
+// The preference writes of the whole start-up, from creation to the end of the chain's
+// last stage that writes any (the consent answers among them), go into the file
+// together in one commit; a start stopped before then asks for consent again.
+#include <optional>
+
+#include "engine/io/pref_store.h"
 #include "engine/scene/component.h"
 #include "engine/task/task.h"
 
@@ -32,6 +39,7 @@ private:
     engine::Task<> StartupChain();
 
     engine::Task<> _chain;
+    std::optional<engine::PrefStore::Batch> _startWrites;  // the start-up's one commit
     bool _recordsFound = false;  // a game record was on disk at creation
 };
 

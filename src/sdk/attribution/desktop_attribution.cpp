@@ -21,6 +21,11 @@ nlohmann::ordered_json Parameters(const std::vector<std::pair<std::string, std::
     return out;
 }
 
+// 32 lowercase hexadecimal digits, as DeviceId makes them.
+bool IsDeviceId(const std::string& text) {
+    return text.size() == 32 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
 }  // namespace
 
 void DesktopAttribution::Start(const AttributionConfig& config) {
@@ -47,12 +52,13 @@ void DesktopAttribution::TrackEvent(const AttributionEvent& event) {
 
 std::string DesktopAttribution::DeviceId() {
     const std::string path = engine::DataPath(kDeviceIdFile);
-    if (auto stored = engine::ReadFile(path); stored && stored->size() == 32) return *stored;
+    if (auto stored = engine::ReadFile(path); stored && IsDeviceId(*stored)) return *stored;
     std::random_device device;
     std::uniform_int_distribution<int> digit(0, 15);
     std::string id;
     for (int i = 0; i < 32; ++i) id += "0123456789abcdef"[digit(device)];
-    engine::WriteFileAtomic(path, id);
+    // Made again whenever it is missing or unreadable, so it needs no sync of its own.
+    engine::WriteFileUnsynced(path, id);
     return id;
 }
 
