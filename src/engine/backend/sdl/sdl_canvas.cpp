@@ -43,24 +43,51 @@ bool Upright(const Affine& m) { return std::abs(m.b) < 1e-5f && std::abs(m.c) < 
 
 // White, with the alpha of a rounded square of `size` pixels whose straight sides run
 // `inner` pixels either side of the centre, 4 x 4 samples a pixel for a smooth edge.
+// Only pixels on the edge are sampled: one whose outermost samples are all inside is
+// opaque, one whose whole square lies outside is clear.
 SDL_Surface* RoundedSurface(int size, float radius, float inner) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) return nullptr;
+    Uint32 colour[17];
+    for (int covered = 0; covered <= 16; ++covered)
+        colour[covered] = SDL_MapRGBA(s->format, 255, 255, 255, static_cast<Uint8>(covered * 255 / 16));
     auto* px = static_cast<Uint32*>(s->pixels);
-    float c = size / 2.0f;
-    for (int y = 0; y < size; ++y)
+    const float c = size / 2.0f, r2 = radius * radius;
+    // How far past the straight sides a pixel's samples reach along one axis: the
+    // farthest of them, and the nearest point of the pixel itself.
+    auto reach = [&](int p, float& farthest, float& nearest) {
+        float a = p + 0.125f - c, b = p + 0.875f - c;
+        farthest = std::max(std::max(std::abs(a), std::abs(b)) - inner, 0.0f);
+        float lo = p - c, hi = p + 1 - c;
+        float closest = lo <= 0 && hi >= 0 ? 0 : std::min(std::abs(lo), std::abs(hi));
+        nearest = std::max(closest - inner, 0.0f);
+    };
+    for (int y = 0; y < size; ++y) {
+        float farY, nearY;
+        reach(y, farY, nearY);
+        Uint32* row = px + y * (s->pitch / 4);
         for (int x = 0; x < size; ++x) {
+            float farX, nearX;
+            reach(x, farX, nearX);
+            if (farX * farX + farY * farY <= r2) {
+                row[x] = colour[16];
+                continue;
+            }
+            if (nearX * nearX + nearY * nearY > r2) {
+                row[x] = colour[0];
+                continue;
+            }
             int covered = 0;
             for (int sy = 0; sy < 4; ++sy)
                 for (int sx = 0; sx < 4; ++sx) {
                     float fx = std::abs(x + (sx + 0.5f) / 4 - c) - inner;
                     float fy = std::abs(y + (sy + 0.5f) / 4 - c) - inner;
                     float dx = std::max(fx, 0.0f), dy = std::max(fy, 0.0f);
-                    if (dx * dx + dy * dy <= radius * radius) ++covered;
+                    if (dx * dx + dy * dy <= r2) ++covered;
                 }
-            Uint8 a = static_cast<Uint8>(covered * 255 / 16);
-            px[y * (s->pitch / 4) + x] = SDL_MapRGBA(s->format, 255, 255, 255, a);
+            row[x] = colour[covered];
         }
+    }
     return s;
 }
 
