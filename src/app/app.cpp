@@ -75,7 +75,7 @@ public:
     bool Advance(float dt) {
         if (_waitLeft > 0) {
             _waitLeft -= dt;
-            if (_waitLeft > 1e-6) return true;
+            if (_waitLeft > 1e-6) return Pause();
         }
         if (_waitingFor) {
             Node* n = _scene.Find(_waitingFor->arg);
@@ -91,7 +91,7 @@ public:
             switch (c.kind) {
                 case ScriptCommand::Wait:
                     _waitLeft = c.seconds;
-                    if (_waitLeft > 1e-6) return true;
+                    if (_waitLeft > 1e-6) return Pause();
                     break;
                 case ScriptCommand::WaitFor: {
                     Node* n = _scene.Find(c.arg);
@@ -135,6 +135,11 @@ public:
     bool Finished() const { return _next >= _cmds.size() && _waitLeft <= 1e-6; }
 
 private:
+    // A pause of the script: the window wakes when it is over, still or not.
+    bool Pause() {
+        _backend.WakeWithin(_waitLeft);
+        return true;
+    }
     bool Fail(const ScriptCommand& c, const std::string& why) {
         _err << "quibbo: script line " << c.line << ": " << why << std::endl;
         _exit = 1;

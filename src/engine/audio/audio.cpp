@@ -48,7 +48,8 @@ double Seconds() { return static_cast<double>(SDL_GetTicks64()) / 1000.0; }
 bool OpenDevice() {
     auto& s = S();
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        Log::Error(std::string("no audio device: ") + Mix_GetError());
+        Log::Error(std::string("no audio device: ") + Mix_GetError() + "; the game goes on without sound");
+        s.device = false;
         return false;
     }
     Mix_AllocateChannels(kChannels);
@@ -84,12 +85,11 @@ bool Audio::Init(bool withDevice, const std::string& assetsDir) {
     s.assets = assetsDir;
     if (s.inited) return s.device;
     s.inited = true;
+    // The device itself opens with the first sound: a start that plays nothing costs
+    // no sound thread, and closing the game does not wait for one.
     if (withDevice) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            Log::Error(std::string("no audio: ") + SDL_GetError());
-        } else if (OpenDevice()) {
-            s.device = true;
-        }
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) Log::Error(std::string("no audio: ") + SDL_GetError());
+        else s.device = true;
     }
     return s.device;
 }

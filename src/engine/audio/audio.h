@@ -14,11 +14,13 @@ struct AudioClip;  // decoded sound, shared between sources
 
 class Audio {
 public:
-    // Opens the device (withDevice false: none). Safe to call again.
+    // Starts sound (withDevice false: none); the device opens with the first sound
+    // that plays. Safe to call again.
     static bool Init(bool withDevice, const std::string& assetsDir);
     static void Shutdown();
     static bool HasDevice();
     // Loaded once per path (relative to the assets folder); null when it cannot be read.
+    // Only its length is read here: the samples are decoded when it first plays.
     static std::shared_ptr<AudioClip> Load(const std::string& path);
     static float Length(const AudioClip& clip);
     // Once per frame from the loop. The device is paused while nothing plays and closed

@@ -481,6 +481,11 @@ bool SdlBackend::WindowFrame(Scene& scene, const std::function<bool()>& frame, d
     return true;
 }
 
+void SdlBackend::WakeWithin(double seconds) {
+    double at = static_cast<double>(SDL_GetPerformanceCounter()) / SDL_GetPerformanceFrequency() + std::max(0.0, seconds);
+    if (_wakeAt < 0 || at < _wakeAt) _wakeAt = at;
+}
+
 void SdlBackend::RunWindow(Scene& scene, const std::function<bool()>& frame, bool paced) {
 #ifdef __EMSCRIPTEN__
     RunInBrowser(scene, frame);  // the browser calls each frame, at its display's pace
@@ -519,6 +524,11 @@ void SdlBackend::RunWindow(Scene& scene, const std::function<bool()>& frame, boo
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
         double wait = moving ? target - spent
                              : std::min({untilTask, tweening ? tweenTick : slowTick, playing ? target : slowTick});
+        if (_wakeAt >= 0) {
+            double left = _wakeAt - static_cast<double>(SDL_GetPerformanceCounter()) / freq;
+            if (left <= 0) _wakeAt = -1;
+            else wait = std::min(wait, left);
+        }
         if (_windowStateDirty) {
             double settle = (static_cast<double>(_windowMovedAt + kSaveAfterMoveMs) - SDL_GetTicks64()) / 1000.0;
             if (settle <= 0) SaveWindowState();

@@ -59,6 +59,9 @@ public:
     // next task that is due, or a slow tick for clocks shown on screen. `paced` keeps
     // the frame rate throughout (the bot).
     void RunWindow(Scene& scene, const std::function<bool()>& frame, bool paced = false);
+    // Window mode: the loop runs a frame within this many seconds even when nothing
+    // moves (a script waiting out a pause), instead of sleeping to its slow tick.
+    void WakeWithin(double seconds);
     // Window mode: a point of the reference space in window coordinates (where a
     // pointer would have to be to touch it).
     Vector2 ReferenceToWindow(Vector2 reference) const;
@@ -116,6 +119,7 @@ private:
     int _windowedW = 0, _windowedH = 0, _windowedX = 0, _windowedY = 0;
     bool _windowStateDirty = false;
     uint64_t _windowMovedAt = 0;  // SDL ticks of the last move or resize
+    double _wakeAt = -1;          // performance-counter seconds of a promised frame
     bool _sdlInited = false;
 };
 
