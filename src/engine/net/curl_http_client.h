@@ -24,7 +24,8 @@ public:
 
 private:
     struct Transfer;
-    CURLM* _multi = nullptr;
+    void StartCurl();
+    CURLM* _multi = nullptr;  // made with the first request
     std::map<CURL*, std::unique_ptr<Transfer>> _running;
     // Refused before they started; answered at the next Poll like every other request.
     std::vector<std::pair<HttpResponse, Callback>> _refused;

@@ -94,15 +94,20 @@ struct CurlHttpClient::Transfer {
     }
 };
 
-CurlHttpClient::CurlHttpClient() {
-    GlobalInit();
-    _multi = curl_multi_init();
-}
+CurlHttpClient::CurlHttpClient() = default;
 
 CurlHttpClient::~CurlHttpClient() {
     for (auto& [easy, transfer] : _running) curl_multi_remove_handle(_multi, easy);
     _running.clear();
-    curl_multi_cleanup(_multi);
+    if (_multi) curl_multi_cleanup(_multi);
+}
+
+// libcurl and its TLS library start with the first request, not with the game: most
+// starts send none before the welcome screen.
+void CurlHttpClient::StartCurl() {
+    if (_multi) return;
+    GlobalInit();
+    _multi = curl_multi_init();
 }
 
 void CurlHttpClient::Send(HttpRequest request, Callback done) {
@@ -113,10 +118,11 @@ void CurlHttpClient::Send(HttpRequest request, Callback done) {
         _refused.emplace_back(std::move(r), std::move(done));
         return;
     }
+    StartCurl();
     auto transfer = std::make_unique<Transfer>(std::move(request));
     transfer->done = std::move(done);
     CURL* easy = transfer->easy;
-    if (!easy || curl_multi_add_handle(_multi, easy) != CURLM_OK) {
+    if (!easy || !_multi || curl_multi_add_handle(_multi, easy) != CURLM_OK) {
         HttpResponse r;
         r.error = "the request could not be started";
         _refused.emplace_back(std::move(r), std::move(transfer->done));
@@ -168,6 +174,7 @@ HttpResponse CurlHttpClient::SendBlocking(const HttpRequest& request) {
         r.error = why;
         return r;
     }
+    StartCurl();
     Transfer transfer(request);
     if (!transfer.easy) {
         r.error = "the request could not be started";

@@ -95,35 +95,45 @@ engine::Task<> JsonManager::Load() {
             engine::Log::Error(what + " repeats an identifier already loaded; ignored");
             continue;
         }
-        std::vector<Level> levels;
-        std::string problem;
+        Pack& pack = _allJSONAssets[file.Id];
         std::string why;
-        if (auto text = file.Source.Text(&why)) {
-            levels = ParsePack(*text, what, &problem);
-        } else {
-            problem = "cannot be read";
+        pack.text = file.Source.Text(&why);
+        if (!pack.text) {
+            _problems[file.Id] = what + " cannot be read";
             engine::Log::Error(what + " cannot be read (" + why + "); the pack is empty");
         }
-        if (!problem.empty()) _problems[file.Id] = what + " " + problem;
-        _allJSONAssets.emplace(file.Id, std::move(levels));
+        pack.what = std::move(what);
     }
     co_await engine::NextFrame{};
 }
 
+const std::vector<Level>* JsonManager::Levels(int id) const {
+    auto it = _allJSONAssets.find(id);
+    if (it == _allJSONAssets.end()) return nullptr;
+    Pack& pack = it->second;
+    if (pack.text) {
+        std::string problem;
+        pack.levels = ParsePack(*pack.text, pack.what, &problem);
+        pack.text.reset();
+        if (!problem.empty()) _problems[id] = pack.what + " " + problem;
+    }
+    return &pack.levels;
+}
+
 Level JsonManager::Item(LevelType id, int index) const {
     if (!IsValid(id, index)) return Level("null", "null");
-    return _allJSONAssets.at(static_cast<int>(id))[static_cast<size_t>(index)];
+    return (*Levels(static_cast<int>(id)))[static_cast<size_t>(index)];
 }
 
 std::string JsonManager::LoadProblem(LevelType id) const {
+    if (!Levels(static_cast<int>(id))) return "level pack " + LevelTypeName(id) + " has no asset";
     if (auto it = _problems.find(static_cast<int>(id)); it != _problems.end()) return it->second;
-    if (!_allJSONAssets.count(static_cast<int>(id))) return "level pack " + LevelTypeName(id) + " has no asset";
     return "";
 }
 
 int JsonManager::Count(int id) const {
-    auto it = _allJSONAssets.find(id);
-    return it == _allJSONAssets.end() ? 0 : static_cast<int>(it->second.size());
+    const std::vector<Level>* levels = Levels(id);
+    return levels ? static_cast<int>(levels->size()) : 0;
 }
 
 bool JsonManager::IsValid(LevelType id, int index) const {

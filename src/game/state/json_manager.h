@@ -2,8 +2,9 @@
 // The level catalogue: every pack's puzzles in memory, asked by pack and position.
 //
 // Each pack ships as one JSON asset: an array of puzzles in play order, each an object
-// {"answer": text, "category": text, "images": [text, ...]}. Load parses all of them in
-// one stretch at start-up; afterwards every lookup is an index into a list.
+// {"answer": text, "category": text, "images": [text, ...]}. Load reads every pack's
+// text at start-up; a pack is parsed the first time it is asked for (most starts show
+// the welcome screen without any), and afterwards every lookup is an index into a list.
 //
 // Content that does not fit is logged and the game goes on:
 //  - a pack that cannot be read or is not a JSON array loads as an empty pack;
@@ -16,6 +17,7 @@
 //  - a pack with no asset has no puzzles: Item gives the placeholder, IsValid false.
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,8 +43,8 @@ public:
     // The pack assets; set up with the scene.
     std::vector<JSONFile> JSONFiles;
 
-    // (Re)builds the catalogue from JSONFiles: all parsing happens at once, then the
-    // task yields one frame and completes.
+    // (Re)builds the catalogue from JSONFiles: every pack is read at once (a pack is
+    // parsed when first asked for), then the task yields one frame and completes.
     engine::Task<> Load();
     // The puzzle at index of pack id, or a new placeholder ("null", "null", no
     // pictures) outside the pack.
@@ -64,8 +66,16 @@ protected:
     void OnDestroy() override;
 
 private:
-    std::map<int, std::vector<Level>> _allJSONAssets;
-    std::map<int, std::string> _problems;
+    struct Pack {
+        std::string what;                // names the pack in log lines
+        std::optional<std::string> text; // its JSON, until it is parsed
+        std::vector<Level> levels;
+    };
+    // The puzzles of pack id, parsed now if they were not yet; null without an asset.
+    const std::vector<Level>* Levels(int id) const;
+
+    mutable std::map<int, Pack> _allJSONAssets;
+    mutable std::map<int, std::string> _problems;
 };
 
 }  // namespace game

@@ -31,10 +31,10 @@ LangType LocalizationManager::SystemLanguage() {
 
 namespace {
 
-// The texts of one file; every key it does not give well is listed in `missing`.
-LangWord ReadWords(const engine::TextAsset* file, std::vector<std::string>& missing, std::string& problem) {
+// The texts of one file's text; every key it does not give well is listed in `missing`.
+LangWord ReadWords(const engine::TextAsset* file, const std::optional<std::string>& text,
+                   std::vector<std::string>& missing, std::string& problem) {
     LangWord words;
-    std::optional<std::string> text = file ? file->Text() : std::nullopt;
     nlohmann::json object;
     if (!text) {
         problem = file ? "cannot be read" : "is not in the list";
@@ -58,16 +58,27 @@ void LocalizationManager::Load() {
     const engine::TextAsset* file = index < JsonFileList.size() ? &JsonFileList[index] : nullptr;
     const std::string name = file ? file->path : "language " + LangTypeName(lang);
 
+    std::optional<std::string> text = file ? file->Text() : std::nullopt;
+    // The start-up asks again for the language it already has: the same file, unchanged
+    // and complete the last time, gives the same table.
+    if (_loaded && lang == _language && text && _cleanText == text) {
+        engine::Log::Message("interface texts: " + LangTypeName(lang));
+        return;
+    }
+    _cleanText.reset();
+
     std::vector<std::string> missing;
     std::string problem;
-    LangWord words = ReadWords(file, missing, problem);
+    LangWord words = ReadWords(file, text, missing, problem);
     if (!problem.empty()) engine::Log::Error("interface texts: " + name + " " + problem + "; English is shown");
 
     if (!missing.empty() && lang != LangType::EN) {
         // English fills what the language file does not give.
         std::vector<std::string> missingInEnglish;
         std::string englishProblem;
-        LangWord english = ReadWords(JsonFileList.empty() ? nullptr : &JsonFileList[0], missingInEnglish, englishProblem);
+        const engine::TextAsset* englishFile = JsonFileList.empty() ? nullptr : &JsonFileList[0];
+        LangWord english = ReadWords(englishFile, englishFile ? englishFile->Text() : std::nullopt, missingInEnglish,
+                                     englishProblem);
         if (problem.empty()) {
             std::string list;
             for (size_t i = 0; i < missing.size() && i < 5; ++i) list += (i ? ", " : "") + missing[i];
@@ -88,6 +99,7 @@ void LocalizationManager::Load() {
     }
     _loaded = true;
     _language = lang;
+    if (problem.empty() && missing.empty()) _cleanText = std::move(text);
     engine::Log::Message("interface texts: " + LangTypeName(lang));
 }
 

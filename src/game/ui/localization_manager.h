@@ -7,6 +7,7 @@
 // for those keys (logged once per load); a key no file knows is shown as itself
 // (logged once per key).
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -53,6 +54,7 @@ private:
     bool _loaded = false;
     LangType _language = LangType::EN;
     std::set<std::string> _unknownLogged;
+    std::optional<std::string> _cleanText;  // the file of the last load, when it gave every text
 };
 
 // The text of `key` through the registered manager; the key itself when there is none.
