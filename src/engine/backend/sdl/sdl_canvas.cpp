@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/io/atomic_file.h"
 #include "engine/platform/log.h"
 #include "engine/text/utf8.h"
 
@@ -424,8 +425,20 @@ TTF_Font* SdlCanvas::Font(FontStyle style, int pixelSize) {
                        : style == FontStyle::Title ? "/fonts/Quicksand-Bold.ttf"
                                                    : "/fonts/NotoSans-Regular.ttf";
     std::string file = _assets + name;
-    TTF_Font* f = TTF_OpenFont(file.c_str(), pixelSize);
-    if (!f) Log::Error("cannot open font " + file + ": " + TTF_GetError());
+    // Each style's file is read once and every size opened from memory: opening one
+    // from disk takes a few hundred small reads and seeks.
+    auto bytes = _fontFiles.find(file);
+    if (bytes == _fontFiles.end()) {
+        std::string why;
+        bytes = _fontFiles.emplace(file, ReadFile(file, kDefaultReadLimit, &why)).first;
+        if (!bytes->second) Log::Error("cannot read font " + file + ": " + why);
+    }
+    TTF_Font* f = nullptr;
+    if (bytes->second) {
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes->second->data(), static_cast<int>(bytes->second->size()));
+        f = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
+        if (!f) Log::Error("cannot open font " + file + ": " + TTF_GetError());
+    }
     _fonts[key] = {f, _fontClock};
     return f;
 }

@@ -7,6 +7,7 @@
 #include <SDL_ttf.h>
 
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -125,7 +126,8 @@ private:
         TTF_Font* font = nullptr;
         uint64_t lastUse = 0;
     };
-    std::map<std::pair<int, int>, OpenFont> _fonts;  // by style and pixel size
+    std::map<std::string, std::optional<std::string>> _fontFiles;  // each font file's bytes, read once
+    std::map<std::pair<int, int>, OpenFont> _fonts;  // by style and pixel size, opened from _fontFiles
     uint64_t _fontClock = 0;
     std::map<std::string, SDL_Surface*> _emojiPictures;
     float _scale = 1, _offsetX = 0, _offsetY = 0;
