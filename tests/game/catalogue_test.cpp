@@ -126,11 +126,11 @@ TEST_F(CatalogueTest, PacksKeepSeparatePositionsAndAPackWithoutAssetIsEmpty) {
     ExpectPlaceholder(catalogue->Item(LevelType::DE, 0));
 }
 
-TEST_F(CatalogueTest, ParsingIsDoneBeforeTheSingleYield) {
+TEST_F(CatalogueTest, EveryPackAnswersAsSoonAsLoadReturnsAndTheTaskEndsAFrameLater) {
     AddPack(LevelType::EN, Json::array({Puzzle("DOG", "Animal", {"1f436"})}).dump());
     AddPack(LevelType::FR, Json::array({Puzzle("CHAT", "Animal", {"1f431"})}).dump());
     engine::Task<> task = catalogue->Load();
-    // Everything is in memory as soon as Load returns; the task finishes a frame later.
+    // Every pack can be asked for as soon as Load returns; the task finishes a frame later.
     EXPECT_EQ(catalogue->Count(static_cast<int>(LevelType::EN)), 1);
     EXPECT_EQ(catalogue->Count(static_cast<int>(LevelType::FR)), 1);
     EXPECT_FALSE(task.IsDone());

@@ -206,3 +206,30 @@ TEST_F(LocalizationTest, BrokenOrIncompleteFilesFallBackToEnglishAndUnknownKeysS
         Config::ResetInstance();
     }
 }
+
+// The start-up loads the language it already has more than once; the file is looked at
+// each time, so a changed file gives its new texts and a broken one is told again.
+TEST_F(LocalizationTest, LoadingTheSameLanguageAgainFollowsItsFile) {
+    game_test::TempDataDir files;
+    std::vector<engine::TextAsset> list = LocalizationManager::GameLanguageFiles();
+    list[1].path = files.File("DE.json");
+    nlohmann::json german = nlohmann::json::parse(*engine::TextAsset{std::string(QUIBBO_ASSETS_DIR) + "/lang/DE.json"}.Text());
+    Config::Instance().Load();
+    Config::Instance().LocalData->Language = LangType::DE;
+    LocalizationManager texts;
+    texts.JsonFileList = list;
+    for (const char* continuetxt : {"WEITER", "NOCH MAL", "NOCH MAL"}) {
+        german["continuetxt"] = continuetxt;
+        ASSERT_TRUE(engine::WriteFileAtomic(list[1].path, german.dump()));
+        texts.Load();
+        EXPECT_EQ(texts.GetString("continuetxt"), continuetxt);
+    }
+    EXPECT_EQ(LogCount("interface texts: DE"), 3);
+    ASSERT_TRUE(engine::WriteFileAtomic(list[1].path, "[]"));
+    for (int i = 0; i < 2; ++i) {
+        texts.Load();
+        EXPECT_EQ(texts.GetString("continuetxt"), "CONTINUE");
+    }
+    EXPECT_EQ(LogCount("is not a JSON object; English is shown"), 2);
+    Config::ResetInstance();
+}
