@@ -16,13 +16,16 @@ void Scheduler::PostAt(double sceneTime, std::coroutine_handle<> handle) {
     _pending.push_back({handle, sceneTime, _frame});
 }
 
+void Scheduler::PostThisFrame(std::coroutine_handle<> handle) { _now.push_back(handle); }
+
 void Scheduler::Forget(std::coroutine_handle<> handle) {
     std::erase_if(_pending, [&](const Entry& e) { return e.handle == handle; });
     std::erase_if(_due, [&](const Entry& e) { return e.handle == handle; });
+    std::erase(_now, handle);
 }
 
 double Scheduler::SecondsUntilDue(double sceneTime) const {
-    double next = std::numeric_limits<double>::infinity();
+    double next = _now.empty() ? std::numeric_limits<double>::infinity() : 0.0;
     for (const Entry& e : _pending) next = std::min(next, e.dueTime < 0 ? 0.0 : std::max(0.0, e.dueTime - sceneTime));
     return next;
 }
@@ -43,7 +46,18 @@ void Scheduler::RunDue(double sceneTime) {
     std::stable_sort(_due.begin(), _due.end(), [](const Entry& a, const Entry& b) { return a.dueTime < b.dueTime; });
     std::vector<Entry> due;
     due.swap(_due);
-    for (auto& e : due) e.handle.resume();
+    auto resumeWaitingNow = [this] {
+        while (!_now.empty()) {
+            std::coroutine_handle<> h = _now.front();
+            _now.pop_front();
+            h.resume();
+        }
+    };
+    resumeWaitingNow();  // posted between frames
+    for (auto& e : due) {
+        e.handle.resume();
+        resumeWaitingNow();
+    }
     _running = false;
 }
 

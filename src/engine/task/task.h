@@ -53,32 +53,14 @@ struct PromiseBase {
 
     struct FinalAwaiter {
         bool await_ready() const noexcept { return false; }
-        // The awaiter goes on at once, in the frame (and on the thread) that finished
-        // this task: a chain of loads costs no frame between its links.
-#if defined(__wasm__) && !defined(__wasm_tail_call__)
-        // WebAssembly without tail calls cannot hand over to the awaiter (symmetric
-        // transfer), so it is resumed from here; this frame is not touched after that,
-        // as the awaiter may destroy it.
+        // The awaiter goes on in the frame that finished this task, right after the
+        // resumption that did: a chain of loads costs no frame between its links.
         template <class P>
         void await_suspend(std::coroutine_handle<P> h) noexcept {
-            std::coroutine_handle<> next = Finish(h);
-            if (next) next.resume();
-        }
-#else
-        template <class P>
-        std::coroutine_handle<> await_suspend(std::coroutine_handle<P> h) noexcept {
-            std::coroutine_handle<> next = Finish(h);
-            return next ? next : std::noop_coroutine();
-        }
-#endif
-        // Marks the task done and returns whom to resume (a detached task goes).
-        template <class P>
-        static std::coroutine_handle<> Finish(std::coroutine_handle<P> h) noexcept {
             PromiseBase& p = h.promise();
             p.done = true;
-            std::coroutine_handle<> next = p.detached ? std::coroutine_handle<>() : p.awaiter;
+            if (p.awaiter && !p.detached) Scheduler::Main().PostThisFrame(p.awaiter);
             if (p.detached) h.destroy();
-            return next;
         }
         void await_resume() const noexcept {}
     };
