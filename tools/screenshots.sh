@@ -40,6 +40,11 @@ tap PreloadScene/TermPanel/TermPanelBottomRT/AcceptButton
 wait 0.3
 tap PreloadScene/AdPanel/AdPanelBottomRT/AcceptButton
 wait 3'
+# ... and on to the puzzle screen, the tutorial skipped.
+to_puzzle="$consent
+tap WelcomeScene/PlayButton
+wait 1
+tap GameScene/TutorialPanel/Step1/Card/SkipButton"
 
 # A first start: the consent panels, the welcome screen, a puzzle from empty to solved,
 # the hint offer, the top bar's dialogs.
@@ -101,10 +106,7 @@ for entry in side-menu: language:LanguageButton support:SupportButton; do
     [ -n "$button" ] && open="tap GameScene/SlidePanel/Body/$button
 wait 0.6"
     run "$name" <<EOF
-$consent
-tap WelcomeScene/PlayButton
-wait 1
-tap GameScene/TutorialPanel/Step1/Card/SkipButton
+$to_puzzle
 tap GameScene/TopPanel/MenuButton
 wait 0.6
 $open
@@ -116,10 +118,7 @@ done
 # The sign-out dialog of a player signed in with an account.
 printf '{"account_id": "player-1"}\n' > "$work/account-config.json"
 run signout --config "$work/account-config.json" <<EOF
-$consent
-tap WelcomeScene/PlayButton
-wait 1
-tap GameScene/TutorialPanel/Step1/Card/SkipButton
+$to_puzzle
 wait 0.5
 tap GameScene/TopPanel/MenuButton
 wait 0.6
@@ -154,10 +153,7 @@ EOF
 
 # The idle coins, after a day away.
 run idle <<EOF
-$consent
-tap WelcomeScene/PlayButton
-wait 1
-tap GameScene/TutorialPanel/Step1/Card/SkipButton
+$to_puzzle
 tap GameScene/PlayPanel/IdleCoinButton
 wait 1
 screenshot OUT/idle-coins.png
@@ -166,10 +162,7 @@ EOF
 
 # The store, a purchase in the sandbox store and the claim dialog.
 run store --config "$root/docs/example-config.json" <<EOF
-$consent
-tap WelcomeScene/PlayButton
-wait 1
-tap GameScene/TutorialPanel/Step1/Card/SkipButton
+$to_puzzle
 tap GameScene/TopPanel/CoinButton
 wait 1
 screenshot OUT/store.png
@@ -205,7 +198,7 @@ EOF
 # Nine solved puzzles: the tenth brings the level-up and the bonus roll.
 autoplay levelup 9
 run levelup <<EOF
-wait 0.1
+wait 0.02
 screenshot OUT/preload.png
 wait 3
 tap WelcomeScene/PlayButton
@@ -279,10 +272,7 @@ if [ "$has_window" = 1 ]; then
     for shape in 600x800:puzzle-3x4 600x1300:puzzle-9x19.5 720x1280:puzzle-9x16; do
         size="${shape%%:*}"; name="${shape#*:}"
         run "$name" --window "$size" <<EOF
-$consent
-tap WelcomeScene/PlayButton
-wait 1
-tap GameScene/TutorialPanel/Step1/Card/SkipButton
+$to_puzzle
 type STARF
 wait 1
 screenshot OUT/$name.png
