@@ -11,6 +11,7 @@
 #include "engine/platform/log.h"
 #include "engine/platform/settings.h"
 #include "engine/task/scheduler.h"
+#include "game/ui/localization_manager.h"
 #include "engine/tween/tween_manager.h"
 #include "game/boot/consent_manager.h"
 #include "game/boot/preload_scene.h"
@@ -142,6 +143,12 @@ int GameFixture::LogIndex(const std::string& part) const {
     for (size_t i = 0; i < log.size(); ++i)
         if (log[i].find(part) != std::string::npos) return static_cast<int>(i);
     return -1;
+}
+
+void GameFixture::SwitchLanguage(game::LangType lang) {
+    game::Config::Instance().LocalData->Language = lang;
+    game::LocalizationManager::Instance->Load();
+    game::LocalizationManager::Instance->UpdateLang();
 }
 
 }  // namespace game_test

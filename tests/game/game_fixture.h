@@ -9,8 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/node.h"
 #include "engine/scene/scene.h"
+#include "game/state/config.h"
+#include "game/state/level_type.h"
 #include "game/state/native_data.h"
+#include "game/state/storage_manager.h"
 
 namespace game_test {
 
@@ -60,6 +64,8 @@ protected:
     // the puzzle screen slide in.
     void OpenPuzzle();
     bool WelcomeShown() const;
+    // Switches the running game's texts as the language dialog does.
+    void SwitchLanguage(game::LangType lang);
 
     // Preferences and records as the running game sees them.
     game::NativeData Prefs() const { return game::NativeData(); }
@@ -73,6 +79,23 @@ protected:
     std::unique_ptr<engine::Scene> scene;
     std::vector<std::string> log;
     int64_t now = 0;
+};
+
+// A game with only its records: a StorageManager on a node of its own and the
+// configuration loaded, no scene.
+class StorageFixture : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        storage = holder.AddComponent<game::StorageManager>();
+        game::Config::Instance().Load();
+    }
+    void TearDown() override {
+        holder.Destroy();
+        GameFixture::TearDown();
+    }
+    engine::Node holder{"StorageManager"};
+    game::StorageManager* storage = nullptr;
 };
 
 }  // namespace game_test

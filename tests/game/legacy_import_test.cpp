@@ -25,17 +25,8 @@ std::string Int(const std::string& name, int value) {
     return "    <int name=\"" + name + "\" value=\"" + std::to_string(value) + "\" />\n";
 }
 
-class LegacyImportTest : public game_test::GameFixture {
+class LegacyImportTest : public game_test::StorageFixture {
 protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        storage = holder.AddComponent<StorageManager>();
-        Config::Instance().Load();
-    }
-    void TearDown() override {
-        holder.Destroy();
-        GameFixture::TearDown();
-    }
     // The earlier app's file with these entries, named by the configuration.
     void WriteLegacy(const std::string& text) {
         const std::string path = dataDir->File("earlier_prefs.xml");
@@ -52,8 +43,6 @@ protected:
     LocalData& local() { return *Config::Instance().LocalData; }
     NativeData& prefs() { return *Config::Instance().NativeData; }
 
-    engine::Node holder{"StorageManager"};
-    StorageManager* storage = nullptr;
 };
 
 }  // namespace

@@ -26,13 +26,6 @@ protected:
         GameFixture::SetUp();
         engine::SetAssetsDir(QUIBBO_ASSETS_DIR);
     }
-
-    // Switches the running game's texts as the language dialog does.
-    void SwitchTo(LangType lang) {
-        Config::Instance().LocalData->Language = lang;
-        LocalizationManager::Instance->Load();
-        LocalizationManager::Instance->UpdateLang();
-    }
 };
 
 // Every label under `node` that shows an interface key, active or not.
@@ -111,7 +104,7 @@ TEST_F(LocalizationTest, EveryLabelFitsInEveryLanguage) {
     ASSERT_GT(labels.size(), 20u);
     for (LangType lang : kLanguages) {
         SCOPED_TRACE(LangTypeName(lang));
-        SwitchTo(lang);
+        SwitchLanguage(lang);
         auto expectFits = [](engine::Text* text) {
             const engine::TextLayout& layout = text->Layout();
             const engine::Vector2 box = text->GetNode()->LocalRect().Size();
@@ -153,12 +146,12 @@ TEST_F(LocalizationTest, ALabelRefreshesOnAChangeAndOneWithoutKeyKeepsItsText) {
 
     holder->SetActive(true);
     EXPECT_EQ(keyed->text(), "PLAY");  // shown when it became active
-    SwitchTo(LangType::DE);
+    SwitchLanguage(LangType::DE);
     EXPECT_EQ(keyed->text(), "SPIELEN");
     EXPECT_EQ(fixed->text(), "quibbo");
     // An inactive label follows too.
     keyed->GetNode()->SetActive(false);
-    SwitchTo(LangType::IT);
+    SwitchLanguage(LangType::IT);
     EXPECT_EQ(keyed->text(), "GIOCA");
 }
 

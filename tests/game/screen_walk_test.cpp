@@ -185,11 +185,6 @@ protected:
         GameFixture::SetUp();
         engine::SetAssetsDir(QUIBBO_ASSETS_DIR);
     }
-    void SwitchTo(LangType lang) {
-        Config::Instance().LocalData->Language = lang;
-        LocalizationManager::Instance->Load();
-        LocalizationManager::Instance->UpdateLang();
-    }
 };
 
 }  // namespace
@@ -278,7 +273,7 @@ TEST_P(ScreenWalkTest, EveryPanelInEveryLanguageIsReadableAndTouchable) {
         }
         for (LangType lang : kLanguages) {
             SCOPED_TRACE(LangTypeName(lang));
-            SwitchTo(lang);
+            SwitchLanguage(lang);
             // The save-failure notice with its longest reason.
             if (auto* notice = panel->Parent()->GetComponent<SaveNotice>()) notice->Show("the data folder can't be written");
             engine::Color beneath = engine::Color::White();
@@ -310,7 +305,7 @@ TEST_P(ScreenWalkTest, EveryPanelInEveryLanguageIsReadableAndTouchable) {
     ASSERT_TRUE(play->InSolvedView());
     for (LangType lang : kLanguages) {
         SCOPED_TRACE(LangTypeName(lang));
-        SwitchTo(lang);
+        SwitchLanguage(lang);
         PanelCheck check(engine::Color::White(), true, screenHeight, safe);
         check.Walk(play->GetNode());
         EXPECT_EQ(check.Faults(), "") << "the solved view";
@@ -324,7 +319,7 @@ TEST_P(ScreenWalkTest, EveryPanelInEveryLanguageIsReadableAndTouchable) {
     engine::Node* layer = NativeLayer::Instance->GetNode();
     for (LangType lang : kLanguages) {
         SCOPED_TRACE(LangTypeName(lang));
-        SwitchTo(lang);
+        SwitchLanguage(lang);
         for (const auto& [title, message] : alerts) {
             NativeLayer::Instance->ShowAlert(Localized(title), Localized(message));
             engine::Node* alert = layer->FindChild(NativeLayer::kAlertName);

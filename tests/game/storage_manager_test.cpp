@@ -15,17 +15,8 @@ using namespace game;
 
 namespace {
 
-class StorageTest : public game_test::GameFixture {
+class StorageTest : public game_test::StorageFixture {
 protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        storage = holder.AddComponent<StorageManager>();
-        Config::Instance().Load();
-    }
-    void TearDown() override {
-        holder.Destroy();
-        GameFixture::TearDown();
-    }
     Config& config() { return Config::Instance(); }
     template <class T>
     std::optional<T> OnDisk(const T& like) {
@@ -38,8 +29,6 @@ protected:
         for (int i = 0; i < kTileCount; ++i) tiles[i] = {std::string(1, static_cast<char>('A' + i)), i != 3, i < 5, i < 5 ? i : -1};
         return tiles;
     }
-    engine::Node holder{"StorageManager"};
-    StorageManager* storage = nullptr;
 };
 
 }  // namespace
