@@ -1,12 +1,15 @@
 // Memory of a long session: the autoplay bot plays puzzles 10 to 100 with every frame
-// drawn (headless, 800 x 1280), and the resident set size is read when puzzle 10 is
-// reached and again at puzzle 100. The floor is no growth at all; the counters are in
-// MiB. One iteration: it takes about a minute.
+// drawn (headless, 800 x 1280), and the resident set size is read on the frame the
+// 10th puzzle is solved and again on the frame the 100th is: the same moment of the
+// game's round, so that what differs is what the session kept, not which screen was
+// up. (The bot then plays on until the coins of its last puzzle have landed.) The
+// floor is no growth at all; the counters are in MiB. One iteration: about a minute.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <optional>
 
 #include "app/autoplay_bot.h"
 #include "game_session.h"
@@ -29,36 +32,41 @@ void BM_MemoryPuzzles10To100Drawn(benchmark::State& state) {
             state.SkipWithError("no backend");
             return;
         }
-        app::AutoplayBot bot(getenv("QUIBBO_BENCH_PUZZLES") ? atoi(getenv("QUIBBO_BENCH_PUZZLES")) : 100);
-        double at10 = 0, at100 = 0, heap10 = 0, cache10 = 0, tex10 = 0, texBytes10 = 0;
+        const int last = getenv("QUIBBO_BENCH_PUZZLES") ? atoi(getenv("QUIBBO_BENCH_PUZZLES")) : 100;
+        app::AutoplayBot bot(last);
         auto cacheMiB = [&] { return static_cast<double>(game.backend.DrawingCanvas()->CachedTextureBytes()) / (1024.0 * 1024.0); };
+        auto shapeMiB = [&] { return static_cast<double>(game.backend.DrawingCanvas()->ShapeBytes()) / (1024.0 * 1024.0); };
+        struct Reading {
+            double rss = 0, heap = 0, cache = 0, shapes = 0, textures = 0, textureMiB = 0;
+        };
+        auto read = [&] {
+            return Reading{ResidentMiB(), HeapMiB(), cacheMiB(), shapeMiB(),
+                           static_cast<double>(engine::SdlCanvas::LiveTextures()),
+                           static_cast<double>(engine::SdlCanvas::LiveTextureBytes()) / (1024.0 * 1024.0)};
+        };
+        std::optional<Reading> at10, at100;
         std::optional<app::AutoplayOutcome> outcome;
         for (int frame = 0; frame < 200000 && !outcome; ++frame) {
             game.Frames(1);
             outcome = bot.Frame(*game.scene, 1.0f / 60);
             if (!getenv("QUIBBO_BENCH_NODRAW")) game.backend.Draw(*game.scene, true);
             auto& progress = game::Config::Instance().GameData;
-            if (at10 == 0 && progress && progress->GameIndex >= 10) {
-                at10 = ResidentMiB();
-                heap10 = HeapMiB();
-                cache10 = cacheMiB();
-                tex10 = static_cast<double>(engine::SdlCanvas::LiveTextures());
-                texBytes10 = static_cast<double>(engine::SdlCanvas::LiveTextureBytes()) / (1024.0 * 1024.0);
-            }
+            const int solved = progress ? progress->GameIndex : 0;
+            if (!at10 && solved >= 10) at10 = read();
+            if (!at100 && solved >= last) at100 = read();
         }
-        at100 = ResidentMiB();
-        if (!outcome || !outcome->shortfall.empty()) {
+        if (!outcome || !outcome->shortfall.empty() || !at10 || !at100) {
             state.SkipWithError("the bot did not finish");
             return;
         }
-        state.counters["rss10_mib"] = at10;
-        state.counters["rss100_mib"] = at100;
-        state.counters["growth_mib"] = at100 - at10;
-        state.counters["heap_growth_mib"] = HeapMiB() - heap10;
-        state.counters["picture_cache_growth_mib"] = cacheMiB() - cache10;
-        state.counters["textures_growth"] = static_cast<double>(engine::SdlCanvas::LiveTextures()) - tex10;
-        state.counters["texture_growth_mib"] =
-            static_cast<double>(engine::SdlCanvas::LiveTextureBytes()) / (1024.0 * 1024.0) - texBytes10;
+        state.counters["rss10_mib"] = at10->rss;
+        state.counters["rss100_mib"] = at100->rss;
+        state.counters["growth_mib"] = at100->rss - at10->rss;
+        state.counters["heap_growth_mib"] = at100->heap - at10->heap;
+        state.counters["picture_cache_growth_mib"] = at100->cache - at10->cache;
+        state.counters["shape_cache_growth_mib"] = at100->shapes - at10->shapes;
+        state.counters["textures_growth"] = at100->textures - at10->textures;
+        state.counters["texture_growth_mib"] = at100->textureMiB - at10->textureMiB;
     }
 }
 BENCHMARK(BM_MemoryPuzzles10To100Drawn)->Unit(benchmark::kSecond)->Iterations(1);

@@ -9,6 +9,7 @@
 #include "engine/ui/grid_layout.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input.h"
+#include "engine/ui/particles.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/scene_drawer.h"
 #include "engine/ui/text.h"
@@ -233,6 +234,20 @@ TEST_F(UiTest, TextTexturesAreReusedUntilTextSizeColourOrPixelScaleChange) {
     canvas.scale = 2;  // the window grew: the old pixels would be stretched
     DrawScene(scene, canvas);
     EXPECT_EQ(canvas.rendered.size(), 4u);
+}
+
+TEST_F(UiTest, ABurstHiddenMidFlightLeavesNothingBehind) {
+    // A panel that bursts each time it shows and is closed before the burst is over.
+    Node* panel = Box(scene.Root(), "panel", {0, 0}, {100, 100}, false);
+    auto* burst = panel->AddComponent<ParticleBurst>();
+    for (int shown = 0; shown < 5; ++shown) {
+        panel->SetActive(true);
+        burst->Emit(80);
+        scene.Step(burst->lifetime / 4);
+        EXPECT_EQ(burst->AliveCount(), 80);
+        panel->SetActive(false);
+    }
+    EXPECT_EQ(burst->AliveCount(), 0);
 }
 
 TEST_F(UiTest, ImageFillsAndRoundedCornersAndAlpha) {

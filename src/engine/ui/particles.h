@@ -26,6 +26,9 @@ public:
 
 protected:
     void Update(float dt) override;
+    // A burst does not wait for its node to show again: hidden, its particles are gone
+    // (they would otherwise pile up, frozen, with every burst of a panel hidden early).
+    void OnDisable() override { _particles.clear(); }
 
 private:
     struct Particle {

@@ -1,9 +1,12 @@
 #pragma once
 // A cache that keeps its most recently used entries up to a size in bytes: adding past
-// the cap drops the least recently used ones. Entries may still be in use elsewhere
-// when they leave (values are shared pointers); they only stop being kept here.
+// the cap drops the least recently used ones. An entry that the optional `inUse` test
+// says is still in use elsewhere stays (and counts): dropping it would free nothing,
+// and a second look-up would only make a copy of it.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <iterator>
 #include <list>
 #include <string>
 #include <unordered_map>
@@ -14,7 +17,8 @@ namespace engine {
 template <class Value>
 class LruCache {
 public:
-    explicit LruCache(size_t capBytes) : _cap(capBytes) {}
+    explicit LruCache(size_t capBytes, std::function<bool(const Value&)> inUse = {})
+        : _cap(capBytes), _inUse(std::move(inUse)) {}
 
     // The value under key (now the most recent), or nullptr.
     const Value* Find(const std::string& key) {
@@ -27,6 +31,8 @@ public:
         _order.splice(_order.begin(), _order, it->second);
         return &it->second->value;
     }
+    // Adds (or replaces) an entry, then drops the least recent unused ones while over
+    // the cap; entries in use that keep it over stay until a later Put.
     void Put(const std::string& key, Value value, size_t bytes) {
         if (auto it = _index.find(key); it != _index.end()) {
             _bytes -= it->second->bytes;
@@ -37,11 +43,15 @@ public:
         _index[key] = _order.begin();
         _bytes += bytes;
         // The newest entry stays even when it alone is over the cap.
-        while (_bytes > _cap && _order.size() > 1) {
-            _bytes -= _order.back().bytes;
-            _index.erase(_order.back().key);
-            _order.pop_back();
-            ++_evictions;
+        for (auto it = std::prev(_order.end()); _bytes > _cap && it != _order.begin();) {
+            auto older = std::prev(it);
+            if (!_inUse || !_inUse(it->value)) {
+                _bytes -= it->bytes;
+                _index.erase(it->key);
+                _order.erase(it);
+                ++_evictions;
+            }
+            it = older;
         }
     }
     void Clear() {
@@ -64,6 +74,7 @@ private:
         size_t bytes;
     };
     size_t _cap;
+    std::function<bool(const Value&)> _inUse;
     size_t _bytes = 0;
     std::list<Entry> _order;  // most recent first
     std::unordered_map<std::string, typename std::list<Entry>::iterator> _index;

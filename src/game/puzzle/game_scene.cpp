@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/platform/clock.h"
+#include "engine/platform/free_memory.h"
 #include "engine/platform/log.h"
 #include "engine/platform/random.h"
 #include "engine/text/utf8.h"
@@ -114,6 +115,8 @@ void GameScene::LoadLevel() {
         return;
     }
 
+    // The last puzzle's screens are gone: what they freed goes back to the system.
+    engine::ReturnFreeMemory();
     ScheduleMarkers(g);
     ResetDailyReward();
     if (TopPanel) TopPanel->Load();

@@ -8,7 +8,7 @@ namespace game {
 
 namespace {
 // A long session logs many events; only the recent ones are kept for reading back.
-constexpr size_t kKeptEvents = 4096;
+constexpr size_t kKeptEvents = 512;
 
 std::vector<std::string>& Events() {
     static std::vector<std::string> events;

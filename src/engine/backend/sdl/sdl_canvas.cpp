@@ -15,20 +15,29 @@ namespace engine {
 
 class Texture : public std::enable_shared_from_this<Texture> {
 public:
-    Texture(SDL_Texture* t, std::shared_ptr<bool> rendererAlive) : tex(t), alive(std::move(rendererAlive)) {
-        SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
-        SdlCanvas::_liveTextures += 1;
-        SdlCanvas::_liveTextureBytes += static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+    Texture(SDL_Texture* t, std::shared_ptr<bool> rendererAlive) : alive(std::move(rendererAlive)) { SetPixels(t); }
+    // A texture of this size whose pixels are made when something first draws them.
+    Texture(int width, int height, std::shared_ptr<bool> rendererAlive) : alive(std::move(rendererAlive)), w(width), h(height) {}
+    ~Texture() { SetPixels(nullptr); }
+    void SetPixels(SDL_Texture* t) {
+        if (tex) {
+            SdlCanvas::_liveTextures -= 1;
+            SdlCanvas::_liveTextureBytes -= Bytes();
+            if (*alive) SDL_DestroyTexture(tex);
+        }
+        tex = t;
+        if (tex) {
+            SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
+            SdlCanvas::_liveTextures += 1;
+            SdlCanvas::_liveTextureBytes += Bytes();
+        }
     }
-    ~Texture() {
-        SdlCanvas::_liveTextures -= 1;
-        SdlCanvas::_liveTextureBytes -= static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
-        if (*alive) SDL_DestroyTexture(tex);
-    }
-    SDL_Texture* tex;
+    size_t Bytes() const { return static_cast<size_t>(w) * static_cast<size_t>(h) * 4; }
+    SDL_Texture* tex = nullptr;
     std::shared_ptr<bool> alive;
     int w = 0, h = 0;
     int roundedRadius = 0;  // a RoundedTexture: its corner radius in texture pixels
+    uint64_t lastFrame = 0;  // a shape: the last frame that drew it
 };
 
 namespace {
@@ -36,7 +45,8 @@ namespace {
 // the colour font the pictures are made from).
 constexpr float kEmojiHeight = 1.1f;
 constexpr float kEmojiCellWidth = 17.0f / 16.0f;
-constexpr size_t kEmojiPictureCap = 64;
+// The emoji pictures of texts are kept up to this many bytes (all let go when full).
+constexpr size_t kEmojiPictureBytes = 1u << 20;
 
 Uint8 Channel(float f) { return static_cast<Uint8>(std::clamp(f, 0.0f, 1.0f) * 255 + 0.5f); }
 
@@ -129,6 +139,9 @@ SdlCanvas::~SdlCanvas() {
                  std::to_string(_textures.Bytes() >> 10) + " KiB kept (cap " + std::to_string(_textures.CapBytes() >> 10) +
                  " KiB); " + std::to_string(_textures.Hits()) + " hits, " + std::to_string(_textures.Misses()) +
                  " misses, " + std::to_string(_textures.Evictions()) + " dropped");
+    Log::Message("shape cache: " + std::to_string(_circles.size()) + " circles, " + std::to_string(_rounded.size()) +
+                 " rounded squares, " + std::to_string(ShapeBytes() >> 10) + " KiB of pixels kept (cap " +
+                 std::to_string(kShapeCacheBytes >> 10) + " KiB); " + std::to_string(_shapeEvictions) + " dropped");
 #endif
     _textures.Clear();
     _rounded.clear();
@@ -212,23 +225,76 @@ TexturePtr SdlCanvas::LoadTexture(const std::string& path) {
 TexturePtr SdlCanvas::RoundedTexture(int radius) {
     radius = std::clamp(radius, 1, 256);
     if (auto it = _rounded.find(radius); it != _rounded.end()) return it->second;
-    SDL_Surface* s = RoundedSurface(radius * 2 + 2, static_cast<float>(radius), 1);
-    if (!s) return nullptr;
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    TexturePtr t = Wrap(SDL_CreateTextureFromSurface(_renderer, s));
-    SDL_FreeSurface(s);
-    if (t) t->roundedRadius = radius;
+    // Upright panels are drawn from circles (DrawRounded): the rounded square's own
+    // pixels are only made once something turned or mirrored draws it.
+    auto t = std::make_shared<Texture>(radius * 2 + 2, radius * 2 + 2, _alive);
+    t->roundedRadius = radius;
     _rounded[radius] = t;
     return t;
 }
 
+SDL_Texture* SdlCanvas::Pixels(const Texture& texture) {
+    auto& t = const_cast<Texture&>(texture);
+    if (t.roundedRadius > 0) {
+        t.lastFrame = _frame;
+        if (!t.tex) {
+            SDL_Surface* s = RoundedSurface(t.w, static_cast<float>(t.roundedRadius), 1);
+            if (!s) return nullptr;
+            SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+            if (SDL_Texture* made = SDL_CreateTextureFromSurface(_renderer, s)) {
+                SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+                t.SetPixels(made);
+            }
+            SDL_FreeSurface(s);
+        }
+    }
+    return t.tex;
+}
+
 const Texture* SdlCanvas::Circle(int radius) {
-    if (auto it = _circles.find(radius); it != _circles.end()) return it->second.get();
+    if (auto it = _circles.find(radius); it != _circles.end()) {
+        if (it->second) it->second->lastFrame = _frame;
+        return it->second.get();
+    }
     SDL_Surface* s = RoundedSurface(radius * 2, static_cast<float>(radius), 0);
     TexturePtr t = s ? Wrap(SDL_CreateTextureFromSurface(_renderer, s)) : nullptr;
     if (s) SDL_FreeSurface(s);
+    if (t) t->lastFrame = _frame;
     _circles[radius] = t;
     return t.get();
+}
+
+size_t SdlCanvas::ShapeBytes() const {
+    size_t bytes = 0;
+    for (const auto* shapes : {&_circles, &_rounded})
+        for (const auto& [radius, t] : *shapes)
+            if (t && t->tex) bytes += t->Bytes();
+    return bytes;
+}
+
+void SdlCanvas::TrimShapes() {
+    // Over the cap, the shapes drawn longest ago let go of their pixels; none that the
+    // last frame drew, so that a screen needing more than the cap does not make its
+    // shapes again every frame.
+    size_t bytes = ShapeBytes();
+    while (bytes > kShapeCacheBytes) {
+        std::map<int, TexturePtr>* from = nullptr;
+        std::map<int, TexturePtr>::iterator oldest;
+        for (auto* shapes : {&_circles, &_rounded})
+            for (auto it = shapes->begin(); it != shapes->end(); ++it)
+                if (it->second && it->second->tex && it->second->lastFrame + 1 < _frame &&
+                    (!from || it->second->lastFrame < oldest->second->lastFrame)) {
+                    from = shapes;
+                    oldest = it;
+                }
+        if (!from) return;
+        bytes -= oldest->second->Bytes();
+        ++_shapeEvictions;
+        // A circle goes; a rounded square is handed out to the panels, so it stays and
+        // only its pixels go (made again if it is drawn turned once more).
+        if (from == &_circles) from->erase(oldest);
+        else oldest->second->SetPixels(nullptr);
+    }
 }
 
 SDL_Rect SdlCanvas::PixelRect(Vector2 refMin, Vector2 refMax) const {
@@ -267,6 +333,7 @@ void SdlCanvas::Copy(const Texture& t, const SDL_Rect& src, const SDL_Rect& dst,
 
 void SdlCanvas::Run(const Op& op) {
     const Texture* t = op.texture ? op.texture.get() : op.raw;
+    SDL_Texture* pixels = t ? Pixels(*t) : nullptr;
     switch (op.kind) {
         case Op::FILL:
             // An opaque fill is a plain store; only see-through ones blend.
@@ -276,18 +343,20 @@ void SdlCanvas::Run(const Op& op) {
             if (op.colour.a == 255) SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
             break;
         case Op::COPY:
-            SDL_SetTextureColorMod(t->tex, op.colour.r, op.colour.g, op.colour.b);
-            SDL_SetTextureAlphaMod(t->tex, op.colour.a);
-            SDL_RenderCopy(_renderer, t->tex, &op.src, &op.dst);
+            SDL_SetTextureColorMod(pixels, op.colour.r, op.colour.g, op.colour.b);
+            SDL_SetTextureAlphaMod(pixels, op.colour.a);
+            SDL_RenderCopy(_renderer, pixels, &op.src, &op.dst);
             break;
         case Op::GEOMETRY:
-            SDL_RenderGeometry(_renderer, t ? t->tex : nullptr, op.vertices.data(), static_cast<int>(op.vertices.size()),
+            SDL_RenderGeometry(_renderer, pixels, op.vertices.data(), static_cast<int>(op.vertices.size()),
                                op.indices.data(), static_cast<int>(op.indices.size()));
             break;
     }
 }
 
 void SdlCanvas::BeginFrame(bool record) {
+    ++_frame;
+    TrimShapes();
     _recording = record;
     _ops.clear();
     if (!record) _previousValid = false;  // what is on the target no longer matches a list
@@ -446,9 +515,10 @@ TTF_Font* SdlCanvas::Font(FontStyle style, int pixelSize) {
 SDL_Surface* SdlCanvas::EmojiPicture(const std::u32string& cluster) {
     std::string name = PictureName(cluster, true);
     if (auto it = _emojiPictures.find(name); it != _emojiPictures.end()) return it->second;
-    if (_emojiPictures.size() >= kEmojiPictureCap) {
+    if (_emojiPictureBytes >= kEmojiPictureBytes) {
         for (auto& [n, picture] : _emojiPictures) SDL_FreeSurface(picture);
         _emojiPictures.clear();
+        _emojiPictureBytes = 0;
     }
     SDL_Surface* picture = nullptr;
     for (bool keep : {true, false}) {
@@ -456,6 +526,7 @@ SDL_Surface* SdlCanvas::EmojiPicture(const std::u32string& cluster) {
         if ((picture = IMG_Load(file.c_str()))) break;
     }
     if (!picture) Log::Error("no picture for the emoji " + name + " in the text");
+    else _emojiPictureBytes += static_cast<size_t>(picture->pitch) * static_cast<size_t>(picture->h);
     _emojiPictures[name] = picture;
     return picture;
 }

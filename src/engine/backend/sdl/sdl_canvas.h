@@ -65,10 +65,14 @@ public:
     float LineHeight(FontStyle style, float size) override;
 
     // Pictures are kept by path up to this many bytes of pixels, the least recently
-    // drawn ones leaving first.
+    // drawn ones leaving first; those still in use stay (the cap counts them too).
     static constexpr size_t kPictureCacheBytes = 2u << 20;
     size_t CachedTextureCount() const { return _textures.Count(); }
     size_t CachedTextureBytes() const { return _textures.Bytes(); }
+    // Circles and rounded squares are kept up to this many bytes of pixels, those drawn
+    // longest ago leaving first (never one the last frame drew).
+    static constexpr size_t kShapeCacheBytes = 1u << 20;
+    size_t ShapeBytes() const;
     // Every texture alive, held by the caches or by anything that draws.
     static size_t LiveTextures() { return _liveTextures; }
     static size_t LiveTextureBytes() { return _liveTextureBytes; }
@@ -88,6 +92,9 @@ private:
     TexturePtr Wrap(SDL_Texture* tex);
     // A white disc of `radius` pixels on a transparent square of twice that.
     const Texture* Circle(int radius);
+    // The texture's pixels, made now if it is a rounded square not drawn before.
+    SDL_Texture* Pixels(const Texture& texture);
+    void TrimShapes();
     SDL_Rect PixelRect(Vector2 refMin, Vector2 refMax) const;
     void Fill(const SDL_Rect& r, Color c);
     void Copy(const Texture& t, const SDL_Rect& src, const SDL_Rect& dst, Color c);
@@ -117,10 +124,14 @@ private:
     SDL_Renderer* _renderer;
     std::string _assets;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
-    LruCache<TexturePtr> _textures{kPictureCacheBytes};
+    // A picture still drawn somewhere stays and counts towards the cap.
+    LruCache<TexturePtr> _textures{kPictureCacheBytes, [](const TexturePtr& t) { return t.use_count() > 1; }};
     std::unordered_set<std::string> _missing;
+    // The shapes: rounded squares by radius, circles by pixel radius.
     std::map<int, TexturePtr> _rounded;
     std::map<int, TexturePtr> _circles;
+    uint64_t _frame = 0;
+    uint64_t _shapeEvictions = 0;
     static constexpr size_t kOpenFontCap = 12;
     struct OpenFont {
         TTF_Font* font = nullptr;
@@ -130,6 +141,7 @@ private:
     std::map<std::pair<int, int>, OpenFont> _fonts;  // by style and pixel size, opened from _fontFiles
     uint64_t _fontClock = 0;
     std::map<std::string, SDL_Surface*> _emojiPictures;
+    size_t _emojiPictureBytes = 0;
     float _scale = 1, _offsetX = 0, _offsetY = 0;
     void Fit();  // scale and offsets of the view in the output
     int _outW = 800, _outH = 1280;
