@@ -407,6 +407,9 @@ bool SdlCanvas::FinishFrame(Color background, bool full) {
     }
     _previousOps.swap(_ops);
     _ops.clear();
+    // A list keeps the room of the busiest frame it held; once the screens are quieter
+    // again (a chest room's coins have flown) that room goes back.
+    if (_ops.capacity() > kKeptOps && _ops.capacity() > 4 * _previousOps.size()) _ops.shrink_to_fit();
     _previousValid = true;
     _previousW = _outW;
     _previousH = _outH;
