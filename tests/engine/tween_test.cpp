@@ -794,3 +794,38 @@ TEST_F(SequenceTest, InvalidEditsLogAndChangeNothing) {
 }
 
 }  // namespace
+
+// The window sleeps through what these say: a wrong figure freezes an animation (too
+// long) or wakes the game for nothing (too short).
+TEST_F(SequenceTest, QuietSecondsCoverDelaysIntervalsCallbacksAndLoopEnds) {
+    float x = 0, a = 0;
+    auto delayed = Move(x, 1, 1)->SetDelay(2);
+    Tick(0.5f);
+    EXPECT_FLOAT_EQ(delayed->QuietSeconds(), 1.5f);
+    EXPECT_DOUBLE_EQ(TweenManager::Main().QuietSeconds(1), 1.5);
+    EXPECT_DOUBLE_EQ(TweenManager::Main().QuietSeconds(0.5f), 3.0) << "slow time stretches the wait";
+    delayed->SetUpdate(true);
+    EXPECT_DOUBLE_EQ(TweenManager::Main().QuietSeconds(0), 1.5) << "unscaled tweens ignore the time scale";
+    delayed->Kill();
+
+    // A punch, then ten quiet seconds, forever: quiet only between the punches.
+    bool rang = false;
+    auto seq = Tweens::NewSequence()
+                   ->Append(Move(a, 1, 0.5f))
+                   ->AppendInterval(2)
+                   ->AppendCallback([&rang] { rang = true; })
+                   ->AppendInterval(8)
+                   ->SetLoops(-1);
+    Tick(0.25f);
+    EXPECT_FLOAT_EQ(seq->QuietSeconds(), 0) << "the punch plays";
+    Tick(0.75f);  // 1.0: in the first interval, the callback at 2.5
+    EXPECT_NEAR(seq->QuietSeconds(), 1.5f, 1e-5f);
+    Tick(2);  // 3.0: past the callback, the loop ends at 10.5
+    EXPECT_TRUE(rang);
+    EXPECT_NEAR(seq->QuietSeconds(), 7.5f, 1e-5f);
+    Tick(7.6f);  // 10.6: the next punch plays
+    EXPECT_FLOAT_EQ(seq->QuietSeconds(), 0);
+    EXPECT_DOUBLE_EQ(TweenManager::Main().QuietSeconds(1), 0);
+    seq->Pause();
+    EXPECT_TRUE(std::isinf(TweenManager::Main().QuietSeconds(1))) << "a paused tween never changes anything";
+}

@@ -130,6 +130,22 @@ SequencePtr Sequence::SetUpdate(bool unscaledTime) { Tween::SetUpdate(unscaledTi
 
 // ---- playback ---------------------------------------------------------------------------
 
+float Sequence::QuietSeconds() const {
+    if (!HasStarted()) return Tween::QuietSeconds();
+    if (!IsActive() || IsBackwardLoop(_loopIndex)) return 0;
+    float quiet = _duration - _playhead;  // the loop ends (the next starts, or it completes)
+    for (const Item& item : _items) {
+        if (item.tween) {
+            if (!item.tween->IsActive()) continue;
+            if (_playhead >= item.at && _playhead < item.at + item.length) return 0;  // playing now
+            if (item.at >= _playhead) quiet = std::min(quiet, item.at - _playhead);
+        } else if (!item.fired && item.at >= _playhead) {
+            quiet = std::min(quiet, item.at - _playhead);
+        }
+    }
+    return std::max(quiet, 0.0f);
+}
+
 void Sequence::Begin() {
     if (GetLoopType() == LoopType::Incremental) {
         Log::Error("sequence: incremental loops are not supported, using Restart");

@@ -71,6 +71,7 @@ public:
     SequencePtr SetUpdate(bool unscaledTime);
 
     size_t ItemCount() const { return _items.size(); }
+    float QuietSeconds() const override;
 
 protected:
     float LoopDuration() const override { return _duration; }

@@ -135,6 +135,11 @@ void Tween::Complete() {
     if (callback) callback();
 }
 
+float Tween::QuietSeconds() const {
+    if (!IsActive() || _paused) return 0;
+    return _started ? 0 : std::max(0.0f, _delay - _delayElapsed);
+}
+
 void Tween::Step(float dt) {
     if (!IsActive()) return;
     if (LinkExpired()) {

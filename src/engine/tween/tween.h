@@ -82,6 +82,10 @@ public:
     // Length of one loop (a sequence: its timeline).
     float Duration() const { return LoopDuration(); }
     float Delay() const { return _delay; }
+    // Seconds of its own time from now during which playing it changes nothing: the
+    // rest of its delay, or for a sequence the gap before its next item, callback or
+    // loop end. 0 while it animates.
+    virtual float QuietSeconds() const;
     int Loops() const { return _loops; }
     LoopType GetLoopType() const { return _loopType; }
     Ease GetEase() const { return _ease; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <string>
 
 #include "engine/platform/log.h"
@@ -92,6 +93,18 @@ size_t TweenManager::ActiveCount() const {
 bool TweenManager::HasActive() const {
     auto running = [](const TweenPtr& t) { return !t->_parent && t->IsActive() && !t->_paused; };
     return std::any_of(_tweens.begin(), _tweens.end(), running) || std::any_of(_added.begin(), _added.end(), running);
+}
+
+double TweenManager::QuietSeconds(float timeScale) const {
+    double quiet = std::numeric_limits<double>::infinity();
+    for (const auto* list : {&_tweens, &_added})
+        for (const TweenPtr& t : *list) {
+            if (t->_parent || !t->IsActive() || t->_paused) continue;
+            const double own = t->QuietSeconds();
+            if (t->_unscaled) quiet = std::min(quiet, own);
+            else if (timeScale > 0) quiet = std::min(quiet, own / timeScale);
+        }
+    return quiet;
 }
 
 }  // namespace engine

@@ -36,6 +36,9 @@ public:
     size_t ActiveCount() const;
     // Whether some live tween is not paused, i.e. the next frame will look different.
     bool HasActive() const;
+    // Seconds of real time until some live tween changes anything again (0: one does
+    // now; infinity: none will), with scaled tweens running at `timeScale`.
+    double QuietSeconds(float timeScale) const;
 
 private:
     static float CheckedDelta(float dt, const char* what);

@@ -493,9 +493,10 @@ void SdlBackend::RunWindow(Scene& scene, const std::function<bool()>& frame, boo
 #endif
     const Uint64 freq = SDL_GetPerformanceFrequency();
     const double slowTick = 0.25;  // a still screen still shows a clock that moves on
-    // A tween that changes nothing on screen (waiting out its delay or an interval of
-    // its sequence) is looked at 20 times a second instead of every frame, once three
-    // frames in a row showed no change; the first frame that changes brings them back.
+    // A tween that changes nothing on screen is looked at 20 times a second instead of
+    // every frame, once three frames in a row showed no change; the first frame that
+    // changes brings them back. One that is waiting (a delay, a sequence's interval)
+    // is not looked at before its wait is over.
     const double tweenTick = 0.05;
     const int quietFramesBeforeSlowing = 3;
     Uint64 last = SDL_GetPerformanceCounter();
@@ -522,8 +523,14 @@ void SdlBackend::RunWindow(Scene& scene, const std::function<bool()>& frame, boo
         moving = paced || drew || untilTask <= 0 || (tweening && quietFrames < quietFramesBeforeSlowing);
         const double target = Clock::Main().TargetFrameSeconds();  // what the game asked for
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
-        double wait = moving ? target - spent
-                             : std::min({untilTask, tweening ? tweenTick : slowTick, playing ? target : slowTick});
+        // A tween waiting out its delay or a sequence between items says how long it
+        // stays so; one that animates something unseen is looked at now and then.
+        double tweenWait = slowTick;
+        if (tweening) {
+            double quiet = TweenManager::Main().QuietSeconds(scale);
+            tweenWait = quiet > 0 ? std::min(quiet, slowTick) : tweenTick;
+        }
+        double wait = moving ? target - spent : std::min({untilTask, tweenWait, playing ? target : slowTick});
         if (_wakeAt >= 0) {
             double left = _wakeAt - static_cast<double>(SDL_GetPerformanceCounter()) / freq;
             if (left <= 0) _wakeAt = -1;
