@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "engine/io/atomic_file.h"
 #include "engine/io/data_dir.h"
+#include "engine/io/folder_sync.h"
 #include "engine/io/pref_store.h"
 #include "engine/platform/log.h"
 #include "game_fixture.h"
@@ -209,4 +211,52 @@ TEST_F(PrefStoreTest, GroupedWritesReachTheFileTogetherWhenTheOutermostGroupEnds
     EXPECT_EQ(storedOnDisk("before"), "");
     ASSERT_TRUE(store.SetString("after", "3"));  // back to one commit a write
     EXPECT_EQ(storedOnDisk("after"), "3");
+}
+
+// The folder is synced once for the names of the database and its log, before the
+// first commit relies on them, and never again once a commit has marked the file so;
+// a sync a record save made since the store opened serves as well.
+TEST_F(PrefStoreTest, TheFolderIsSyncedOnceForTheFilesNames) {
+    auto folderSyncs = [&] { return engine::FolderSyncMark(dir.Path()); };
+    uint64_t before = folderSyncs();
+    {
+        PrefStore store(DbPath());
+        EXPECT_EQ(folderSyncs(), before);  // creating the files syncs nothing yet
+        ASSERT_TRUE(store.SetString("a", "1"));
+        EXPECT_EQ(folderSyncs(), before + 1);
+        ASSERT_TRUE(store.SetString("b", "2"));
+        EXPECT_EQ(folderSyncs(), before + 1);
+    }
+    PrefStore reopened(DbPath());
+    ASSERT_TRUE(reopened.SetString("c", "3"));
+    EXPECT_EQ(folderSyncs(), before + 1);
+    EXPECT_EQ(Pragma(DbPath(), "PRAGMA user_version"), "1");
+
+    // A fresh file in a folder a record save has just synced needs no sync of its own.
+    TempDataDir other;
+    PrefStore fresh(other.File("prefs.sqlite"));
+    ASSERT_TRUE(engine::WriteFileAtomic(other.File("record"), "bytes"));
+    before = engine::FolderSyncMark(other.Path());
+    ASSERT_TRUE(fresh.SetString("a", "1"));
+    EXPECT_EQ(engine::FolderSyncMark(other.Path()), before);
+    EXPECT_EQ(Pragma(other.File("prefs.sqlite"), "PRAGMA user_version"), "1");
+}
+
+// Every opening reads the whole log again; a long one is folded into the database and
+// emptied when the store opens, and nothing is lost.
+TEST_F(PrefStoreTest, ALongLogIsFoldedInWhenTheStoreOpens) {
+    const std::string page(3000, 'x');
+    {
+        PrefStore store(DbPath());
+        PrefStore::Batch batch(store);  // one commit of many pages, as many starts add up to
+        for (int i = 0; i < 100; ++i) ASSERT_TRUE(store.SetString("key" + std::to_string(i), page));
+    }
+    ASSERT_GT(std::filesystem::file_size(DbPath() + "-wal"), static_cast<uintmax_t>(PrefStore::kFoldLogBytes));
+    PrefStore reopened(DbPath());
+    EXPECT_EQ(std::filesystem::file_size(DbPath() + "-wal"), 0u);
+    EXPECT_EQ(reopened.Entries().size(), 100u);
+    EXPECT_EQ(reopened.GetString("key99"), page);
+    ASSERT_TRUE(reopened.SetString("after", "1"));
+    PrefStore again(DbPath());
+    EXPECT_EQ(again.GetString("after"), "1");
 }

@@ -170,7 +170,7 @@ PrefStore::Failure PrefStore::TryOpen(Mode mode) {
     if (rc != SQLITE_OK) return fail(rc, "open");
     // Once a lock has been met, later tries do not wait for it again.
     sqlite3_busy_timeout(_db, _reported.count(Failure::LOCKED) ? 0 : kBusyTimeoutMs);
-    // Closing leaves the log for the next start to fold in: no syncs on the way out.
+    // Closing leaves the log as it is (an opening folds a long one in): no syncs on the way out.
     sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     if (mode == Mode::READ_WRITE) {
         // A file made just now holds nothing to lose: it is set up without syncs (a
@@ -183,6 +183,12 @@ PrefStore::Failure PrefStore::TryOpen(Mode mode) {
         if ((rc = Exec(_db, "PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc, "synchronous");
         // Opened again, the log file made just now is found there and not created.
         if (fresh) return TryOpen(mode);
+        // Each run adds a few pages to the log, and each opening reads all of it again
+        // (an opening cannot tell what an earlier run folded in): once it is long, it is
+        // folded into the database and emptied. Busy with another program, it waits.
+        struct stat log {};
+        if (::stat((_path + "-wal").c_str(), &log) == 0 && log.st_size > kFoldLogBytes)
+            Exec(_db, "PRAGMA wal_checkpoint(TRUNCATE)");
     }
     // A damaged page deeper in the file only shows in a check.
     {
@@ -199,7 +205,12 @@ PrefStore::Failure PrefStore::TryOpen(Mode mode) {
     }
     // A write-protected file opens for reading only, whatever was asked.
     _readOnly = mode == Mode::READ_ONLY || sqlite3_db_readonly(_db, "main") == 1;
-    _folderDurable = false;
+    // A database whose names an earlier run made durable says so in its header.
+    {
+        Statement version(_db, "PRAGMA user_version");
+        _folderDurable = version.PrepareResult() == SQLITE_OK && version.Step() == SQLITE_ROW &&
+                         version.Column(0) == std::to_string(kNamesDurable);
+    }
     _folderMark = FolderSyncMark(Folder());
     if (_readOnly) Report(Failure::READ_ONLY, "opened for reading only");
     return Failure::NONE;
@@ -262,10 +273,14 @@ PrefStore::Failure PrefStore::WritePending() {
     if (_pending.empty()) return Failure::NONE;
     if (!_db || _readOnly) return Failure::READ_ONLY;
     // The names of the database and its log are durable before the first commit that
-    // relies on them.
-    if (!_folderDurable) _folderDurable = FolderSyncedSince(Folder(), _folderMark) || SyncFolder(Folder());
+    // relies on them; that commit marks the file so, and later runs do not sync again.
+    const bool mark = !_folderDurable && (FolderSyncedSince(Folder(), _folderMark) || SyncFolder(Folder()));
     std::string detail;
     int rc = Exec(_db, "BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK && mark) {
+        const std::string set = "PRAGMA user_version=" + std::to_string(kNamesDurable);
+        rc = Exec(_db, set.c_str());
+    }
     if (rc == SQLITE_OK) {
         for (const auto& [key, value] : _pending) {
             Statement s(_db, value ? "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)"
@@ -286,6 +301,7 @@ PrefStore::Failure PrefStore::WritePending() {
     }
     if (rc == SQLITE_OK) {
         _pending.clear();
+        _folderDurable = _folderDurable || mark;
         SyncDataDir();
         return Failure::NONE;
     }

@@ -7,6 +7,10 @@
 //    transaction (WAL journal, full synchronisation), on disk when the call returns,
 //    unless a Batch groups several changes into one transaction. There is no flush
 //    call to make.
+//  - Syncs: a commit syncs the log once. The folder is synced for the names of the
+//    database and its log before the first commit of a file that was never marked
+//    (a folder sync of a record save since the opening serves), and that commit marks
+//    the file, so later runs skip it. A long log is folded in when the store opens.
 //  - Keys and values go into the SQL only as bound parameters of prepared statements.
 //  - Failures are told apart, and only damage costs the file:
 //      damaged    the file is not a database or fails SQLite's integrity check: it is
@@ -40,6 +44,8 @@ public:
     // How long one write waits for another program's lock; a write that already found
     // the file locked does not wait again until one succeeds.
     static constexpr int kBusyTimeoutMs = 300;
+    // A log file longer than this is folded into the database when the store opens.
+    static constexpr long kFoldLogBytes = 256 << 10;
 
     enum class Failure { NONE, DAMAGED, LOCKED, FULL, READ_ONLY, UNOPENABLE, IO };
     // The kind of an SQLite result code (primary or extended).
@@ -111,8 +117,10 @@ private:
     std::map<std::string, std::optional<std::string>> _pending;  // nullopt: a deletion
     std::set<Failure> _reported;
     int _batchDepth = 0;
-    // The folder has been synced since the file was opened (so the names of the
-    // database and its log last); _folderMark is the moment of the opening.
+    // The names of the database and its log are durable: the folder was synced after
+    // they were made, by this run (since _folderMark, the moment of the opening) or by
+    // an earlier one whose commit set the header's user version to kNamesDurable.
+    static constexpr int kNamesDurable = 1;
     bool _folderDurable = false;
     uint64_t _folderMark = 0;
 };
