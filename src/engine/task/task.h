@@ -5,8 +5,9 @@
 //    suspension; a task nobody awaits still runs to its end.
 //  - co_await on a finished task goes on at once with its result.
 //  - co_await on an unfinished task suspends; when the task finishes, the awaiter goes
-//    on at once in the same frame (every task is resumed by the scheduler, on the main
-//    thread, inside the frame loop, so its awaiter is too).
+//    on in that same frame, as soon as the resumption that finished the task returns
+//    (every task is resumed by the scheduler, on the main thread, inside the frame
+//    loop, and so is its awaiter).
 //  - An exception thrown inside a task is stored and rethrown to its awaiter (or by
 //    Result()).
 //  - Awaiters: NextFrame(), Seconds(s) of scene time, Until(predicate) polled per frame.
