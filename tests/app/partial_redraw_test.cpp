@@ -1,6 +1,7 @@
 // A canvas that draws only what changed must end each frame with the same pixels as
 // one that draws everything: two software canvases side by side, one redrawing the
 // changed region, the other the whole frame, compared pixel by pixel after each change.
+// The partial one also blends its see-through fills itself, the other leaves it to SDL.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -32,6 +33,7 @@ struct Target {
 TEST(PartialRedraw, EveryFrameEndsAsAFullRedrawWouldDrawIt) {
     const Color background = Color::Rgb255(38, 50, 92);
     Target partial, whole;
+    partial.canvas->SetTargetSurface(partial.surface);  // its see-through fills blended directly
     Scene scene;
     Node* screen = scene.Root()->AddChild("screen");
     screen->Stretch();

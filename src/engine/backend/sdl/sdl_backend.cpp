@@ -78,6 +78,7 @@ bool SdlBackend::Init(const BackendOptions& options) {
             return false;
         }
         _offscreen->canvas = std::make_unique<SdlCanvas>(_offscreen->renderer, options.assetsDir);
+        _offscreen->canvas->SetTargetSurface(_offscreen->surface);
         Canvas::SetCurrent(_offscreen->canvas.get());
         return true;
     }
@@ -324,6 +325,7 @@ SDL_Texture* SdlBackend::FrameTexture(bool& fresh) {
 void SdlBackend::Draw(Scene& scene, bool full) {
     if (_canvas && _drawsIntoWindow) {
         _canvas->SetViewSize(scene.Root()->Size());
+        _canvas->SetTargetSurface(SDL_GetWindowSurface(_window));  // made again after a resize
         _canvas->BeginFrame(true);
         DrawScene(scene, *_canvas);
         if (_canvas->FinishFrame(_options.background, full || _redrawAll)) {
@@ -391,6 +393,7 @@ bool SdlBackend::SaveScreenshot(Scene& scene, const std::string& path) {
                 return false;
             }
             _offscreen->canvas = std::make_unique<SdlCanvas>(_offscreen->renderer, _options.assetsDir);
+            _offscreen->canvas->SetTargetSurface(_offscreen->surface);
         }
         Canvas* current = Canvas::Current();
         _offscreen->canvas->SetViewSize(scene.Root()->Size());

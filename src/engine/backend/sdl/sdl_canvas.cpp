@@ -102,6 +102,22 @@ SDL_Surface* RoundedSurface(int size, float radius, float inner) {
     return s;
 }
 
+using Bytes16 = Uint8 __attribute__((vector_size(16)));
+using WideBytes = Uint16 __attribute__((vector_size(32)));
+
+// 16 bytes of pixels (four of 32 bits; fewer at the end of a row) blended with a
+// fill: each byte becomes (inva * byte) / 255 + add, kept where `keep` says,
+// computed in 16-bit lanes.
+template <bool kWhole>
+inline void BlendBytes(Uint8* p, int n, Uint16 inva, const WideBytes& add, const WideBytes& keep) {
+    Bytes16 in{};
+    std::memcpy(&in, p, kWhole ? 16 : n);
+    WideBytes w = __builtin_convertvector(in, WideBytes) * inva;
+    w = (((w + 1 + (w >> 8)) >> 8) + add) & keep;
+    Bytes16 out = __builtin_convertvector(w, Bytes16);
+    std::memcpy(p, &out, kWhole ? 16 : n);
+}
+
 // Code points that belong to the emoji before them: joiner, variation selectors,
 // skin tones, keycap, tag characters.
 bool IsJoiner(char32_t c) {
@@ -331,11 +347,46 @@ void SdlCanvas::Copy(const Texture& t, const SDL_Rect& src, const SDL_Rect& dst,
     }
 }
 
+bool SdlCanvas::BlendFillDirect(const SDL_Rect& rect, SDL_Color c) {
+    if (!_target) return false;
+    const Uint32 format = _target->format->format;
+    const bool withAlpha = format == SDL_PIXELFORMAT_ARGB8888;
+    if (!withAlpha && format != SDL_PIXELFORMAT_RGB888) return false;
+    SDL_Rect area{0, 0, _target->w, _target->h}, r;
+    if (_clip && !SDL_IntersectRect(&area, _clip, &area)) return true;
+    if (!SDL_IntersectRect(&rect, &area, &r)) return true;
+    SDL_RenderFlush(_renderer);  // what was asked before lands first
+    if (SDL_MUSTLOCK(_target) && SDL_LockSurface(_target) != 0) return false;
+    // SDL's blend of a fill: the colour premultiplied, then per channel
+    // out = (255 - a) * in / 255 + colour, with integer division as there (for every
+    // x <= 255 * 255, x / 255 == (x + 1 + (x >> 8)) >> 8). Four pixels at a time, each
+    // channel widened to 16 bits; the bytes of a pixel in memory are blue, green, red
+    // and alpha (32-bit RGB keeps 0 in the last).
+    const Uint16 a = c.a, inva = 255 - a;
+    const Uint16 pixel[4] = {static_cast<Uint16>(c.b * a / 255), static_cast<Uint16>(c.g * a / 255),
+                             static_cast<Uint16>(c.r * a / 255), withAlpha ? a : Uint16(0)};
+    WideBytes add, keep;
+    for (int i = 0; i < 16; ++i) {
+        add[i] = pixel[i % 4];
+        keep[i] = (i % 4 == 3 && !withAlpha) ? 0 : 0xFFFF;
+    }
+    for (int y = 0; y < r.h; ++y) {
+        Uint8* row = static_cast<Uint8*>(_target->pixels) + (r.y + y) * _target->pitch + r.x * 4;
+        const int bytes = r.w * 4;
+        int i = 0;
+        for (; i + 16 <= bytes; i += 16) BlendBytes<true>(row + i, 16, inva, add, keep);
+        if (i < bytes) BlendBytes<false>(row + i, bytes - i, inva, add, keep);
+    }
+    if (SDL_MUSTLOCK(_target)) SDL_UnlockSurface(_target);
+    return true;
+}
+
 void SdlCanvas::Run(const Op& op) {
     const Texture* t = op.texture ? op.texture.get() : op.raw;
     SDL_Texture* pixels = t ? Pixels(*t) : nullptr;
     switch (op.kind) {
         case Op::FILL:
+            if (op.colour.a != 255 && BlendFillDirect(op.dst, op.colour)) break;
             // An opaque fill is a plain store; only see-through ones blend.
             if (op.colour.a == 255) SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(_renderer, op.colour.r, op.colour.g, op.colour.b, op.colour.a);
@@ -400,10 +451,12 @@ bool SdlCanvas::FinishFrame(Color background, bool full) {
     if (drew) {
         bool whole = dirty.x == 0 && dirty.y == 0 && dirty.w == _outW && dirty.h == _outH;
         if (!whole) SDL_RenderSetClipRect(_renderer, &dirty);
+        _clip = whole ? nullptr : &dirty;
         ClearRegion(background, dirty);
         for (const Op& op : _ops)
             if (SDL_HasIntersection(&op.bounds, &dirty)) Run(op);
         if (!whole) SDL_RenderSetClipRect(_renderer, nullptr);
+        _clip = nullptr;
     }
     _previousOps.swap(_ops);
     _ops.clear();

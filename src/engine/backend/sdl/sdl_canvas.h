@@ -37,6 +37,10 @@ public:
     Vector2 FromReference(Vector2 reference) const;
 
     void Clear(Color background);
+    // The pixels the renderer draws into, when they are plain memory (a software
+    // renderer on a surface): see-through fills are blended there directly, with the
+    // same arithmetic as SDL's and several times faster. Null: all goes through SDL.
+    void SetTargetSurface(SDL_Surface* surface) { _target = surface; }
 
     // A frame begun with record on is kept as a list of drawing operations, and
     // FinishFrame draws only the region where the list differs from the last finished
@@ -97,6 +101,9 @@ private:
     void TrimShapes();
     SDL_Rect PixelRect(Vector2 refMin, Vector2 refMax) const;
     void Fill(const SDL_Rect& r, Color c);
+    // A see-through fill straight into the target's pixels; false when it has none
+    // (or a pixel layout other than 32-bit RGB), for SDL to do it.
+    bool BlendFillDirect(const SDL_Rect& r, SDL_Color c);
     void Copy(const Texture& t, const SDL_Rect& src, const SDL_Rect& dst, Color c);
     void DrawRounded(const SDL_Rect& r, int radius, Color c);
     bool DrawVerticalGradient(const Vertex* v, int count, const int* indices, int indexCount);
@@ -123,6 +130,8 @@ private:
     static constexpr size_t kKeptOps = 1024;  // room the lists may keep whatever the frame
 
     SDL_Renderer* _renderer;
+    SDL_Surface* _target = nullptr;
+    const SDL_Rect* _clip = nullptr;  // the region FinishFrame draws again, while it does
     std::string _assets;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     // A picture still drawn somewhere stays and counts towards the cap.
