@@ -17,7 +17,8 @@ struct AudioClip {
     std::string file;
     Mix_Chunk* chunk = nullptr;  // decoded when first played on a device
     bool undecodable = false;
-    float seconds = 0;
+    mutable float seconds = -1;  // learnt from the file when first asked for
+    mutable bool measured = false;
     ~AudioClip() {
         if (chunk) Mix_FreeChunk(chunk);
     }
@@ -109,13 +110,14 @@ std::shared_ptr<AudioClip> Audio::Load(const std::string& path) {
     auto& s = S();
     if (auto it = s.clips.find(path); it != s.clips.end()) return it->second;
     std::string file = (!path.empty() && path[0] == '/') ? path : s.assets + "/" + path;
+    // Only whether it is there now: its length is read when first asked for and its
+    // samples decoded when it first plays, so a start-up that loads every sound reads
+    // none of them.
     auto clip = std::make_shared<AudioClip>();
-    bool ogg = file.size() > 4 && file.compare(file.size() - 4, 4, ".ogg") == 0;
-    // Only the length now; the samples are decoded when the sound first plays, so a
-    // start-up that loads every sound reads their headers and nothing more.
     clip->file = file;
-    clip->seconds = ogg ? OggSeconds(file) : WavSeconds(file);
-    if (clip->seconds < 0) {
+    if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
+        SDL_RWclose(rw);
+    } else {
         Log::Error("cannot load sound " + path);
         clip = nullptr;
     }
@@ -123,7 +125,19 @@ std::shared_ptr<AudioClip> Audio::Load(const std::string& path) {
     return clip;
 }
 
-float Audio::Length(const AudioClip& clip) { return clip.seconds; }
+float Audio::Length(const AudioClip& clip) {
+    const AudioClip& c = clip;
+    if (!c.measured) {
+        c.measured = true;
+        bool ogg = c.file.size() > 4 && c.file.compare(c.file.size() - 4, 4, ".ogg") == 0;
+        c.seconds = ogg ? OggSeconds(c.file) : WavSeconds(c.file);
+        if (c.seconds < 0) {
+            Log::Error("cannot read the length of sound " + c.file + "; it counts as silent");
+            c.seconds = 0;
+        }
+    }
+    return c.seconds;
+}
 
 bool Audio::Tick() {
     auto& s = S();
@@ -187,7 +201,7 @@ void AudioSource::Play() {
             if (s.focusPaused) Mix_Pause(_channel);
         }
     }
-    _endsAt = Clock::Main().Time() + _clip->seconds;
+    _endsAt = Clock::Main().Time() + Audio::Length(*_clip);
 }
 
 void AudioSource::Stop() {

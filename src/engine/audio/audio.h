@@ -20,7 +20,8 @@ public:
     static void Shutdown();
     static bool HasDevice();
     // Loaded once per path (relative to the assets folder); null when it cannot be read.
-    // Only its length is read here: the samples are decoded when it first plays.
+    // Only whether the file is there is checked here: its length is read when first
+    // asked for, its samples decoded when it first plays.
     static std::shared_ptr<AudioClip> Load(const std::string& path);
     static float Length(const AudioClip& clip);
     // Once per frame from the loop. The device is paused while nothing plays and closed
