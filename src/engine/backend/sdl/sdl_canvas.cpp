@@ -460,9 +460,13 @@ bool SdlCanvas::FinishFrame(Color background, bool full) {
     }
     _previousOps.swap(_ops);
     _ops.clear();
-    // A list keeps the room of the busiest frame it held; once the screens are quieter
-    // again (a chest room's coins have flown) that room goes back.
-    if (_ops.capacity() > kKeptOps && _ops.capacity() > 4 * _previousOps.size()) _ops.shrink_to_fit();
+    // A list keeps the room of the busiest frame it held; once the frames are smaller
+    // again (a chest room's coins have flown) it keeps a quarter more than they need.
+    if (_ops.capacity() > kKeptOps && _ops.capacity() > 2 * _previousOps.size()) {
+        std::vector<Op> smaller;
+        smaller.reserve(_previousOps.size() + _previousOps.size() / 4);
+        _ops.swap(smaller);
+    }
     _previousValid = true;
     _previousW = _outW;
     _previousH = _outH;

@@ -127,7 +127,7 @@ private:
     int _previousW = 0, _previousH = 0;
     SDL_Rect _lastDrawn{0, 0, 0, 0};
     std::vector<Op> _ops, _previousOps;
-    static constexpr size_t kKeptOps = 1024;  // room the lists may keep whatever the frame
+    static constexpr size_t kKeptOps = 512;  // room the lists may keep whatever the frame
 
     SDL_Renderer* _renderer;
     SDL_Surface* _target = nullptr;
