@@ -14,6 +14,7 @@
 #include "engine/io/data_dir.h"
 #include "engine/io/pref_store.h"
 #include "engine/platform/clock.h"
+#include "engine/platform/free_memory.h"
 #include "engine/platform/log.h"
 #include "engine/platform/random.h"
 #include "engine/task/scheduler.h"
@@ -24,6 +25,7 @@
 class GameSession {
 public:
     GameSession() {
+        engine::KeepLargeBlocksApart();  // as the game's main does
         std::string pattern = (std::filesystem::temp_directory_path() / "quibbo-bench-XXXXXX").string();
         _dir = mkdtemp(pattern.data());
         engine::SetDataDir(_dir);

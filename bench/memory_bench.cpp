@@ -23,7 +23,11 @@ double ResidentMiB() {
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-double HeapMiB() { return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0); }
+// What the program holds from the allocator: heap blocks and blocks with pages of their own.
+double HeapMiB() {
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<double>(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+}
 
 void BM_MemoryPuzzles10To100Drawn(benchmark::State& state) {
     for (auto _ : state) {

@@ -3,8 +3,10 @@
 #include <vector>
 
 #include "app/app.h"
+#include "engine/platform/free_memory.h"
 
 int main(int argc, char** argv) {
+    engine::KeepLargeBlocksApart();
     std::vector<std::string> args(argv + 1, argv + argc);
     app::ParseResult parsed = app::ParseOptions(args);
     if (!parsed.error.empty()) {
