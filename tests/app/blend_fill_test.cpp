@@ -4,33 +4,23 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <random>
 
 #include "engine/backend/sdl/sdl_canvas.h"
+#include "software_target.h"
 
 using namespace engine;
 
 namespace {
 
-struct Target {
-    explicit Target(Uint32 format, bool direct) {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, format);
-        renderer = SDL_CreateSoftwareRenderer(surface);
-        canvas = std::make_unique<SdlCanvas>(renderer, QUIBBO_ASSETS_DIR);
+constexpr int kW = 37, kH = 23;  // odd: rows end in part of a group of four
+
+struct Target : SoftwareTarget {
+    Target(Uint32 format, bool direct) : SoftwareTarget(kW, kH, format) {
         canvas->SetOutputSize(kW, kH);
         canvas->SetViewSize({kW, kH});
         if (direct) canvas->SetTargetSurface(surface);
     }
-    ~Target() {
-        canvas.reset();
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
-    }
-    static constexpr int kW = 37, kH = 23;  // odd: rows end in part of a group of four
-    SDL_Surface* surface;
-    SDL_Renderer* renderer;
-    std::unique_ptr<SdlCanvas> canvas;
 };
 
 TEST(BlendFill, SeeThroughFillsMatchSdlPixelForPixel) {
@@ -41,9 +31,9 @@ TEST(BlendFill, SeeThroughFillsMatchSdlPixelForPixel) {
         for (Target* t : {&mine, &sdl}) {
             random.seed(7);
             auto* px = static_cast<Uint32*>(t->surface->pixels);
-            for (int i = 0; i < Target::kW * Target::kH; ++i) px[i] = static_cast<Uint32>(random());
+            for (int i = 0; i < kW * kH; ++i) px[i] = static_cast<Uint32>(random());
             if (format == SDL_PIXELFORMAT_RGB888)
-                for (int i = 0; i < Target::kW * Target::kH; ++i) px[i] &= 0x00FFFFFF;
+                for (int i = 0; i < kW * kH; ++i) px[i] &= 0x00FFFFFF;
         }
         // Alphas from barely there to almost opaque, and rectangles cut by the edges.
         struct Case {
@@ -65,12 +55,7 @@ TEST(BlendFill, SeeThroughFillsMatchSdlPixelForPixel) {
             }
             SDL_RenderPresent(t->renderer);
         }
-        int differing = 0;
-        for (int y = 0; y < Target::kH; ++y)
-            differing += std::memcmp(static_cast<Uint8*>(mine.surface->pixels) + y * mine.surface->pitch,
-                                     static_cast<Uint8*>(sdl.surface->pixels) + y * sdl.surface->pitch,
-                                     Target::kW * 4) != 0;
-        EXPECT_EQ(differing, 0) << "rows that differ";
+        EXPECT_EQ(mine.RowsDifferingFrom(sdl), 0) << "rows that differ";
     }
 }
 

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/image.h"
 #include "engine/ui/scene_drawer.h"
+#include "software_target.h"
 
 using namespace engine;
 
@@ -21,15 +21,7 @@ namespace {
 
 const Color kBackground = Color::Rgb255(38, 50, 92);
 
-struct Target {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 400, 640, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    std::unique_ptr<SdlCanvas> canvas = std::make_unique<SdlCanvas>(renderer, QUIBBO_ASSETS_DIR);
-    ~Target() {
-        canvas.reset();
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
-    }
+struct Target : SoftwareTarget {
     void Draw(Scene& scene) {
         canvas->BeginFrame(true);
         DrawScene(scene, *canvas);
@@ -44,14 +36,7 @@ struct Target {
         SDL_GetRGB(v, surface->format, &c.r, &c.g, &c.b);
         return c;
     }
-    bool SamePixels(const Target& other) const {
-        for (int y = 0; y < surface->h; ++y)
-            if (std::memcmp(static_cast<Uint8*>(surface->pixels) + y * surface->pitch,
-                            static_cast<Uint8*>(other.surface->pixels) + y * other.surface->pitch,
-                            static_cast<size_t>(surface->w) * 4) != 0)
-                return false;
-        return true;
-    }
+    bool SamePixels(const Target& other) const { return RowsDifferingFrom(other) == 0; }
 };
 
 TEST(CanvasCaches, ShapesStayWithinTheirCapAndComeBackWhenDrawnAgain) {

@@ -5,7 +5,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <string>
 
@@ -14,25 +13,16 @@
 #include "engine/ui/image.h"
 #include "engine/ui/scene_drawer.h"
 #include "engine/ui/text.h"
+#include "software_target.h"
 
 using namespace engine;
 
 namespace {
 
-struct Target {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 400, 640, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    std::unique_ptr<SdlCanvas> canvas = std::make_unique<SdlCanvas>(renderer, QUIBBO_ASSETS_DIR);
-    ~Target() {
-        canvas.reset();
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
-    }
-};
 
 TEST(PartialRedraw, EveryFrameEndsAsAFullRedrawWouldDrawIt) {
     const Color background = Color::Rgb255(38, 50, 92);
-    Target partial, whole;
+    SoftwareTarget partial, whole;
     partial.canvas->SetTargetSurface(partial.surface);  // its see-through fills blended directly
     Scene scene;
     Node* screen = scene.Root()->AddChild("screen");
@@ -61,18 +51,13 @@ TEST(PartialRedraw, EveryFrameEndsAsAFullRedrawWouldDrawIt) {
     for (const auto& [what, change] : changes) {
         SCOPED_TRACE(what);
         change();
-        for (Target* t : {&partial, &whole}) {
+        for (SoftwareTarget* t : {&partial, &whole}) {
             t->canvas->BeginFrame(true);
             DrawScene(scene, *t->canvas);
             t->canvas->FinishFrame(background, t == &whole);
             SDL_RenderPresent(t->renderer);
         }
-        int differing = 0;
-        for (int y = 0; y < partial.surface->h; ++y)
-            differing += std::memcmp(static_cast<Uint8*>(partial.surface->pixels) + y * partial.surface->pitch,
-                                     static_cast<Uint8*>(whole.surface->pixels) + y * whole.surface->pitch,
-                                     static_cast<size_t>(partial.surface->w) * 4) != 0;
-        EXPECT_EQ(differing, 0) << "rows that differ";
+        EXPECT_EQ(partial.RowsDifferingFrom(whole), 0) << "rows that differ";
     }
 }
 
