@@ -59,11 +59,13 @@ void ForgetFailures(const std::string& path) {
 }
 }  // namespace
 
-bool WriteFileAtomic(const std::string& path, std::string_view bytes, int* error) {
-    int ignored = 0;
-    int& err = error ? *error : ignored;
+namespace {
+
+// Writes a temporary file next to `path` and renames it over it: readers see the old
+// bytes or the new, never a part. `durable`: the bytes and the new name are synced
+// before this returns.
+bool WriteViaTemporary(const std::string& path, std::string_view bytes, bool durable, int& err) {
     err = 0;
-    std::string folder = fs::path(path).parent_path().string();
     std::string tmp = path + ".tmp." + std::to_string(::getpid());
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
@@ -71,7 +73,7 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, int* error
         TellFailure(path, err, "cannot create " + tmp + ": " + std::strerror(err));
         return false;
     }
-    bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = WriteAll(fd, bytes) && (!durable || ::fsync(fd) == 0);
     if (!ok) err = errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -88,37 +90,22 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, int* error
         ::unlink(tmp.c_str());
         return false;
     }
-    SyncFolder(folder);
+    if (durable) SyncFolder(fs::path(path).parent_path().string());
     SyncDataDir();
     ForgetFailures(path);
     return true;
 }
 
+}  // namespace
+
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, int* error) {
+    int ignored = 0;
+    return WriteViaTemporary(path, bytes, true, error ? *error : ignored);
+}
+
 bool WriteFileUnsynced(const std::string& path, std::string_view bytes) {
-    std::string tmp = path + ".tmp." + std::to_string(::getpid());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        TellFailure(path, errno, "cannot create " + tmp + ": " + std::strerror(errno));
-        return false;
-    }
-    bool ok = WriteAll(fd, bytes);
-    int err = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        TellFailure(path, err, "cannot write " + path + ": " + std::strerror(err));
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    SyncDataDir();
-    ForgetFailures(path);
-    return true;
+    int ignored = 0;
+    return WriteViaTemporary(path, bytes, false, ignored);
 }
 
 bool WriteFileSynced(const std::string& path, std::string_view bytes) {

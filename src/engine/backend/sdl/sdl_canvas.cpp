@@ -260,6 +260,7 @@ SDL_Texture* SdlCanvas::Pixels(const Texture& texture) {
             if (SDL_Texture* made = SDL_CreateTextureFromSurface(_renderer, s)) {
                 SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
                 t.SetPixels(made);
+                _shapesMade = true;
             }
             SDL_FreeSurface(s);
         }
@@ -275,7 +276,10 @@ const Texture* SdlCanvas::Circle(int radius) {
     SDL_Surface* s = RoundedSurface(radius * 2, static_cast<float>(radius), 0);
     TexturePtr t = s ? Wrap(SDL_CreateTextureFromSurface(_renderer, s)) : nullptr;
     if (s) SDL_FreeSurface(s);
-    if (t) t->lastFrame = _frame;
+    if (t) {
+        t->lastFrame = _frame;
+        _shapesMade = true;
+    }
     _circles[radius] = t;
     return t.get();
 }
@@ -291,7 +295,10 @@ size_t SdlCanvas::ShapeBytes() const {
 void SdlCanvas::TrimShapes() {
     // Over the cap, the shapes drawn longest ago let go of their pixels; none that the
     // last frame drew, so that a screen needing more than the cap does not make its
-    // shapes again every frame.
+    // shapes again every frame. Only looked at after a shape got pixels (the total
+    // grows only then) or while the last look left it over the cap.
+    if (!_shapesMade) return;
+    _shapesMade = false;
     size_t bytes = ShapeBytes();
     while (bytes > kShapeCacheBytes) {
         std::map<int, TexturePtr>* from = nullptr;
@@ -303,7 +310,10 @@ void SdlCanvas::TrimShapes() {
                     from = shapes;
                     oldest = it;
                 }
-        if (!from) return;
+        if (!from) {
+            _shapesMade = true;  // still over: the frames after the next may let some go
+            return;
+        }
         bytes -= oldest->second->Bytes();
         ++_shapeEvictions;
         // A circle goes; a rounded square is handed out to the panels, so it stays and

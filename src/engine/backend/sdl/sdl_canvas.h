@@ -142,6 +142,7 @@ private:
     std::map<int, TexturePtr> _circles;
     uint64_t _frame = 0;
     uint64_t _shapeEvictions = 0;
+    bool _shapesMade = false;  // a shape got pixels since TrimShapes last looked
     static constexpr size_t kOpenFontCap = 12;
     struct OpenFont {
         TTF_Font* font = nullptr;
