@@ -1,8 +1,9 @@
 // The shipped level packs against the rules the puzzle screen relies on: every pack
 // loads whole, is long enough, names pictures that exist, and keeps its answers inside
 // the slot layout and the pack language's alphabet. And against the content guide
-// (assets/levels/README.md): no puzzle twice in one language, categories from the
-// language's list, no padded clues, an easy start.
+// (assets/levels/README.md): no puzzle twice in one language, not even as a longer answer
+// built on another one's clue, categories from the language's list, no padded clues, no
+// swearing pictures, few drinks and none early, an easy start.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -82,6 +83,18 @@ const std::set<std::string> kCountingRebuses = {
     "TRES^TRISTES TIGRES", "HAUT^COMME TROIS^POMMES", "ROMOLO^E REMO", "QUATTRO FORMAGGI", "SUDARE^SETTE CAMICIE",
 };
 
+// Pictures that swear or make a rude sign: never in a game for all ages.
+const std::set<std::string> kSwearingPictures = {
+    "1f92c",  // face with symbols on the mouth
+    "1f595",  // middle finger
+};
+
+// Pictures of alcoholic drinks. A pack keeps a few, where the drink is the subject.
+const std::set<std::string> kDrinkPictures = {
+    "1f37a", "1f37b", "1f377", "1f378", "1f379", "1f942", "1f943", "1f37e", "1f376",
+};
+constexpr size_t kMaxDrinkPuzzles = 3;
+
 constexpr size_t kEasyStart = 20;  // puzzles that must all be easy at the start of a pack
 constexpr size_t kEasyLetters = 12;
 constexpr size_t kEasyPictures = 3;
@@ -153,6 +166,28 @@ std::string SameAnswerKey(const std::string& answer, const std::string& language
     std::string key;
     for (size_t i = first; i < words.size(); ++i) key += words[i];
     return key;
+}
+
+// Whether `longer` says all of `shorter` (a leading article dropped) as whole words in a
+// row and more besides, and reuses at least two of its pictures: ANGRY^BIRDS MOVIE with
+// the pictures of ANGRY^BIRDS is solved from memory. A longer answer that shares one
+// picture (RED^PANDA next to PANDA) needs that picture to name its own subject.
+bool BuildsOnAnotherClue(const Level& longer, const Level& shorter, const std::string& language) {
+    std::vector<std::string> big = Words(longer.answer), small = Words(shorter.answer);
+    if (small.size() > 1 && kArticles.at(language).count(small.front())) small.erase(small.begin());
+    if (small.empty() || small.size() >= big.size()) return false;
+    bool contained = std::search(big.begin(), big.end(), small.begin(), small.end()) != big.end();
+    if (!contained) return false;
+    std::set<std::string> a(longer.images.begin(), longer.images.end());
+    size_t shared = 0;
+    for (const std::string& name : std::set<std::string>(shorter.images.begin(), shorter.images.end()))
+        shared += a.count(name);
+    return shared >= 2;
+}
+
+bool ShowsAny(const Level& level, const std::set<std::string>& pictures) {
+    return std::any_of(level.images.begin(), level.images.end(),
+                       [&](const std::string& name) { return pictures.count(name) > 0; });
 }
 
 // A picture that comes twice, unless the answer says a word twice or the count is the clue.
@@ -299,6 +334,22 @@ TEST_P(PackContent, TheTowerPictureNeedsTheFrenchFlag) {
     });
 }
 
+TEST_P(PackContent, NoPictureSwears) {
+    ExpectEvery("swearing", [](const Level& level) {
+        return ShowsAny(level, kSwearingPictures) ? std::string("a swearing picture") : std::string();
+    });
+}
+
+TEST_P(PackContent, AFewDrinksAndNoneAtTheStart) {
+    std::vector<std::string> drinks;
+    for (size_t i = 0; i < levels.size(); ++i)
+        if (ShowsAny(levels[i], kDrinkPictures)) {
+            drinks.push_back(Describe(GetParam().type, i, levels[i]));
+            EXPECT_GE(i, kEasyStart) << drinks.back() << " shows a drink among the first " << kEasyStart;
+        }
+    EXPECT_LE(drinks.size(), kMaxDrinkPuzzles) << "puzzles with a drink:" << Lines(drinks);
+}
+
 TEST_P(PackContent, OpensEasyAndGrowsHarder) {
     ASSERT_GE(levels.size(), 2 * kEasyStart);
     std::vector<std::string> problems;
@@ -337,6 +388,29 @@ TEST(LanguageContent, NoPuzzleComesTwiceInALanguage) {
             if (!clue.second) problems.push_back(here + " has the pictures of " + clue.first->second);
         }
     }
+    EXPECT_TRUE(problems.empty()) << Lines(problems);
+}
+
+// Across the packs of one language no answer is another answer with more words and
+// nearly the same clue.
+TEST(LanguageContent, NoAnswerIsAnotherOneWithItsClue) {
+    struct Entry {
+        std::string language, where;
+        Level level;
+    };
+    std::vector<Entry> all;
+    for (const PackRule& pack : kPacks) {
+        std::vector<Level> levels = LoadPack(pack.type);
+        ASSERT_FALSE(levels.empty()) << LevelTypeName(pack.type);
+        for (size_t i = 0; i < levels.size(); ++i)
+            all.push_back({pack.language, Describe(pack.type, i, levels[i]), levels[i]});
+    }
+    std::vector<std::string> problems;
+    for (const Entry& longer : all)
+        for (const Entry& shorter : all)
+            if (&longer != &shorter && longer.language == shorter.language &&
+                BuildsOnAnotherClue(longer.level, shorter.level, longer.language))
+                problems.push_back(longer.where + " builds on the clue of " + shorter.where);
     EXPECT_TRUE(problems.empty()) << Lines(problems);
 }
 
@@ -403,4 +477,36 @@ TEST(ContentRules, ARepeatedPictureMustBeTheClue) {
         {"THREE^LITTLE^CATS", {"1f431", "1f431"}, true},            // not on the list
     };
     for (const Case& c : cases) EXPECT_EQ(!PaddingPicture(c.answer, c.images).empty(), c.padded) << c.answer;
+}
+
+static Level Puzzle(const char* answer, std::vector<std::string> images) {
+    Level level(answer, "Word");
+    level.images = std::move(images);
+    return level;
+}
+
+TEST(ContentRules, ALongerAnswerMayNotReuseTheShortersClue) {
+    struct Case {
+        Level longer, shorter;
+        const char* language;
+        bool caught;
+    } cases[] = {
+        {Puzzle("ANGRY^BIRDS MOVIE", {"1f620", "1f426", "1f3ac"}), Puzzle("ANGRY^BIRDS", {"1f620", "1f426", "1f437"}), "en", true},
+        {Puzzle("MAGIC^CARPET", {"1fa84", "1f697", "1f436"}), Puzzle("CARPET", {"1f697", "1f436"}), "en", true},
+        {Puzzle("FLOSS^DANCE", {"1f9b7", "1f57a"}), Puzzle("THE^FLOSS", {"1f57a", "1f9b7", "1f392"}), "en", true},  // article dropped
+        {Puzzle("BIANCO^NATALE", {"26aa", "2744", "1f384"}), Puzzle("BIANCO", {"26aa", "2744"}), "it", true},
+        {Puzzle("RED^PANDA", {"1f534", "1f43c"}), Puzzle("PANDA", {"1f43c", "1f697"}), "en", false},     // one picture shared
+        {Puzzle("CANDYFLOSS", {"1f36c", "1f9b7"}), Puzzle("FLOSS", {"1f9b7", "1f36c"}), "en", false},    // not a whole word
+        {Puzzle("TOY^STORY", {"1f9f8", "1f920"}), Puzzle("TOY^STORY", {"1f9f8", "1f920"}), "en", false}, // no word more
+        {Puzzle("STORY^TOY", {"1f9f8", "1f920"}), Puzzle("TOY^STORY", {"1f9f8", "1f920"}), "en", false}, // not in a row
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BuildsOnAnotherClue(c.longer, c.shorter, c.language), c.caught) << c.longer.answer << " / " << c.shorter.answer;
+}
+
+TEST(ContentRules, SwearingAndDrinkPicturesAreKnown) {
+    EXPECT_TRUE(ShowsAny(Puzzle("FLUCH", {"1f3dd", "1f92c"}), kSwearingPictures));
+    EXPECT_FALSE(ShowsAny(Puzzle("PIRAT", {"1f3dd", "2620"}), kSwearingPictures));
+    EXPECT_TRUE(ShowsAny(Puzzle("SEKT", {"1f942"}), kDrinkPictures));
+    EXPECT_FALSE(ShowsAny(Puzzle("MILCH", {"1f95b", "1f404"}), kDrinkPictures));
 }
