@@ -117,7 +117,12 @@ void GameFixture::StopGame() {
 }
 
 void GameFixture::Frames(int n, float dt) {
-    for (int i = 0; i < n; ++i) scene->Step(dt);
+    for (int i = 0; i < n; ++i) {
+        // As in a headless run: while a request runs, a frame lasts as long as it says,
+        // so a reply comes within the same game time as in the window.
+        if (engine::HttpClient::Main().InFlight() > 0) engine::HttpClient::Main().Wait(dt);
+        scene->Step(dt);
+    }
 }
 
 bool GameFixture::WelcomeShown() const {

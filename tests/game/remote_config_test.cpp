@@ -5,12 +5,15 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <thread>
 #include <nlohmann/json.hpp>
 
 #include "engine/io/atomic_file.h"
 #include "engine/platform/settings.h"
+#include "game/puzzle/hints.h"
 #include "game/services/app_services_manager.h"
 #include "game/state/config.h"
+#include "game/state/storage_manager.h"
 #include "app_services_double.h"
 #include "game_fixture.h"
 #include "support/local_http_server.h"
@@ -50,12 +53,12 @@ TEST_F(RemoteConfigTest, ValueRules) {
     };
     const Case cases[] = {
         {"all eleven keys", {}, [](RemoteData&) {}},
-        {"five roll numbers", {{"roll_for_coins_amount", "5, 6 ,+7,-8,oops"}},
-         [](RemoteData& r) { r.RollForCoinsAmount = {5, 6, 7, -8}; }},
-        {"blanks and signs", {{"quick_solve_cost", " +9 "}, {"key_interval", "\t-2\n"}},
-         [](RemoteData& r) { r.QuickSolveCost = 9, r.KeyInterval = -2; }},
-        {"64-bit values", {{"sale_screen", "4294967297000"}, {"chest_interval", "4294967297"}},
-         [](RemoteData& r) { r.SaleScreen = 4294967297000, r.ChestInterval = 1; }},
+        {"five roll numbers", {{"roll_for_coins_amount", "5, 6 ,+7,8,oops"}},
+         [](RemoteData& r) { r.RollForCoinsAmount = {5, 6, 7, 8}; }},
+        {"blanks and signs", {{"quick_solve_cost", " +9 "}, {"key_interval", "\t+2\n"}},
+         [](RemoteData& r) { r.QuickSolveCost = 9, r.KeyInterval = 2; }},
+        {"64-bit values", {{"sale_screen", "4294967297"}, {"chest_interval", "4294967297"}},
+         [](RemoteData& r) { r.SaleScreen = 4294967297, r.ChestInterval = 1; }},
         {"three roll numbers", {{"roll_for_coins_amount", "5,10,15"}}, nullptr},
         {"an empty roll number", {{"roll_for_coins_amount", "5,,15,20"}}, nullptr},
         {"empty idle coin cap", {{"idle_coin_cap", ""}}, nullptr},
@@ -81,6 +84,68 @@ TEST_F(RemoteConfigTest, ValueRules) {
         EXPECT_TRUE(services().AppServicesInitialized);
         EXPECT_EQ(LogContains("remote config: \""), !c.expect);  // the failure names its key
     }
+}
+
+// A value that reads but lies outside its range is refused on its own: that field takes
+// its default, the others keep what the server sent, and a line names the key.
+TEST_F(RemoteConfigTest, ValuesOutsideTheirRangeAreRefusedOneByOne) {
+    const RemoteData defaults;
+    struct Case {
+        const char* key;
+        const char* value;
+        std::function<bool(const RemoteData&)> defaulted;
+    };
+    const Case cases[] = {
+        {"expose_a_letter_cost", "-1000", [&](const RemoteData& r) { return r.ExposeALetterCost == defaults.ExposeALetterCost; }},
+        {"remove_letters_cost", "-2147483648", [&](const RemoteData& r) { return r.RemoveLettersCost == defaults.RemoveLettersCost; }},
+        {"quick_solve_cost", "2147483647", [&](const RemoteData& r) { return r.QuickSolveCost == defaults.QuickSolveCost; }},
+        {"starting_coin_amount", "-5", [&](const RemoteData& r) { return r.StartingCoinAmount == defaults.StartingCoinAmount; }},
+        {"starting_coin_amount", "2000000000", [&](const RemoteData& r) { return r.StartingCoinAmount == defaults.StartingCoinAmount; }},
+        {"roll_for_coins_amount", "5,10,-999999,20", [&](const RemoteData& r) { return r.RollForCoinsAmount == defaults.RollForCoinsAmount; }},
+        {"roll_for_coins_amount", "5,10,15,2000000000", [&](const RemoteData& r) { return r.RollForCoinsAmount == defaults.RollForCoinsAmount; }},
+        {"idle_coin_cap", "-1", [&](const RemoteData& r) { return r.IdleCoinCap == defaults.IdleCoinCap; }},
+        {"idle_coin_cap", "1000000000", [&](const RemoteData& r) { return r.IdleCoinCap == defaults.IdleCoinCap; }},
+        {"key_interval", "0", [&](const RemoteData& r) { return r.KeyInterval == defaults.KeyInterval; }},
+        {"chest_interval", "-3", [&](const RemoteData& r) { return r.ChestInterval == defaults.ChestInterval; }},
+        {"secret_coins_interval", "99999999", [&](const RemoteData& r) { return r.HiddenCoinsInterval == defaults.HiddenCoinsInterval; }},
+        {"sale_screen", "-1", [&](const RemoteData& r) { return r.SaleScreen == defaults.SaleScreen; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.value);
+        StopGame();
+        game_test::RemoteScript script;
+        script.values = AllKeys();
+        script.values[c.key] = c.value;
+        game_test::ScriptedAppServices::Install(script);
+        log.clear();
+        Start();
+        EXPECT_TRUE(c.defaulted(remote()));
+        EXPECT_EQ(remote().ChestInterval == 11, std::string(c.key) != "chest_interval");  // the others are the server's
+        EXPECT_EQ(LogCount("remote config: \"" + std::string(c.key) + "\""), 1);
+    }
+    // The hint prices the player pays are the checked ones: no price pays coins out.
+    EXPECT_GE(HintPrice(EXPOSE_A_LETTER), 0);
+    EXPECT_GE(HintPrice(REMOVE_LETTERS), 0);
+}
+
+// A stored record written before the check (or by hand) is checked at the next start.
+TEST_F(RemoteConfigTest, TheStoredRecordIsCheckedAtEveryStart) {
+    Start();
+    RemoteData bad;
+    bad.QuickSolveCost = -1000;
+    bad.RollForCoinsAmount = {-100, -100, -100, -100};
+    bad.KeyInterval = 7;
+    *Config::Instance().RemoteData = bad;
+    StorageManager::Instance->SaveRemoteData();
+    StopGame();
+    game_test::FailRemoteFetch();
+    log.clear();
+    Start();
+    const RemoteData defaults;
+    EXPECT_EQ(remote().QuickSolveCost, defaults.QuickSolveCost);
+    EXPECT_EQ(remote().RollForCoinsAmount, defaults.RollForCoinsAmount);
+    EXPECT_EQ(remote().KeyInterval, 7);
+    EXPECT_EQ(LogCount("from the stored remote record"), 2);
 }
 
 TEST_F(RemoteConfigTest, AFailedFetchOrMissingServicesKeepTheLoadedRecord) {
@@ -165,6 +230,43 @@ TEST_F(RemoteConfigTest, DesktopServiceFetchesCachesAndReadsFiles) {
     EXPECT_FALSE(services().AppServicesInitialized);
     EXPECT_EQ(LogCount("app services: could not resolve"), 1);
     EXPECT_EQ(remote().KeyInterval, 4);
+}
+
+// A server that takes the connection and never answers: the configuration is asked for
+// once, and the loading screen gives up on it at the start-up's bound (game time, so the
+// stepped clock gets there long before the request's own 15 s).
+TEST_F(RemoteConfigTest, AServerThatNeverAnswersCostsTheStartUpBoundOnce) {
+    test_support::LocalHttpServer server;
+    server.Respond("/config.json", {200, "{}", true});
+    engine::Settings::Main().Set("remote_config_url", server.Url() + "/config.json");
+    struct Case {
+        const char* name;
+        const char* bound;  // the setting; nullptr leaves it out
+        double expected;   // seconds of game time to the welcome screen, at most
+    };
+    const Case cases[] = {{"default bound", nullptr, 10.5}, {"bound of 3 s", "3", 3.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StopGame();
+        if (c.bound) engine::Settings::Main().Set("startup_timeout", c.bound);
+        const size_t asked = server.Requests().size();
+        log.clear();
+        BuildScene();
+        const double begin = engine::Clock::Main().Time();
+        for (int i = 0; i < 400 && !WelcomeShown(); ++i) Frames(1, 0.05f);
+        ASSERT_TRUE(WelcomeShown());
+        EXPECT_LE(engine::Clock::Main().Time() - begin, c.expected);
+        EXPECT_GE(engine::Clock::Main().Time() - begin, c.expected - 1.5);  // it did wait for the service
+        EXPECT_EQ(LogCount("start-up stage \"app services\" is still waiting"), 1);
+        // More game time passes; the configuration was asked for once.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (std::chrono::steady_clock::now() < end) {
+            Frames(1, 0.05f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        EXPECT_EQ(server.Requests().size(), asked + 1);
+        EXPECT_FALSE(services().RemoteConfigFetchSuccess);
+    }
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "game/boot/main.h"
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -10,6 +13,7 @@
 #include "engine/io/save_writer.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/log.h"
+#include "engine/platform/settings.h"
 #include "game/boot/preload_scene.h"
 #include "game/boot/welcome_scene.h"
 #include "game/rewards/coin_balance.h"
@@ -17,6 +21,7 @@
 #include "game/services/analytics_manager.h"
 #include "game/services/app_services_manager.h"
 #include "game/services/attribution_manager.h"
+#include "game/services/remote_limits.h"
 #include "game/state/config.h"
 #include "game/state/json_manager.h"
 #include "game/state/storage_manager.h"
@@ -42,12 +47,27 @@ NativeData& Prefs() {
     return *native;
 }
 
+// How long the services may keep the start on the loading screen, all of them together,
+// in seconds of game time ("startup_timeout"). Each keeps its own time-out too.
+constexpr double kDefaultStartupBound = 10;
+
 // One awaited stage. A throw while starting it or while it runs is logged with the
-// stage's name; the chain then goes on.
-engine::Task<> AwaitStage(std::string name, std::function<engine::Task<>()> start) {
+// stage's name; the chain then goes on. With a deadline (game time) the chain stops
+// waiting for the stage then: the stage runs on to its end, unwaited.
+engine::Task<> AwaitStage(std::string name, std::function<engine::Task<>()> start,
+                          std::optional<double> deadline = std::nullopt) {
     engine::Log::Message("start-up: " + name);
     try {
         engine::Task<> task = start();
+        if (deadline) {
+            const double until = *deadline;
+            co_await engine::Until([&task, until] { return task.IsDone() || engine::Clock::Main().Time() >= until; });
+            if (!task.IsDone()) {
+                engine::Log::Error("start-up stage \"" + name +
+                                   "\" is still waiting at the end of the start-up's time; the game goes on without it");
+                co_return;
+            }
+        }
         co_await task;
     } catch (const std::exception& e) {
         engine::Log::Exception(e, "start-up stage \"" + name + "\"");
@@ -132,6 +152,7 @@ void Main::Awake() {
     _recordsFound = storage->AnyRecordStored();
     storage->LoadLocalData();
     storage->LoadRemoteData();
+    KeepRemoteValuesInRange(*Config::Instance().RemoteData, "the stored remote record");
     // A first start speaks the system's language when the game has it.
     if (!_recordsFound) Config::Instance().LocalData->Language = LocalizationManager::SystemLanguage();
     // The screens shown before the start-up chain speak the player's language too.
@@ -173,11 +194,21 @@ engine::Task<> Main::StartupChain() {
     std::weak_ptr<void> life = GetNode()->LifeToken();
     Main* self = this;
 
-    co_await AwaitStage("attribution", [] { return Need(AttributionManager::Instance, "AttributionManager").Load(); });
+    // The services share one bound; the level packs, which are on disk, are waited for.
+    double bound = engine::Settings::Main().GetNumber("startup_timeout", kDefaultStartupBound);
+    if (!(bound > 0)) {
+        engine::Log::Error("startup_timeout " + std::to_string(bound) + " is not a time; using " +
+                           std::to_string(kDefaultStartupBound) + " s");
+        bound = kDefaultStartupBound;
+    }
+    const double deadline = engine::Clock::Main().Time() + bound;
+    co_await AwaitStage(
+        "attribution", [] { return Need(AttributionManager::Instance, "AttributionManager").Load(); }, deadline);
     if (life.expired()) co_return;
-    co_await AwaitStage("app services", [] { return Need(AppServicesManager::Instance, "AppServicesManager").Load(); });
+    co_await AwaitStage(
+        "app services", [] { return Need(AppServicesManager::Instance, "AppServicesManager").Load(); }, deadline);
     if (life.expired()) co_return;
-    co_await AwaitStage("adverts", [] { return Need(AdvertManager::Instance, "AdvertManager").Load(); });
+    co_await AwaitStage("adverts", [] { return Need(AdvertManager::Instance, "AdvertManager").Load(); }, deadline);
     if (life.expired()) co_return;
     co_await AwaitStage("level packs", [] { return Need(JsonManager::Instance, "JsonManager").Load(); });
     if (life.expired()) co_return;
@@ -207,7 +238,20 @@ engine::Task<> Main::StartupChain() {
     });
     _startWrites.reset();  // every preference the start-up wrote, in one commit
 
-    co_await AwaitStage("cloud read", [] { return Need(SyncManager::Instance, "SyncManager").Read(); });
+    // The cloud read keeps the sync overlay up until its reply, so its request gets the
+    // time left rather than being left behind.
+    co_await AwaitStage(
+        "cloud read",
+        [deadline] {
+            SyncManager& sync = Need(SyncManager::Instance, "SyncManager");
+            const double own = sync.TimeoutSeconds;
+            const double left = std::max(1.0, std::ceil(deadline - engine::Clock::Main().Time()));
+            sync.TimeoutSeconds = std::min(own, left);
+            engine::Task<> read = sync.Read();  // the request takes its time-out here
+            sync.TimeoutSeconds = own;
+            return read;
+        },
+        deadline + 1);
     if (life.expired()) co_return;
 
     engine::Log::Message("~~~~> All task done");

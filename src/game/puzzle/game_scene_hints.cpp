@@ -8,6 +8,7 @@
 #include "game/puzzle/hints.h"
 #include "game/puzzle/play_panel.h"
 #include "game/puzzle/tray_panel.h"
+#include "game/rewards/coin_balance.h"
 #include "game/rewards/top_panel.h"
 #include "game/services/analytics_manager.h"
 #include "game/services/attribution_manager.h"
@@ -46,7 +47,8 @@ bool GameScene::HasCoinsFor(int hint, bool usedRewardedVideoAd) {
 void GameScene::PayForHint(int hint, bool usedRewardedVideoAd, std::optional<int32_t> gameIndex) {
     const int price = usedRewardedVideoAd ? 0 : HintPrice(hint);
     if (!usedRewardedVideoAd) {
-        Config::Instance().LocalData->CoinCount -= price;
+        LocalData& local = *Config::Instance().LocalData;
+        local.CoinCount = AddCoins(local.CoinCount, -int64_t{price});
         if (StorageManager::Instance) StorageManager::Instance->SaveLocalData();
         // A quick solve's own reward is credited already and its coins fly to the counter
         // later: the counter drops by the price rather than jumping to the balance, or

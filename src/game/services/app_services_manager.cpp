@@ -6,6 +6,7 @@
 
 #include "engine/platform/log.h"
 #include "game/instance.h"
+#include "game/services/remote_limits.h"
 #include "game/state/config.h"
 
 namespace game {
@@ -133,6 +134,7 @@ void AppServicesManager::ReadFetchedValues() {
             std::unique_ptr<RemoteData> record;
             try {
                 record = std::make_unique<RemoteData>(ReadRecord(config));
+                KeepRemoteValuesInRange(*record, "the server");
             } catch (const std::exception& e) {
                 engine::Log::Message(e.what());
                 record = std::make_unique<RemoteData>();

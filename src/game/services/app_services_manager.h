@@ -5,7 +5,8 @@
 // Load checks the services, fetches from the server, then fetches and activates and
 // reads the keys into a new record. Afterwards Config.RemoteData holds that record when
 // a fetch came back in this run (RemoteConfigFetchSuccess), else the stored or default
-// record. A value that does not read makes the whole new record the defaults.
+// record. A value that does not read makes the whole new record the defaults; a value
+// that reads but lies outside its range is replaced by its own default (remote_limits.h).
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -1,6 +1,7 @@
 #include "sdk/app_services/desktop_app_services.h"
 
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "engine/io/atomic_file.h"
 #include "engine/io/data_dir.h"
@@ -107,6 +108,7 @@ engine::Task<> DesktopRemoteConfig::FetchAsync(double maxCacheAgeSeconds) {
         _status = LastFetchStatus::FAILURE;
         co_return;
     }
+    _askedServer = true;
     auto values = co_await Download();
     if (!values) {
         _status = LastFetchStatus::FAILURE;
@@ -119,7 +121,15 @@ engine::Task<> DesktopRemoteConfig::FetchAsync(double maxCacheAgeSeconds) {
 }
 
 engine::Task<> DesktopRemoteConfig::FetchAndActivateAsync() {
-    co_await FetchAsync(kDefaultCacheAgeSeconds);
+    if (!std::exchange(_askedServer, false)) {
+        co_await FetchAsync(kDefaultCacheAgeSeconds);
+    } else if (_status != LastFetchStatus::SUCCESS) {
+        // The server was asked in this run already and did not answer: asking again
+        // would double the wait on a server that hangs. The cached document still
+        // serves within the default cache age.
+        const int64_t age = engine::Clock::Main().NowSeconds() - _fetchedAt;
+        if (_fetched && age >= 0 && age < kDefaultCacheAgeSeconds) _status = LastFetchStatus::SUCCESS;
+    }
     if (_status == LastFetchStatus::SUCCESS && _fetched) _active = *_fetched;
 }
 

@@ -3,7 +3,8 @@
 // or numbers written as text) at the configured "remote_config_url": an https://
 // address (http:// only to this machine) or a file:// path. A fetched document is kept
 // in "remote_config.json" in the data directory with its time, so a later start within
-// the cache age works without the network. With no address configured the dependency
+// the cache age works without the network. The server is asked at most once per run:
+// fetch-and-activate after a fetch uses what that fetch brought (or the cache). With no address configured the dependency
 // check reports the services unavailable.
 #include <map>
 #include <optional>
@@ -35,6 +36,7 @@ private:
     std::string _address;
     LastFetchStatus _status = LastFetchStatus::PENDING;
     bool _cacheLoaded = false;
+    bool _askedServer = false;  // a download was just tried: the next fetch-and-activate asks no more
     std::optional<std::map<std::string, std::string>> _fetched;
     int64_t _fetchedAt = 0;  // local epoch seconds
     std::map<std::string, std::string> _active;
