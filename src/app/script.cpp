@@ -6,6 +6,13 @@
 
 namespace app {
 
+namespace {
+
+constexpr size_t kMaxKeyNameBytes = 64;
+constexpr size_t kMaxQuotedBytes = 200;  // of a refused line, in its error
+
+}  // namespace
+
 ScriptParse ParseScript(const std::string& text) {
     ScriptParse out;
     std::istringstream in(text);
@@ -26,7 +33,8 @@ ScriptParse ParseScript(const std::string& text) {
             while (!arg.empty() && (arg.back() == ' ' || arg.back() == '\t')) arg.pop_back();
         }
         auto fail = [&](const std::string& why) {
-            out.error = "script line " + std::to_string(lineNo) + ": " + why + ": " + raw;
+            out.error = "script line " + std::to_string(lineNo) + ": " + why + ": " +
+                        (raw.size() > kMaxQuotedBytes ? raw.substr(0, kMaxQuotedBytes) + "..." : raw);
             out.commands.clear();
         };
         ScriptCommand c{ScriptCommand::Quit, arg, 0, lineNo};
@@ -54,6 +62,13 @@ ScriptParse ParseScript(const std::string& text) {
         }
         if (needsArg && arg.empty()) {
             fail(cmd + " needs an argument");
+            return out;
+        }
+        // A key's name is a word or two ("Escape", "Keypad Enter"); a longer one names
+        // no key and is refused before anything looks it up.
+        if (c.kind == ScriptCommand::Key && arg.size() > kMaxKeyNameBytes) {
+            fail("key names no key (" + std::to_string(arg.size()) + " bytes, more than " +
+                 std::to_string(kMaxKeyNameBytes) + ")");
             return out;
         }
         if (!needsArg && !arg.empty()) {

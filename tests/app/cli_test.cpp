@@ -147,6 +147,11 @@ TEST(Script, ParsesEveryCommandAndRejectsBadLines) {
         EXPECT_NE(r.error.find("script line 2"), std::string::npos) << bad << ": " << r.error;
         EXPECT_TRUE(r.commands.empty());
     }
+    // A key name of half a megabyte names no key: refused at once, and quoted short.
+    auto huge = app::ParseScript("key " + std::string(500 * 1024, 'x') + "\n");
+    EXPECT_NE(huge.error.find("key names no key (512000 bytes"), std::string::npos) << huge.error.substr(0, 300);
+    EXPECT_LT(huge.error.size(), 400u);
+    EXPECT_TRUE(huge.commands.empty());
 }
 
 TEST(Options, ParsesValues) {

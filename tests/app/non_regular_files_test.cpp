@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "quibbo_process.h"
@@ -74,6 +75,63 @@ TEST_F(SpecialFilesTest, SpecialFilesInTheDataFolderStillLetTheGameStart) {
         EXPECT_NE(r.out.find("\"screen\":\"welcome\""), std::string::npos) << r.out;
         EXPECT_NE(r.out.find("\"screen\":\"puzzle\""), std::string::npos) << r.out;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A screenshot goes only to a new file or over a regular one: a folder, a pipe, a link
+// (to a device, a folder or a file) in its place is left as it is and the script fails.
+// The lock file in the wrong shape stops the start with a line that names it.
+TEST_F(SpecialFilesTest, ScreenshotsAndTheLockFileNeverReplaceWhatIsNotTheGames) {
+    const fs::path shots = dir / "shots";
+    fs::create_directories(shots / "folder");
+    ASSERT_EQ(mkfifo((shots / "fifo").c_str(), 0644), 0);
+    std::ofstream(shots / "old.png") << "old picture";
+    std::ofstream(shots / "target.txt") << "someone else's";
+    fs::create_symlink(shots / "target.txt", shots / "link-to-file.png");
+    fs::create_symlink("/dev/null", shots / "link-to-device.png");
+    fs::create_symlink(shots / "folder", shots / "link-to-folder.png");
+    struct Case {
+        const char* name;
+        fs::path path;
+        bool written;
+    } cases[] = {
+        {"a new file", shots / "new.png", true},
+        {"a regular file", shots / "old.png", true},
+        {"a folder", shots / "folder", false},
+        {"a pipe", shots / "fifo", false},
+        {"a link to a file", shots / "link-to-file.png", false},
+        {"a link to a device", shots / "link-to-device.png", false},
+        {"a link to a folder", shots / "link-to-folder.png", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto before = fs::symlink_status(c.path).type();
+        auto r = app_test::Quibbo(Common() + "--script '" + Script("wait 0.5\nscreenshot " + c.path.string() + "\n") + "'");
+        EXPECT_EQ(r.status == 0, c.written) << r.out;
+        if (c.written) {
+            EXPECT_EQ(fs::symlink_status(c.path).type(), fs::file_type::regular);
+            std::ifstream in(c.path, std::ios::binary);
+            std::string head(4, '\0');
+            in.read(head.data(), 4);
+            EXPECT_EQ(head, "\x89PNG");
+        } else {
+            EXPECT_EQ(fs::symlink_status(c.path).type(), before);
+            EXPECT_NE(r.out.find("cannot write"), std::string::npos) << r.out;
+        }
+    }
+    std::ifstream target(shots / "target.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(target), {}), "someone else's");
+
+    // The lock file is a folder: one line that says so, nothing started.
+    const fs::path lock = dir / "data" / "quibbo.lock";
+    fs::remove(lock);
+    fs::create_directory(lock);
+    auto r = app_test::Quibbo(Common());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("the lock file " + lock.string() + " is a folder"), std::string::npos) << r.out;
 }
 
 }  // namespace

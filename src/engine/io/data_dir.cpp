@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/io/atomic_file.h"
 #include "engine/platform/log.h"
@@ -45,7 +47,16 @@ DataDirLock::DataDirLock(const std::string& dir) {
         }
     }
     if (fd < 0) {
-        _error = "cannot open " + path + ": " + std::strerror(errno);
+        const int why = errno;
+        std::error_code ec;
+        if (std::filesystem::is_directory(path, ec))
+            _error = "the lock file " + path + " is a folder; remove it (while no quibbo runs on " + dir + ") and start again";
+        else if (why == EACCES || why == EPERM)
+            _error = "cannot open the lock file " + path + " (" + std::strerror(why) +
+                     "); the game must be able to read and write it: fix its permissions or remove it (while no "
+                     "quibbo runs on " + dir + ")";
+        else
+            _error = "cannot open the lock file " + path + ": " + std::strerror(why);
         return;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -135,8 +135,10 @@ void SandboxStore::Load() {
     if (!text) return;
     json doc = json::parse(*text, nullptr, false);
     if (!doc.is_object()) {
-        engine::Log::Error("sandbox store: " + std::string(kFileName) + " is unreadable; moved aside, nothing is owned");
-        engine::MoveAside(path, ".corrupt");
+        const std::string moved = engine::MoveAside(path, "corrupt");
+        engine::Log::Error("sandbox store: " + std::string(kFileName) + " is unreadable; " +
+                           (moved.empty() ? std::string("left in place") : "moved aside to " + moved) +
+                           ", nothing is owned");
         return;
     }
     for (const json& id : doc.value("owned", json::array()))

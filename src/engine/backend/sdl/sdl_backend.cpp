@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "engine/audio/audio.h"
 #include "engine/backend/sdl/window_state.h"
@@ -371,6 +373,18 @@ void SdlBackend::Draw(Scene& scene, bool full) {
 }
 
 bool SdlBackend::SaveScreenshot(Scene& scene, const std::string& path) {
+    // Only a new file or a regular one is written: a folder, a device, a pipe or a link
+    // in its place is not the game's to replace (the rename would put a picture there).
+    std::error_code ec;
+    const auto kind = std::filesystem::symlink_status(path, ec).type();
+    if (kind != std::filesystem::file_type::not_found && kind != std::filesystem::file_type::regular) {
+        Log::Error("screenshot " + path + " is not written: something other than a regular file is there (" +
+                   (kind == std::filesystem::file_type::directory ? std::string("a folder")
+                    : kind == std::filesystem::file_type::symlink ? std::string("a link")
+                                                                  : std::string("a device, pipe or socket")) +
+                   ")");
+        return false;
+    }
     SDL_Surface* picture = nullptr;
     if (_drawsIntoWindow) {
         // What the window shows: its own pixels, brought up to date first.
