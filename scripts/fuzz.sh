@@ -6,9 +6,16 @@
 # findings; exits 1 when there is a finding.
 #
 #   scripts/fuzz.sh [SECONDS] [FUZZER...]     e.g. scripts/fuzz.sh 600 record_file
+#   scripts/fuzz.sh --seeds [FUZZER...]       each seed once, nothing new (the test run's check)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-seconds="${1:-30}"
+seeds_only=0
+if [ "${1:-}" = --seeds ]; then
+  seeds_only=1
+  seconds=0
+else
+  seconds="${1:-30}"
+fi
 shift || true
 "$root/scripts/install-deps.sh"
 build="$root/build-fuzz"
@@ -26,17 +33,31 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="print_stack
 found=0
 for name in "${names[@]}"; do
   work="$build/corpus/$name" findings="$build/findings/$name"
+  if [ "$seeds_only" = 1 ]; then
+    # Only this run's findings count: a finding kept from a long run stays where it is.
+    findings="$build/seed-findings/$name"
+    rm -rf "$findings"
+  fi
   mkdir -p "$work" "$findings"
-  log="$build/findings/$name.log"
+  log="$findings.log"
   # New inputs go to the work corpus; the seeds in the repository stay as they are.
   set +e
-  "$build/fuzz/${name}_fuzzer" "$work" "$root/fuzz/corpus/$name" -max_total_time="$seconds" \
-    -max_len=65536 -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$findings/" -print_final_stats=1 >"$log" 2>&1
+  if [ "$seeds_only" = 1 ]; then
+    "$build/fuzz/${name}_fuzzer" -runs=0 "$root/fuzz/corpus/$name" \
+      -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$findings/" -print_final_stats=1 >"$log" 2>&1
+  else
+    "$build/fuzz/${name}_fuzzer" "$work" "$root/fuzz/corpus/$name" -max_total_time="$seconds" \
+      -max_len=65536 -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$findings/" -print_final_stats=1 >"$log" 2>&1
+  fi
   status=$?
   set -e
   runs="$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || true)"
   crashes="$(find "$findings" -type f | wc -l)"
-  echo "fuzz $name: ${runs:-?} executions in ${seconds} s, $crashes findings (exit $status)"
+  if [ "$seeds_only" = 1 ]; then
+    echo "fuzz $name: ${runs:-?} seeds, $crashes findings (exit $status)"
+  else
+    echo "fuzz $name: ${runs:-?} executions in ${seconds} s, $crashes findings (exit $status)"
+  fi
   if [ "$status" != 0 ] || [ "$crashes" != 0 ]; then
     found=1
     grep -m 5 -E 'ERROR|SUMMARY|runtime error' "$log" || true

@@ -3,6 +3,8 @@
 # plain build (build/) and the short form of the kill test, then the whole suite again
 # built with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/, without the
 # benchmarks and asset tools). QUIBBO_SANITIZE_RUN=0 leaves the sanitizer run out.
+# Then every fuzzer reads its seed corpus once (clang, build-fuzz/), so a reader that
+# fails on its own seeds fails the run; QUIBBO_FUZZ_SEEDS=0 leaves that out.
 # QUIBBO_WEB_TESTS=1 also builds the browser version and plays it in headless Chromium.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -24,6 +26,10 @@ if [ "${QUIBBO_SANITIZE_RUN:-1}" != 0 ]; then
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
     cd "$root/build-asan" && ctest --output-on-failure --timeout 900 -j "$jobs"
   )
+fi
+
+if [ "${QUIBBO_FUZZ_SEEDS:-1}" != 0 ]; then
+  "$root/scripts/fuzz.sh" --seeds
 fi
 
 if [ "${QUIBBO_WEB_TESTS:-0}" = 1 ]; then
