@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cmath>
 #include <map>
+#include <numeric>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -94,6 +96,13 @@ const std::set<std::string> kDrinkPictures = {
     "1f37a", "1f37b", "1f377", "1f378", "1f379", "1f942", "1f943", "1f37e", "1f376",
 };
 constexpr size_t kMaxDrinkPuzzles = 3;
+
+// The rise in answer length over a pack: a rank correlation with the position in this
+// range (a sort by length is near 1, no rise near 0), and the last fifth no wall above the
+// fourth.
+constexpr double kMinRise = 0.5;
+constexpr double kMaxRise = 0.75;
+constexpr double kMaxLastFifthStep = 2.5;  // letters
 
 constexpr size_t kEasyStart = 20;  // puzzles that must all be easy at the start of a pack
 constexpr size_t kEasyLetters = 12;
@@ -207,6 +216,31 @@ double MedianLetters(std::vector<Level>::const_iterator begin, std::vector<Level
     std::sort(lengths.begin(), lengths.end());
     size_t n = lengths.size();
     return n % 2 ? lengths[n / 2] : (lengths[n / 2 - 1] + lengths[n / 2]) / 2.0;
+}
+
+// Spearman's rank correlation of two equally long series (tied values share their mean rank).
+double RankCorrelation(const std::vector<double>& x, const std::vector<double>& y) {
+    auto ranks = [](const std::vector<double>& v) {
+        std::vector<size_t> order(v.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return v[a] < v[b]; });
+        std::vector<double> r(v.size());
+        for (size_t i = 0; i < order.size();) {
+            size_t j = i;
+            while (j + 1 < order.size() && v[order[j + 1]] == v[order[i]]) ++j;
+            for (size_t k = i; k <= j; ++k) r[order[k]] = (i + j) / 2.0;
+            i = j + 1;
+        }
+        return r;
+    };
+    std::vector<double> rx = ranks(x), ry = ranks(y);
+    double n = static_cast<double>(x.size()), mx = (n - 1) / 2, my = mx, sxy = 0, sxx = 0, syy = 0;
+    for (size_t i = 0; i < x.size(); ++i) {
+        sxy += (rx[i] - mx) * (ry[i] - my);
+        sxx += (rx[i] - mx) * (rx[i] - mx);
+        syy += (ry[i] - my) * (ry[i] - my);
+    }
+    return sxx > 0 && syy > 0 ? sxy / std::sqrt(sxx * syy) : 0;
 }
 
 std::string Describe(LevelType type, size_t i, const Level& level) {
@@ -364,6 +398,24 @@ TEST_P(PackContent, OpensEasyAndGrowsHarder) {
     EXPECT_LT(first, last) << "median letters of the first and the last " << kEasyStart;
 }
 
+TEST_P(PackContent, RisesGentlyToTheEnd) {
+    ASSERT_GE(levels.size(), 10u);
+    std::vector<double> position, length;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        position.push_back(static_cast<double>(i));
+        length.push_back(static_cast<double>(Letters(levels[i].answer).size()));
+    }
+    double rise = RankCorrelation(position, length);
+    EXPECT_GE(rise, kMinRise) << "answers hardly grow longer over the pack";
+    EXPECT_LE(rise, kMaxRise) << "the pack is ordered by length alone";
+    size_t fifth = levels.size() / 5;
+    auto mean = [&](size_t from) {
+        return std::accumulate(length.begin() + from, length.begin() + from + fifth, 0.0) / fifth;
+    };
+    double fourth = mean(levels.size() - 2 * fifth), last = mean(levels.size() - fifth);
+    EXPECT_LE(last - fourth, kMaxLastFifthStep) << "mean letters of the fourth and the last fifth: " << fourth << ", " << last;
+}
+
 static std::string PackName(const ::testing::TestParamInfo<PackRule>& pack) { return LevelTypeName(pack.param.type); }
 INSTANTIATE_TEST_SUITE_P(Packs, PackContent, ::testing::ValuesIn(kPacks), PackName);
 
@@ -502,6 +554,14 @@ TEST(ContentRules, ALongerAnswerMayNotReuseTheShortersClue) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(BuildsOnAnotherClue(c.longer, c.shorter, c.language), c.caught) << c.longer.answer << " / " << c.shorter.answer;
+}
+
+TEST(ContentRules, TheRankCorrelationOfARise) {
+    EXPECT_DOUBLE_EQ(RankCorrelation({0, 1, 2, 3}, {1, 5, 7, 20}), 1.0);  // any rising series
+    EXPECT_DOUBLE_EQ(RankCorrelation({0, 1, 2, 3}, {9, 4, 2, 1}), -1.0);
+    EXPECT_DOUBLE_EQ(RankCorrelation({0, 1, 2, 3}, {5, 5, 5, 5}), 0.0);  // flat
+    EXPECT_NEAR(RankCorrelation({0, 1, 2, 3, 4}, {1, 3, 2, 5, 4}), 0.8, 1e-12);
+    EXPECT_NEAR(RankCorrelation({0, 1, 2, 3}, {1, 2, 2, 3}), 0.9486832980505138, 1e-12);  // ties share a rank
 }
 
 TEST(ContentRules, SwearingAndDrinkPicturesAreKnown) {
