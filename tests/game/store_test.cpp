@@ -2,6 +2,8 @@
 // what each delivered purchase does, and that nothing pays twice.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <nlohmann/json.hpp>
 
 #include <ctime>
@@ -282,6 +284,36 @@ TEST_F(StoreTest, APurchaseLeftPendingByACrashIsDeliveredAgainAndPaidOnce) {
         EXPECT_EQ(Coins(), before + c.paid);
         auto stored = nlohmann::json::parse(*engine::ReadFile(dataDir->File(pur::SandboxStore::kFileName)));
         EXPECT_TRUE(stored["pending"].empty());
+    }
+}
+
+// A damaged sandbox store file: moved aside under one name (kept for a look), or read as
+// far as its entries make sense; either way one line says so.
+TEST_F(StoreTest, ADamagedSandboxStoreFileIsSaidAndKeptAside) {
+    const std::string sku = ProductOf(ProductNames::NO_AD).sku;
+    struct Case {
+        const char* what;
+        std::string content;
+        bool movedAside;
+        bool owns;
+        const char* said;
+    } cases[] = {
+        {"not JSON", "{\"owned\": [", true, false, "is unreadable; moved aside to "},
+        {"entries of the wrong kind", nlohmann::json({{"owned", {sku, 5}}, {"pending", {7}}, {"next", "x"}}).dump(),
+         false, true, "has 3 damaged entries"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StopGame();
+        const std::string path = dataDir->File(pur::SandboxStore::kFileName);
+        ASSERT_TRUE(engine::WriteFileAtomic(path, c.content));
+        log.clear();
+        Start();
+        EXPECT_EQ(engine::ReadFile(path + ".corrupt"), c.movedAside ? std::optional<std::string>(c.content) : std::nullopt);
+        EXPECT_FALSE(engine::FileExists(path + "..corrupt"));
+        EXPECT_EQ(sandbox->Owns(sku), c.owns);
+        EXPECT_EQ(LogCount(c.said), 1);
+        std::filesystem::remove(path + ".corrupt");
     }
 }
 

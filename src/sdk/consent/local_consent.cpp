@@ -108,9 +108,13 @@ void LocalConsent::RequestConsentInfoUpdate(const RequestParameters&, ErrorCallb
     if (_status == ConsentStatus::REQUIRED) {
         auto text = engine::ReadFile(engine::DataPath(kFileName));
         nlohmann::json doc = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-        if (doc.is_object() && doc.value("status", "") == "obtained") {
+        if (text && (!doc.is_object() || !doc.value("status", nlohmann::json()).is_string()))
+            engine::Log::Error(std::string("consent form: ") + kFileName +
+                               " is damaged; the form is asked for again");
+        if (doc.is_object() && doc.value("status", nlohmann::json()) == "obtained") {
             _status = ConsentStatus::OBTAINED;
-            _personalisedAds = doc.value("personalised_ads", false);
+            const nlohmann::json ads = doc.value("personalised_ads", nlohmann::json(false));
+            _personalisedAds = ads.is_boolean() && ads.get<bool>();
         }
     }
     Later([updated = std::move(updated)] { updated(std::nullopt); });

@@ -31,8 +31,14 @@ void LocalGameServices::ReadFile() {
         engine::Log::Error(std::string("game services: ") + kFileName + " is not a list; it starts again empty");
         return;
     }
-    for (const auto& id : list)
+    size_t skipped = 0;
+    for (const auto& id : list) {
         if (id.is_string()) _completed.insert(id.get<std::string>());
+        else ++skipped;
+    }
+    if (skipped)
+        engine::Log::Error(std::string("game services: ") + kFileName + " holds " + std::to_string(skipped) +
+                           " entries that are not names; they are left out");
 }
 
 bool LocalGameServices::WriteFile() const {

@@ -141,12 +141,23 @@ void SandboxStore::Load() {
                            ", nothing is owned");
         return;
     }
-    for (const json& id : doc.value("owned", json::array()))
+    size_t skipped = 0;
+    const json owned = doc.value("owned", json::array()), pending = doc.value("pending", json::array());
+    if (!owned.is_array() || !pending.is_array()) ++skipped;
+    for (const json& id : owned.is_array() ? owned : json::array()) {
         if (id.is_string()) _owned.insert(id.get<std::string>());
-    for (const json& p : doc.value("pending", json::array()))
+        else ++skipped;
+    }
+    for (const json& p : pending.is_array() ? pending : json::array()) {
         if (p.is_object() && p.value("transaction", json()).is_string() && p.value("id", json()).is_string())
             _pending[p["transaction"].get<std::string>()] = p["id"].get<std::string>();
+        else ++skipped;
+    }
     if (doc.value("next", json()).is_number_integer()) _nextTransaction = std::max(1LL, doc["next"].get<long long>());
+    else if (doc.contains("next")) ++skipped;
+    if (skipped)
+        engine::Log::Error("sandbox store: " + std::string(kFileName) + " has " + std::to_string(skipped) +
+                           " damaged entries; they are left out");
 }
 
 void SandboxStore::Save() const {

@@ -19,7 +19,11 @@ void LocalAccount::Init(std::function<void()> onInitComplete, std::function<void
         // Until the player logs out, the configured account is logged in.
         auto text = engine::ReadFile(engine::DataPath(kFileName));
         nlohmann::json stored = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-        const bool loggedOut = stored.is_object() && stored.value("user_id", "") != _accountId;
+        if (text && (!stored.is_object() || (stored.contains("user_id") && !stored["user_id"].is_string())))
+            engine::Log::Error(std::string("social login: ") + kFileName +
+                               " is damaged; the configured account is logged in");
+        const nlohmann::json user = stored.is_object() ? stored.value("user_id", nlohmann::json("")) : nlohmann::json();
+        const bool loggedOut = user.is_string() && user.get<std::string>() != _accountId;
         if (!loggedOut) _userId = _accountId;
     }
     if (onInitComplete) onInitComplete();
