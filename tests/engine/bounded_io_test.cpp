@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "engine/io/atomic_file.h"
@@ -61,6 +62,29 @@ TEST_F(BoundedIoTest, OnlyRegularFilesWithinTheirLimitAreRead) {
         EXPECT_FALSE(text);
         EXPECT_NE(why.find(c.refusal), std::string::npos) << why;
     }
+}
+
+// A file is read into a string of its size, not of twice it; one that reads past the
+// size seen (as the kernel's own files, which say 0 bytes, do) is still read whole, and
+// still within the limit.
+TEST_F(BoundedIoTest, AFileCostsItsOwnSizeAndOneReadingPastItsSizeIsReadWhole) {
+    const std::string pack(300000, 'p');
+    std::ofstream(Path("pack"), std::ios::binary) << pack;
+    auto text = engine::ReadFile(Path("pack"));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(*text, pack);
+    EXPECT_LT(text->capacity(), pack.size() + 4096);
+
+    std::ifstream in("/proc/self/maps");
+    const std::string maps((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(maps.size(), 0u);
+    auto grown = engine::ReadFile("/proc/self/maps");
+    ASSERT_TRUE(grown);
+    EXPECT_GT(grown->size(), maps.size() / 2);  // the maps of this process, read at another moment
+    EXPECT_NE(grown->find("[stack]"), std::string::npos);
+    std::string why;
+    EXPECT_FALSE(engine::ReadFile("/proc/self/maps", 10, &why));
+    EXPECT_NE(why.find("more than the 10"), std::string::npos) << why;
 }
 
 TEST_F(BoundedIoTest, TheDebugLogCutsLongLinesCountsRepeatsAndRotates) {

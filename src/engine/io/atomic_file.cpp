@@ -145,18 +145,19 @@ std::optional<std::string> ReadFile(const std::string& path, size_t maxBytes, st
         ::close(fd);
         return refuse(tooBig(static_cast<uint64_t>(st.st_size)));
     }
-    std::string bytes;
-    bytes.resize(static_cast<size_t>(st.st_size));
+    // Read into a string of the size seen; a file still growing (one that reads past
+    // that size) goes on through a small side buffer, up to the limit, so the string
+    // never holds twice a file's size.
+    std::string bytes(static_cast<size_t>(st.st_size), '\0');
     size_t got = 0;
-    // Reads to the end, which may lie past the size seen (a file still growing), but
-    // never past the limit.
-    for (;;) {
-        if (got == bytes.size()) {
-            if (bytes.size() > maxBytes) break;
-            bytes.resize(std::min(maxBytes + 1, std::max<size_t>(4096, bytes.size() * 2)));
+    auto readSome = [fd](char* into, size_t room) {
+        for (;;) {
+            ssize_t n = ::read(fd, into, room);
+            if (n >= 0 || errno != EINTR) return n;
         }
-        ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR) continue;
+    };
+    while (got < bytes.size()) {
+        ssize_t n = readSome(bytes.data() + got, bytes.size() - got);
         if (n < 0) {
             int err = errno;
             ::close(fd);
@@ -165,9 +166,25 @@ std::optional<std::string> ReadFile(const std::string& path, size_t maxBytes, st
         if (n == 0) break;
         got += static_cast<size_t>(n);
     }
+    bytes.resize(got);  // a file that shrank since the look
+    if (got == static_cast<size_t>(st.st_size)) {
+        char more[4096];
+        for (;;) {
+            ssize_t n = readSome(more, sizeof more);
+            if (n < 0) {
+                int err = errno;
+                ::close(fd);
+                return refuse(std::strerror(err));
+            }
+            if (n == 0) break;
+            if (bytes.size() + static_cast<size_t>(n) > maxBytes) {
+                ::close(fd);
+                return refuse(tooBig(bytes.size() + static_cast<size_t>(n)));
+            }
+            bytes.append(more, static_cast<size_t>(n));
+        }
+    }
     ::close(fd);
-    if (got > maxBytes) return refuse(tooBig(got));
-    bytes.resize(got);
     return bytes;
 }
 
