@@ -4,6 +4,7 @@ namespace engine {
 
 namespace {
 bool g_paused = false;
+int g_starting = 0;
 }
 
 Event<bool>& Application::OnPause() {
@@ -18,5 +19,9 @@ void Application::SetPaused(bool paused) {
 }
 
 bool Application::Paused() { return g_paused; }
+
+Application::StartingUp::StartingUp() { ++g_starting; }
+Application::StartingUp::~StartingUp() { --g_starting; }
+bool Application::Starting() { return g_starting > 0; }
 
 }  // namespace engine

@@ -12,6 +12,19 @@ public:
     // Raises OnPause when the state changes.
     static void SetPaused(bool paused);
     static bool Paused();
+
+    // While the game starts (its start-up stages each wait a frame), a window frame in
+    // which a coroutine waits for the next one is followed at once rather than at the
+    // frame pace, so the first screen shows as soon as the stages are through. Held
+    // for as long as a StartingUp lives (they nest).
+    class StartingUp {
+    public:
+        StartingUp();
+        ~StartingUp();
+        StartingUp(const StartingUp&) = delete;
+        StartingUp& operator=(const StartingUp&) = delete;
+    };
+    static bool Starting();
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 
 #include "engine/io/pref_store.h"
 #include "engine/io/save_writer.h"
+#include "engine/platform/application.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/log.h"
 #include "engine/platform/settings.h"
@@ -193,6 +194,8 @@ engine::Task<> Main::StartupChain() {
     // it stops quietly once the node is gone.
     std::weak_ptr<void> life = GetNode()->LifeToken();
     Main* self = this;
+    // Its stages wait a frame each; in the window those frames follow at once.
+    engine::Application::StartingUp starting;
 
     // The services share one bound; the level packs, which are on disk, are waited for.
     double bound = engine::Settings::Main().GetNumber("startup_timeout", kDefaultStartupBound);

@@ -13,6 +13,7 @@
 #include "engine/audio/audio.h"
 #include "engine/backend/sdl/window_state.h"
 #include "engine/io/atomic_file.h"
+#include "engine/net/http.h"
 #include "engine/platform/application.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/log.h"
@@ -548,6 +549,9 @@ void SdlBackend::RunWindow(Scene& scene, const std::function<bool()>& frame, boo
             tweenWait = quiet > 0 ? std::min(quiet, slowTick) : tweenTick;
         }
         double wait = moving ? target - spent : std::min({untilTask, tweenWait, playing ? target : slowTick});
+        // The start-up's stages go on frame after frame without waiting for the pace;
+        // one waiting for a reply is paced (it looks for the reply every frame).
+        if (untilTask <= 0 && Application::Starting() && HttpClient::Main().InFlight() == 0) wait = 0;
         if (_wakeAt >= 0) {
             double left = _wakeAt - static_cast<double>(SDL_GetPerformanceCounter()) / freq;
             if (left <= 0) _wakeAt = -1;
