@@ -14,11 +14,16 @@ export CFLAGS="$(dpkg-buildflags --get CFLAGS) $cppflags"
 export CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $cppflags"
 export LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
 
-if [ ! -f "$out/build.ninja" ]; then
-  cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DQUIBBO_BUILD_TESTS=OFF -DQUIBBO_BUILD_BENCH=OFF -DQUIBBO_BUILD_TOOLS=OFF \
-    -DQUIBBO_GAME_BINDIR=games
-fi
+# Built for size on top of them (-Os comes after Debian's -O2 and wins; link-time
+# optimisation; unused sections dropped), so that the package installs within 6 MB.
+# Configured on every run with the flags spelt out, so a folder made before takes them
+# too.
+cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
+  -DQUIBBO_BUILD_TESTS=OFF -DQUIBBO_BUILD_BENCH=OFF -DQUIBBO_BUILD_TOOLS=OFF \
+  -DQUIBBO_GAME_BINDIR=games -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=ON \
+  -DCMAKE_C_FLAGS="$CFLAGS -ffunction-sections -fdata-sections" \
+  -DCMAKE_CXX_FLAGS="$CXXFLAGS -ffunction-sections -fdata-sections" \
+  -DCMAKE_EXE_LINKER_FLAGS="$LDFLAGS -Wl,--gc-sections" >/dev/null
 cmake --build "$out" --parallel "${@}"
 rm -f "$out"/*.deb
 (cd "$out" && cpack --config CPackConfig.cmake)
