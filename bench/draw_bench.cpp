@@ -1,5 +1,7 @@
-// Cost of drawing one 800 x 1280 frame of a 300-node screen in the software renderer
-// (the headless backend; the window uses the same drawing code).
+// Cost of drawing one 800 x 1280 frame of a 300-node screen of turned tiles in the
+// software renderer (the headless backend; the window uses the same drawing code).
+// Every iteration draws the whole frame: a frame that changed nothing would otherwise
+// draw nothing.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -45,8 +47,8 @@ static void BM_DrawFrame300Nodes(benchmark::State& state) {
             ++made;
         }
     }
-    backend.Draw(scene);  // warm the text and texture caches
-    for (auto _ : state) backend.Draw(scene);
+    backend.Draw(scene, true);  // warm the text and texture caches
+    for (auto _ : state) backend.Draw(scene, true);
     state.counters["nodes"] = made;
 }
 BENCHMARK(BM_DrawFrame300Nodes)->Unit(benchmark::kMillisecond);

@@ -1,11 +1,17 @@
-// Cost of saving the tray's state: one SaveGameData(false), which writes a temporary
-// file, fsyncs it, renames it over the record and fsyncs the folder, against a plain
-// write plus fsync of the same bytes (what rewriting the file in place would cost).
+// Cost of saving the tray's state: one SaveGameData(false), which encodes the record,
+// reads the record file to find its older copy, overwrites that copy in place and
+// syncs the file's data once, against the bare minimum of that write: the same bytes
+// written in place at the same offset of a file of the same size, and one fdatasync.
 //
-// BM_SaveGameDataVsPlainWrite alternates the two and reports both means and their ratio
-// as counters; the two single benchmarks give the usual per-iteration times.
+// BM_SaveGameDataVsInPlaceWrite alternates the two and reports both means and their
+// ratio as counters; the two single benchmarks give the usual per-iteration times.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <string_view>
 
 #include <filesystem>
 #include <string>
@@ -38,7 +44,31 @@ public:
         storage->LoadGameData();
         for (int i = 0; i < kTileCount; ++i) config.GameData->TileList[i] = {"Ä", true, i < 8, i < 8 ? i : -1};
         bytes = EncodeRecord(*config.GameData);
+        // One save makes the two-copy file; its bytes are what the floor writes over.
+        storage->SaveGameData(false);
+        recordPath = engine::DataPath(config.GameData->FileName());
+        file = engine::ReadFile(recordPath).value_or("");
         plainPath = engine::DataPath("plain_" + config.GameData->FileName());
+        engine::WriteFileAtomic(plainPath, file);
+    }
+    // What one save writes: a copy's header (24 bytes, its length at 16) and the record,
+    // at the start of one of the file's two halves.
+    std::string_view Copy(int half) const {
+        const size_t at = half * file.size() / 2;
+        uint32_t length = 0;
+        for (int i = 0; i < 4; ++i)
+            length |= static_cast<uint32_t>(static_cast<unsigned char>(file[at + 16 + i])) << (8 * i);
+        return std::string_view(file).substr(at, 24 + length);
+    }
+    // The floor: the same bytes into the same place of the file, synced once.
+    bool WriteInPlace(int half) const {
+        const std::string_view copy = Copy(half);
+        int fd = ::open(plainPath.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        bool ok = ::pwrite(fd, copy.data(), copy.size(), static_cast<off_t>(half * file.size() / 2)) ==
+                      static_cast<ssize_t>(copy.size()) &&
+                  ::fdatasync(fd) == 0;
+        return ::close(fd) == 0 && ok;
     }
     ~SaveSetup() {
         _holder.Destroy();
@@ -49,6 +79,8 @@ public:
     }
     StorageManager* storage = nullptr;
     std::string bytes;
+    std::string recordPath;
+    std::string file;
     std::string plainPath;
 
 private:
@@ -63,19 +95,21 @@ void BM_SaveGameDataAtomic(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveGameDataAtomic)->Unit(benchmark::kMicrosecond);
 
-void BM_PlainWriteSynced(benchmark::State& state) {
+void BM_InPlaceWriteSynced(benchmark::State& state) {
     SaveSetup setup;
-    for (auto _ : state) benchmark::DoNotOptimize(engine::WriteFileSynced(setup.plainPath, setup.bytes));
+    int half = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(setup.WriteInPlace(half ^= 1));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(setup.bytes.size()));
 }
-BENCHMARK(BM_PlainWriteSynced)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InPlaceWriteSynced)->Unit(benchmark::kMicrosecond);
 
-void BM_SaveGameDataVsPlainWrite(benchmark::State& state) {
+void BM_SaveGameDataVsInPlaceWrite(benchmark::State& state) {
     SaveSetup setup;
+    int half = 0;
     TimePair(
-        state, "atomic", [&] { setup.storage->SaveGameData(false); }, "plain",
-        [&] { benchmark::DoNotOptimize(engine::WriteFileSynced(setup.plainPath, setup.bytes)); });
+        state, "save", [&] { setup.storage->SaveGameData(false); }, "in_place",
+        [&] { benchmark::DoNotOptimize(setup.WriteInPlace(half ^= 1)); });
 }
-BENCHMARK(BM_SaveGameDataVsPlainWrite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveGameDataVsInPlaceWrite)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Measures the game's performance table and prints it: each figure beside its floor
-# (the same work done the plainest way, measured in the same run, so the ratio holds
+# (the bare minimum of the same work, measured in the same run, so the ratio holds
 # on a busy machine), the goal, and whether it is met.
 #
 #   scripts/perf.sh                 build, measure, print the table (a few minutes)
@@ -23,21 +23,15 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The package: a size-optimised build (link-time optimisation, unused sections
-# dropped), stripped, next to a copy of the assets.
-pkg_build="$build/package-build"
-cmake -S "$root" -B "$pkg_build" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
-  -DQUIBBO_BUILD_TESTS=OFF -DQUIBBO_BUILD_BENCH=OFF -DQUIBBO_BUILD_TOOLS=OFF -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=ON \
-  -DCMAKE_CXX_FLAGS="-ffunction-sections -fdata-sections" -DCMAKE_EXE_LINKER_FLAGS="-Wl,--gc-sections" >/dev/null
-cmake --build "$pkg_build" --target quibbo >/dev/null
-rm -rf "$build/package"
-mkdir -p "$build/package"
-strip -o "$build/package/quibbo" "$pkg_build/quibbo"
-cp -rL "$root/assets" "$build/package/assets"
+# The package as it ships: the .deb scripts/package.sh makes, read for its installed
+# size and the size of the game's program in it.
+echo "package (scripts/package.sh)..." >&2
+"$root/scripts/package.sh" >/dev/null
+deb="$(ls "$root"/build-package/quibbo_*.deb)"
 
 echo "benchmarks (frame, save, tap, memory; the memory run takes about a minute)..." >&2
 "$build/bench/bench" --benchmark_format=json \
-  --benchmark_filter='BM_PuzzleFrameVsCopy|BM_SaveGameDataVsPlainWrite|BM_TapFrameBackgroundVsInFrameSave|BM_MemoryPuzzles10To100Drawn' \
+  --benchmark_filter='BM_PuzzleFrameVsCopy|BM_SaveGameDataVsInPlaceWrite|BM_TapFrameBackgroundVsInFrameSave|BM_MemoryPuzzles10To100Drawn' \
   >"$work/bench.json" 2>/dev/null
 
 # A virtual display for the window rows.
@@ -144,34 +138,39 @@ out["start_ratio"] = statistics.median(a / b for a, b in pairs)
 print(json.dumps(out))
 PY
 
-python3 - "$work/bench.json" "$work/window.json" "$build/package" "$root" "$update_docs" <<'PY'
-import json, os, platform, subprocess, sys, time
-bench_file, window_file, package, root, update = sys.argv[1:6]
+python3 - "$work/bench.json" "$work/window.json" "$deb" "$root" "$update_docs" <<'PY'
+import json, os, platform, re, subprocess, sys, time
+bench_file, window_file, deb, root, update = sys.argv[1:6]
 bench = {b["name"].split("/")[0]: b for b in json.load(open(bench_file))["benchmarks"]}
 w = json.load(open(window_file))
 
 def c(name, counter):
     return bench.get(name, {}).get(counter, float("nan"))
 
-size = sum(os.path.getsize(os.path.join(d, f)) for d, _, fs in os.walk(package) for f in fs)
-binary = os.path.getsize(os.path.join(package, "quibbo"))
+# Installed-Size is in KiB; the program's size from the package's own listing.
+size = int(subprocess.run(["dpkg-deb", "-f", deb, "Installed-Size"], capture_output=True, text=True,
+                          check=True).stdout) * 1024
+listing = subprocess.run(["dpkg-deb", "-c", deb], capture_output=True, text=True, check=True).stdout
+binary = next(int(l.split()[2]) for l in listing.splitlines() if re.search(r"/games/quibbo$", l))
 frame = c("BM_PuzzleFrameVsCopy", "frame_us") / 1000
 copy = c("BM_PuzzleFrameVsCopy", "copy_us") / 1000
-save_ratio = c("BM_SaveGameDataVsPlainWrite", "ratio")
+save_ratio = c("BM_SaveGameDataVsInPlaceWrite", "ratio")
 tap = c("BM_TapFrameBackgroundVsInFrameSave", "background_worst_us") / 1000
 growth = c("BM_MemoryPuzzles10To100Drawn", "growth_mib")
 
+idle_ratio = w["idle_pct"] / w["idle_floor_pct"]
+launch_ratio = w["launch_s"] / w["launch_floor_s"]
 rows = [
     ("puzzle screen, update + full software draw 800x1280", f"{frame:.2f} ms",
      f"{copy:.2f} ms (one full-frame copy)", f"{frame / copy:.1f}x", "< 3 ms", frame < 3),
     ("idle CPU, windowed, still puzzle screen (Xvfb)", f"{w['idle_pct']:.2f} %",
-     f"{w['idle_floor_pct']:.2f} % (bare SDL loop at 60 Hz)", f"{w['idle_pct'] / w['idle_floor_pct']:.2f}x",
-     "< 0.3 %", w["idle_pct"] < 0.3),
+     f"{w['idle_floor_pct']:.2f} % (window loop polling at 60 Hz, no drawing)", f"{idle_ratio:.2f}x",
+     "<= 0.5x", idle_ratio <= 0.5),
     ("memory growth, autoplay with every frame drawn, puzzle 10 -> 100", f"{growth:.2f} MiB",
      f"{c('BM_MemoryPuzzles10To100Drawn', 'rss10_mib'):.1f} MiB resident at puzzle 10", "-", "< 1 MiB", growth < 1),
-    ("one tap -> durable save", f"{c('BM_SaveGameDataVsPlainWrite', 'atomic_us'):.0f} us",
-     f"{c('BM_SaveGameDataVsPlainWrite', 'plain_us'):.0f} us (plain write + fsync)", f"{save_ratio:.2f}x",
-     "<= 1.5x", save_ratio <= 1.5),
+    ("one tap -> durable save", f"{c('BM_SaveGameDataVsInPlaceWrite', 'save_us'):.0f} us",
+     f"{c('BM_SaveGameDataVsInPlaceWrite', 'in_place_us'):.0f} us (same bytes in place + fdatasync)",
+     f"{save_ratio:.2f}x", "<= 1.2x", save_ratio <= 1.2),
     ("save work on the frame that takes the tap (worst)", f"{tap:.3f} ms",
      f"{c('BM_TapFrameBackgroundVsInFrameSave', 'in_frame_us') / 1000:.2f} ms (save inside the frame)", "-",
      "<= 1 ms", tap <= 1),
@@ -180,11 +179,13 @@ rows = [
      "<= 1.3x", w["start_ratio"] <= 1.3),
     ("syncs on a first start (consent accepted)", str(w["cold_syncs"]), "-", "-", "<= 3", w["cold_syncs"] <= 3),
     ("windowed under Xvfb: launch -> welcome drawn, returning player", f"{w['launch_s']:.3f} s",
-     f"{w['launch_floor_s']:.3f} s (bare window, one frame)", f"{w['launch_s'] / w['launch_floor_s']:.1f}x",
-     "< 0.25 s", w["launch_s"] < 0.25),
-    ("package (stripped binary + assets)", f"{size / 1e6:.2f} MB", f"binary {binary / 1e6:.2f} MB", "-",
+     f"{w['launch_floor_s']:.3f} s (bare window shown once through its surface)", f"{launch_ratio:.1f}x",
+     "<= 2x", launch_ratio <= 2),
+    ("package: installed size of the .deb", f"{size / 1e6:.2f} MB", f"program {binary / 1e6:.2f} MB", "-",
      "<= 6 MB", size <= 6e6),
 ]
+history = [time.strftime('%Y-%m-%d', time.gmtime()), f"{frame:.2f} ms", f"{idle_ratio:.2f}x", f"{save_ratio:.2f}x",
+           f"{w['start_ratio']:.2f}x", f"{launch_ratio:.1f}x", f"{size / 1e6:.2f} MB"]
 lines = ["| figure | measured | floor | ratio | goal | result |", "|---|---|---|---|---|---|"]
 lines += [f"| {r[0]} | {r[1]} | {r[2]} | {r[3]} | {r[4]} | {'pass' if r[5] else 'MISS'} |" for r in rows]
 cpu = "unknown cpu"
@@ -204,11 +205,19 @@ print("measured " + machine)
 if update == "1":
     doc = os.path.join(root, "docs", "performance.md")
     text = open(doc).read() if os.path.exists(doc) else ""
-    start, end = "<!-- perf table -->", "<!-- end perf table -->"
-    block = f"{start}\n{table}\n\nMeasured {machine}.\n{end}"
+    def put(text, start, end, body):
+        block = f"{start}\n{body}\n{end}"
+        if start in text and end in text:
+            return text[:text.index(start)] + block + text[text.index(end) + len(end):]
+        return text + "\n" + block + "\n"
+    text = put(text, "<!-- perf table -->", "<!-- end perf table -->", f"{table}\n\nMeasured {machine}.")
+    # The history: one line a measurement, the latest last, the last twelve kept.
+    start, end = "<!-- perf history -->", "<!-- end perf history -->"
+    head = ["| date | frame | idle | tap | start | launch | package |", "|---|---|---|---|---|---|---|"]
+    rows_before = []
     if start in text and end in text:
-        text = text[:text.index(start)] + block + text[text.index(end) + len(end):]
-    else:
-        text += "\n" + block + "\n"
+        rows_before = [l for l in text[text.index(start):text.index(end)].splitlines()[3:] if l.startswith("| ")]
+    rows_after = (rows_before + ["| " + " | ".join(history) + " |"])[-12:]
+    text = put(text, start, end, "\n".join(head + rows_after))
     open(doc, "w").write(text)
 PY

@@ -1,59 +1,60 @@
-// The floors the performance table compares the game with, as a separate program:
-//   floor loop SECONDS     a bare SDL window redrawn at 60 frames a second (the idle floor)
-//   floor window           opens the game's window, draws one frame, exits (launch floor)
+// The floors the performance table compares the game with: each the bare minimum of
+// the same work, as a separate program.
+//   floor loop SECONDS     a window whose loop polls its events and sleeps to the next
+//                          sixtieth of a second, drawing nothing (the idle floor)
+//   floor window           opens a window the game's size, fills its window surface
+//                          once, shows it and exits (the launch floor)
 //   floor start FILE...    starts SDL as the game does headless (video, images, fonts)
-//                          and reads the given files whole (start-up floor)
+//                          and reads the given files whole; no drawing target
+//                          (the start-up floor)
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
 
-SDL_Renderer* OpenWindow(SDL_Window** window) {
+SDL_Window* OpenWindow() {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return nullptr;
-    *window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 450, 720,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!*window) return nullptr;
-    SDL_Renderer* r = SDL_CreateRenderer(*window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    return r ? r : SDL_CreateRenderer(*window, -1, SDL_RENDERER_SOFTWARE);
+    return SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 450, 720,
+                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
 }
 
 int Loop(double seconds) {
-    SDL_Window* window = nullptr;
-    SDL_Renderer* r = OpenWindow(&window);
-    if (!r) return 1;
+    if (!OpenWindow()) return 1;
     const Uint64 freq = SDL_GetPerformanceFrequency(), start = SDL_GetPerformanceCounter();
-    while (static_cast<double>(SDL_GetPerformanceCounter() - start) / freq < seconds) {
-        Uint64 t0 = SDL_GetPerformanceCounter();
+    const Uint64 tick = freq / 60;
+    for (Uint64 next = start + tick; static_cast<double>(SDL_GetPerformanceCounter() - start) / freq < seconds;
+         next += tick) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
         }
-        SDL_SetRenderDrawColor(r, 38, 50, 92, 255);
-        SDL_RenderClear(r);
-        SDL_RenderPresent(r);
-        double spent = static_cast<double>(SDL_GetPerformanceCounter() - t0) / freq;
-        if (spent < 1.0 / 60) SDL_WaitEventTimeout(nullptr, static_cast<int>((1.0 / 60 - spent) * 1000));
+        Uint64 now = SDL_GetPerformanceCounter();
+        if (now < next) SDL_Delay(static_cast<Uint32>((next - now) * 1000 / freq));
+        else next = now;
     }
     SDL_Quit();
     return 0;
 }
 
 int Window() {
-    SDL_Window* window = nullptr;
-    SDL_Renderer* r = OpenWindow(&window);
-    if (!r) return 1;
-    SDL_SetRenderDrawColor(r, 38, 50, 92, 255);
-    SDL_RenderClear(r);
-    SDL_RenderPresent(r);
+    SDL_Window* window = OpenWindow();
+    if (!window) return 1;
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface) return 1;
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 38, 50, 92));
+    int shown = SDL_UpdateWindowSurface(window);
     SDL_Quit();
-    return 0;
+    return shown == 0 ? 0 : 1;
 }
 
 int Start(int count, char** files) {
@@ -61,16 +62,20 @@ int Start(int count, char** files) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return 1;
     IMG_Init(IMG_INIT_PNG | IMG_INIT_WEBP);
     TTF_Init();
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 800, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
     size_t bytes = 0;
     for (int i = 0; i < count; ++i) {
-        std::ifstream in(files[i], std::ios::binary);
-        std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        int fd = ::open(files[i], O_RDONLY | O_CLOEXEC);
+        struct stat st {};
+        if (fd < 0 || ::fstat(fd, &st) != 0) return 1;
+        std::string all(static_cast<size_t>(st.st_size), '\0');
+        for (size_t got = 0; got < all.size();) {
+            ssize_t n = ::read(fd, all.data() + got, all.size() - got);
+            if (n <= 0) break;
+            got += static_cast<size_t>(n);
+        }
+        ::close(fd);
         bytes += all.size();
     }
-    SDL_DestroyRenderer(r);
-    SDL_FreeSurface(surface);
     TTF_Quit();
     IMG_Quit();
     SDL_Quit();
