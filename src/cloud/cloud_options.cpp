@@ -36,12 +36,14 @@ const char* CloudUsage() {
            "  --rate N                requests per second allowed per client (default 20; 0: no limit)\n"
            "  --burst N               requests a client may send at once (default 40)\n"
            "  --trust-forwarded-for   take the client from X-Forwarded-For (only behind your own proxy)\n"
-           "  --threads N             request threads (default 16)\n"
+           "  --threads N             storage calls at once (default 16)\n"
            "  --connections N         storage connections (default: as many as threads)\n"
+           "  --max-connections N     open connections at most (default 20000; kept within the open-file limit)\n"
            "  --help                  this text\n"
            "\n"
-           "backup copies a live SQLite database with SQLite's online backup into --to.\n"
-           "SIGTERM or SIGINT stops the service after the requests under way have finished.\n";
+           "backup copies a live SQLite database with SQLite's online backup into --to, which\n"
+           "must not be the database or one of its files.\n"
+           "SIGTERM or SIGINT stops the service: requests under way get two seconds to finish.\n";
 }
 
 CloudOptions ParseCloudOptions(const std::vector<std::string>& args) {
@@ -77,6 +79,7 @@ CloudOptions ParseCloudOptions(const std::vector<std::string>& args) {
         {"--burst", number(o.rateBurst, 1.0, 1e9)},
         {"--threads", number(o.threads, 1, 1024)},
         {"--connections", number(o.connections, 1, 1024)},
+        {"--max-connections", number(o.maxConnections, 1, 1000000)},
     };
     for (; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -88,10 +91,14 @@ CloudOptions ParseCloudOptions(const std::vector<std::string>& args) {
             o.trustForwardedFor = true;
             continue;
         }
-        if (arg == "--credential")
+        if (arg == "--credential" || arg.rfind("--credential=", 0) == 0)
             return fail("the credential is never taken from the command line: set QUIBBO_CLOUD_CREDENTIAL or use --credential-file");
         auto it = valued.find(arg);
-        if (it == valued.end()) return fail("unknown option " + arg);
+        // What follows an '=' (or a word that is no option) may be a secret typed in the
+        // wrong place: the message names the option only.
+        if (it == valued.end())
+            return fail(arg.rfind('-', 0) == 0 ? "unknown option " + arg.substr(0, arg.find('='))
+                                               : std::string("an argument that is not an option"));
         if (i + 1 >= args.size()) return fail(arg + " needs a value");
         if (!it->second(args[++i])) return fail("bad value for " + arg + ": " + args[i]);
     }

@@ -19,6 +19,7 @@ struct CloudOptions {
     bool trustForwardedFor = false;
     int threads = 16;
     int connections = 0;  // storage connections; 0: one per thread
+    int maxConnections = 20000;  // HTTP connections open at once
     std::string error;    // set when the command line cannot be used
 };
 

@@ -1,22 +1,31 @@
 #include "cloud/cloud_service.h"
 
-#include <httplib.h>
+#include <arpa/inet.h>
+#include <microhttpd.h>
+#include <netinet/in.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+#include <unistd.h>
 
-#include <sys/socket.h>
-
-#include <chrono>
+#include <charconv>
+#include <cstdarg>
 #include <ctime>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "cloud/connection_deadlines.h"
+#include "cloud/listen_socket.h"
+#include "cloud/log_queue.h"
+#include "cloud/worker_pool.h"
 
 namespace cloud {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Set when a request is routed; the access log line of the same request, written on
-// the same worker thread, reads it.
-thread_local Clock::time_point t_requestStart;
 
 std::string ErrorBody(const std::string& reason) { return nlohmann::json{{"error", reason}}.dump(); }
 
@@ -42,7 +51,166 @@ std::string Printable(std::string text) {
     return text;
 }
 
+std::string ReadFile(const std::string& path, const char* what) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read the " + std::string(what) + " " + path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Whether the PEM texts are a certificate and the private key that belongs to it.
+bool CertificateFitsKey(const std::string& cert, const std::string& key) {
+    BIO* certBio = BIO_new_mem_buf(cert.data(), static_cast<int>(cert.size()));
+    BIO* keyBio = BIO_new_mem_buf(key.data(), static_cast<int>(key.size()));
+    X509* x509 = PEM_read_bio_X509(certBio, nullptr, nullptr, nullptr);
+    EVP_PKEY* pkey = PEM_read_bio_PrivateKey(keyBio, nullptr, nullptr, nullptr);
+    bool fits = x509 && pkey && X509_check_private_key(x509, pkey) == 1;
+    X509_free(x509);
+    EVP_PKEY_free(pkey);
+    BIO_free(certBio);
+    BIO_free(keyBio);
+    return fits;
+}
+
+const char* Header(MHD_Connection* connection, const char* name) {
+    const char* value = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, name);
+    return value ? value : "";
+}
+
+enum class Route { NONE, SAVE, GET, DELETE, HEALTH };
+
+Route RouteOf(const std::string& path) {
+    if (path == "/saveData") return Route::SAVE;
+    if (path == "/getData") return Route::GET;
+    if (path == "/deleteData") return Route::DELETE;
+    if (path == "/health") return Route::HEALTH;
+    return Route::NONE;
+}
+
 }  // namespace
+
+// One request, from its headers to its reply having gone.
+struct CloudService::Exchange {
+    Clock::time_point start = Clock::now();
+    std::string method, path, client;
+    Route route = Route::NONE;
+    std::string body;
+    bool tooLarge = false;  // the body went past the limit as it came
+    size_t dropped = 0;     // bytes of it read past the limit
+    // The reply: set on the server's thread for a refusal, by a worker for the rest.
+    int status = 0;
+    std::string reply;
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::atomic<bool> worked{false};  // a worker has set the reply
+    bool replied = false;             // queued on the connection
+};
+
+struct CloudService::Parts {
+    Parts(const ServiceOptions& o)
+        : accessLog(o.accessLog, o.accessLogLines), errorLog(o.errorLog), deadlines(o.idleTimeout, o.requestTimeout),
+          workers(std::make_unique<WorkerPool>(o.threads)) {}
+    LogQueue accessLog, errorLog;
+    ConnectionDeadlines deadlines;
+    std::unique_ptr<WorkerPool> workers;
+    MHD_Daemon* daemon = nullptr;
+};
+
+struct CloudService::Callbacks {
+    static ConnectionDeadlines::Connection* DeadlineOf(MHD_Connection* connection) {
+        const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+        return info ? static_cast<ConnectionDeadlines::Connection*>(info->socket_context) : nullptr;
+    }
+
+    static MHD_Result OnRequest(void* self, MHD_Connection* connection, const char* url, const char* method,
+                                const char*, const char* upload, size_t* uploadSize, void** state) {
+        auto& service = *static_cast<CloudService*>(self);
+        auto* exchange = static_cast<Exchange*>(*state);
+        if (!exchange) {  // the headers are in; nothing of the body has been read
+            exchange = new Exchange;
+            *state = exchange;
+            exchange->method = method;
+            exchange->path = url;
+            exchange->client = service.ClientOf(connection);
+            {
+                std::lock_guard lock(service._stateMutex);
+                ++service._underWay;
+            }
+            return static_cast<MHD_Result>(service.Admit(connection, *exchange));
+        }
+        if (exchange->worked) return static_cast<MHD_Result>(service.Reply(connection, *exchange));
+        if (*uploadSize > 0) {
+            // A body without a declared length (chunked) past the limit: what comes after
+            // is read and dropped, within the request's deadline, and a client that
+            // goes on sending much more is cut off.
+            if (exchange->tooLarge || exchange->body.size() + *uploadSize > MAX_BODY_BYTES) {
+                exchange->tooLarge = true;
+                exchange->dropped += *uploadSize;
+                *uploadSize = 0;
+                return exchange->dropped > 64 * MAX_BODY_BYTES ? MHD_NO : MHD_YES;
+            }
+            exchange->body.append(upload, *uploadSize);
+            *uploadSize = 0;
+            return MHD_YES;
+        }
+        if (exchange->tooLarge) {
+            exchange->status = 413;
+            exchange->reply = ErrorBody("body larger than " + std::to_string(MAX_BODY_BYTES) + " bytes");
+            return static_cast<MHD_Result>(service.Reply(connection, *exchange));
+        }
+        // The whole body is in: the storage call runs on a worker while the connection
+        // waits, and the server is called again here once it is resumed.
+        ConnectionDeadlines::Enter(DeadlineOf(connection), ConnectionDeadlines::Phase::WORKING);
+        MHD_suspend_connection(connection);
+        service._parts->workers->Submit([&service, exchange, connection] {
+            service.Work(*exchange);
+            exchange->worked = true;
+            MHD_resume_connection(connection);
+        });
+        return MHD_YES;
+    }
+
+    static void OnCompleted(void* self, MHD_Connection* connection, void** state, MHD_RequestTerminationCode) {
+        auto& service = *static_cast<CloudService*>(self);
+        auto* exchange = static_cast<Exchange*>(*state);
+        *state = nullptr;
+        ConnectionDeadlines::Enter(DeadlineOf(connection), ConnectionDeadlines::Phase::WAITING);
+        if (!exchange) return;
+        if (exchange->replied) service.LogAccess(*exchange);
+        delete exchange;
+        {
+            std::lock_guard lock(service._stateMutex);
+            --service._underWay;
+        }
+        service._stateChanged.notify_all();
+    }
+
+    static void OnConnection(void* self, MHD_Connection* connection, void** socketContext,
+                             MHD_ConnectionNotificationCode what) {
+        auto& deadlines = static_cast<CloudService*>(self)->_parts->deadlines;
+        if (what == MHD_CONNECTION_NOTIFY_STARTED) {
+            const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+            *socketContext = info ? deadlines.Opened(info->connect_fd) : nullptr;
+        } else if (*socketContext) {
+            deadlines.Closed(static_cast<ConnectionDeadlines::Connection*>(*socketContext));
+            *socketContext = nullptr;
+        }
+    }
+
+    // The request line has come: the request's own deadline starts.
+    static void* OnRequestLine(void*, const char*, MHD_Connection* connection) {
+        ConnectionDeadlines::Enter(DeadlineOf(connection), ConnectionDeadlines::Phase::RECEIVING);
+        return nullptr;
+    }
+
+    static void OnServerMessage(void* self, const char* format, va_list args) {
+        char text[512];
+        std::vsnprintf(text, sizeof text, format, args);
+        std::string line = text;
+        while (!line.empty() && (line.back() == '\n' || line.back() == ' ')) line.pop_back();
+        static_cast<CloudService*>(self)->LogError("http: " + line);
+    }
+};
 
 CloudService::CloudService(SaveStore& store, ServiceOptions options)
     : _store(store),
@@ -52,163 +220,222 @@ CloudService::CloudService(SaveStore& store, ServiceOptions options)
     if (!_options.certFile.empty() || !_options.keyFile.empty()) {
         if (_options.certFile.empty() || _options.keyFile.empty())
             throw std::runtime_error("HTTPS needs both --cert and --key");
-        auto server = std::make_unique<httplib::SSLServer>(_options.certFile.c_str(), _options.keyFile.c_str());
-        if (!server->is_valid())
+        if (!MHD_is_feature_supported(MHD_FEATURE_TLS))
+            throw std::runtime_error("this build of libmicrohttpd cannot serve HTTPS");
+        _cert = ReadFile(_options.certFile, "certificate");
+        _key = ReadFile(_options.keyFile, "key");
+        if (!CertificateFitsKey(_cert, _key))
             throw std::runtime_error("cannot use the certificate " + _options.certFile + " with the key " +
                                      _options.keyFile);
-        _server = std::move(server);
-    } else {
-        _server = std::make_unique<httplib::Server>();
     }
-    int threads = _options.threads < 1 ? 1 : _options.threads;
-    _server->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-    _server->set_payload_max_length(MAX_BODY_BYTES);
-    _server->set_tcp_nodelay(true);
-    _server->set_keep_alive_max_count(1000);
-    _server->set_read_timeout(10);
-    _server->set_write_timeout(10);
-    Route();
+    if (_options.threads < 1) _options.threads = 1;
+    if (_options.eventThreads < 1) _options.eventThreads = 1;
+    if (_options.maxConnections < 1) _options.maxConnections = 1;
 }
 
-CloudService::~CloudService() = default;
+CloudService::~CloudService() {
+    if (_listenFd >= 0) close(_listenFd);
+}
 
 int CloudService::Bind() {
-    int listening = -1;
-    _server->set_socket_options([&listening](int sock) {
-        httplib::default_socket_options(sock);
-        if (listening < 0) listening = sock;
-    });
-    int port = _options.port == 0 ? _server->bind_to_any_port(_options.host)
-                                  : (_server->bind_to_port(_options.host, _options.port) ? _options.port : -1);
-    if (port <= 0)
-        throw std::runtime_error("cannot listen on " + _options.host + ":" + std::to_string(_options.port));
-    // The library listens with a queue of 5 connections; a burst of new clients beyond
-    // that would see their connections dropped, so the queue is made as long as the
-    // system allows.
-    if (listening >= 0) ::listen(listening, SOMAXCONN);
-    return port;
+    ListenSocket socket = Listen(_options.host, _options.port);
+    _listenFd = socket.fd;
+    return socket.port;
 }
 
-void CloudService::Run() { _server->listen_after_bind(); }
+void CloudService::Run() {
+    if (_listenFd < 0) Bind();
+    _parts = std::make_unique<Parts>(_options);
+    unsigned flags = MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ERROR_LOG;
+    if (!_cert.empty()) flags |= MHD_USE_TLS;
+    auto idleSeconds = static_cast<unsigned>((_options.idleTimeout.count() + 999) / 1000);
+    // The connection's memory holds the request line and headers, and then the reply's
+    // headers; a request whose headers do not fit is refused before anything else.
+    size_t memory = _options.maxHeaderBytes + 4096;
+    MHD_OptionItem tls[] = {
+        {MHD_OPTION_HTTPS_MEM_KEY, 0, _key.data()},
+        {MHD_OPTION_HTTPS_MEM_CERT, 0, _cert.data()},
+        {MHD_OPTION_END, 0, nullptr},
+    };
+    _parts->daemon = MHD_start_daemon(
+        flags, 0, nullptr, nullptr, &Callbacks::OnRequest, this,          //
+        MHD_OPTION_EXTERNAL_LOGGER, &Callbacks::OnServerMessage, this,  //
+        MHD_OPTION_LISTEN_SOCKET, _listenFd,                              //
+        MHD_OPTION_THREAD_POOL_SIZE, static_cast<unsigned>(_options.eventThreads),
+        MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned>(_options.maxConnections),
+        MHD_OPTION_CONNECTION_TIMEOUT, idleSeconds,  //
+        MHD_OPTION_CONNECTION_MEMORY_LIMIT, memory,  //
+        MHD_OPTION_NOTIFY_COMPLETED, &Callbacks::OnCompleted, this,
+        MHD_OPTION_NOTIFY_CONNECTION, &Callbacks::OnConnection, this,
+        MHD_OPTION_URI_LOG_CALLBACK, &Callbacks::OnRequestLine, this,
+        MHD_OPTION_ARRAY, _cert.empty() ? &tls[2] : tls,                //
+        MHD_OPTION_END);
+    if (!_parts->daemon) {
+        _parts.reset();
+        throw std::runtime_error("the HTTP server did not start on " + _options.host);
+    }
 
-void CloudService::Stop() { _server->stop(); }
+    std::unique_lock lock(_stateMutex);
+    _stateChanged.wait(lock, [&] { return _stopAsked; });
+    // No new connection from here on; requests under way get the grace to finish.
+    MHD_socket listening = MHD_quiesce_daemon(_parts->daemon);
+    if (listening != MHD_INVALID_SOCKET) {
+        close(listening);
+        _listenFd = -1;
+    }
+    _stateChanged.wait_for(lock, _options.stopGrace, [&] { return _underWay == 0; });
+    lock.unlock();
+    // Storage calls still running finish (their saves are durable either way), then
+    // every connection is closed, slow ones included.
+    _parts->workers.reset();
+    MHD_stop_daemon(_parts->daemon);
+    _dropped = _parts->accessLog.Dropped();
+    _cut = _parts->deadlines.Cut();
+    _parts.reset();
+}
 
-std::string CloudService::ClientOf(const httplib::Request& req) const {
-    if (_options.trustForwardedFor && req.has_header("X-Forwarded-For")) {
-        std::string chain = req.get_header_value("X-Forwarded-For");
+void CloudService::Stop() {
+    {
+        std::lock_guard lock(_stateMutex);
+        _stopAsked = true;
+    }
+    _stateChanged.notify_all();
+}
+
+size_t CloudService::AccessLinesDropped() const { return _parts ? _parts->accessLog.Dropped() : _dropped; }
+
+size_t CloudService::ConnectionsCut() const { return _parts ? _parts->deadlines.Cut() : _cut; }
+
+std::string CloudService::ClientOf(MHD_Connection* connection) const {
+    if (_options.trustForwardedFor) {
+        std::string chain = Header(connection, "X-Forwarded-For");
         size_t comma = chain.rfind(',');
         std::string last = comma == std::string::npos ? chain : chain.substr(comma + 1);
         last.erase(0, last.find_first_not_of(' '));
         last.erase(last.find_last_not_of(' ') + 1);
         if (!last.empty()) return last;
     }
-    return req.remote_addr;
-}
-
-// Every request passes here before its handler does anything: the rate limit, then
-// the credential. (Here rather than before routing, so that the body has been read and
-// the connection can go on to the client's next request.)
-bool CloudService::Admit(const httplib::Request& req, httplib::Response& res) {
-    if (!_limiter.Allow(ClientOf(req))) {
-        res.set_header("Retry-After", "1");
-        Reply(res, 429, ErrorBody("too many requests"));
-        return false;
+    const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+    char text[INET6_ADDRSTRLEN] = "?";
+    if (info && info->client_addr) {
+        const sockaddr* addr = info->client_addr;
+        if (addr->sa_family == AF_INET)
+            inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(addr)->sin_addr, text, sizeof text);
+        else if (addr->sa_family == AF_INET6)
+            inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(addr)->sin6_addr, text, sizeof text);
     }
-    if (req.path == "/health") return true;
-    if (!_credential.Accepts(req.get_header_value("Authorization"))) {
-        res.set_header("WWW-Authenticate", "Basic realm=\"quibbo-cloud\"");
-        Reply(res, 401, ErrorBody("missing or wrong credential"));
-        return false;
+    return text;
+}
+
+// Every request passes here once its headers are in, before any of its body is read:
+// the rate limit, the path and method, the credential, then what the headers say of the
+// body. A refusal is answered at once and the connection closed after it.
+int CloudService::Admit(MHD_Connection* connection, Exchange& exchange) {
+    auto refuse = [&](int status, const std::string& reason) {
+        exchange.status = status;
+        exchange.reply = ErrorBody(reason);
+        return Reply(connection, exchange);
+    };
+    if (!_limiter.Allow(exchange.client)) {
+        exchange.headers.emplace_back("Retry-After", "1");
+        return refuse(429, "too many requests");
     }
-    return true;
+    exchange.route = RouteOf(exchange.path);
+    if (exchange.route == Route::NONE) return refuse(404, "no such path");
+    const char* allowed = exchange.route == Route::HEALTH ? "GET" : "POST";
+    if (exchange.method != allowed) {
+        exchange.headers.emplace_back("Allow", allowed);
+        return refuse(405, exchange.path + " takes " + allowed);
+    }
+    if (exchange.route != Route::HEALTH) {
+        if (!_credential.Accepts(Header(connection, "Authorization"))) {
+            exchange.headers.emplace_back("WWW-Authenticate", "Basic realm=\"quibbo-cloud\"");
+            return refuse(401, "missing or wrong credential");
+        }
+        std::string encoding = Header(connection, "Content-Encoding");
+        if (!encoding.empty() && encoding != "identity")
+            return refuse(415, "the body must be sent as it is, without a Content-Encoding");
+        // The server has already refused a Content-Length that is not a number.
+        std::string length = Header(connection, "Content-Length");
+        unsigned long long declared = 0;
+        if (!length.empty()) std::from_chars(length.data(), length.data() + length.size(), declared);
+        if (declared > MAX_BODY_BYTES)
+            return refuse(413, "body larger than " + std::to_string(MAX_BODY_BYTES) + " bytes");
+    }
+    return MHD_YES;  // the body comes next
 }
 
-void CloudService::Reply(httplib::Response& res, int status, const std::string& body) {
-    res.status = status;
-    res.set_content(body, "application/json");
+int CloudService::Reply(MHD_Connection* connection, Exchange& exchange) {
+    MHD_Response* response =
+        MHD_create_response_from_buffer(exchange.reply.size(), exchange.reply.data(), MHD_RESPMEM_MUST_COPY);
+    if (!response) return MHD_NO;
+    MHD_add_response_header(response, "Content-Type", "application/json");
+    for (const auto& [name, value] : exchange.headers) MHD_add_response_header(response, name.c_str(), value.c_str());
+    MHD_Result queued = MHD_queue_response(connection, static_cast<unsigned>(exchange.status), response);
+    MHD_destroy_response(response);
+    exchange.replied = queued == MHD_YES;
+    ConnectionDeadlines::Enter(Callbacks::DeadlineOf(connection), ConnectionDeadlines::Phase::SENDING);
+    return queued;
 }
 
-void CloudService::Route() {
-    using httplib::Request;
-    using httplib::Response;
-    _server->set_pre_routing_handler([](const Request&, Response&) {
-        t_requestStart = Clock::now();
-        return httplib::Server::HandlerResponse::Unhandled;
-    });
-
-    _server->Post("/saveData", [this](const Request& req, Response& res) {
-        if (!Admit(req, res)) return;
-        SaveRequest save = ParseSave(req.body);
-        if (!save.error.empty()) return Reply(res, 400, ErrorBody(save.error));
-        _store.Save(save.key, save.values);
-        Reply(res, 200, "{}");
-    });
-    _server->Post("/getData", [this](const Request& req, Response& res) {
-        if (!Admit(req, res)) return;
-        KeyRequest get = ParseKey(req.body);
-        if (!get.error.empty()) return Reply(res, 400, ErrorBody(get.error));
-        auto values = _store.Get(get.key);
-        Reply(res, 200, values ? ToJson(*values).dump() : "{}");
-    });
-    _server->Post("/deleteData", [this](const Request& req, Response& res) {
-        if (!Admit(req, res)) return;
-        KeyRequest del = ParseKey(req.body);
-        if (!del.error.empty()) return Reply(res, 400, ErrorBody(del.error));
-        _store.Delete(del.key);
-        Reply(res, 200, "{}");
-    });
-    _server->Get("/health", [this](const Request& req, Response& res) {
-        if (!Admit(req, res)) return;
-        bool up = _store.Healthy();
-        Reply(res, up ? 200 : 503,
-              nlohmann::json{{"status", up ? "ok" : "storage unavailable"}, {"engine", _store.EngineName()}}.dump());
-    });
-
-    _server->set_exception_handler([this](const Request& req, Response& res, std::exception_ptr failure) {
-        std::string what = "unknown failure";
-        bool storage = false;
-        try {
-            std::rethrow_exception(failure);
-        } catch (const StoreError& e) {
-            what = e.what();
-            storage = true;
-        } catch (const std::exception& e) {
-            what = e.what();
-        } catch (...) {
+// On a worker: the storage call and its reply.
+void CloudService::Work(Exchange& exchange) {
+    auto answer = [&](int status, std::string body) {
+        exchange.status = status;
+        exchange.reply = std::move(body);
+    };
+    try {
+        switch (exchange.route) {
+        case Route::SAVE: {
+            SaveRequest save = ParseSave(exchange.body);
+            if (!save.error.empty()) return answer(400, ErrorBody(save.error));
+            _store.Save(save.key, save.values);
+            return answer(200, "{}");
         }
-        LogError(req.path + ": " + what);
-        Reply(res, storage ? 503 : 500, ErrorBody(storage ? "storage unavailable" : "internal error"));
-    });
-    _server->set_error_handler([this](const Request&, Response& res) {
-        if (res.body.empty()) {
-            const char* reason = res.status == 413   ? "body larger than 4096 bytes"
-                                 : res.status == 404 ? "no such path"
-                                                     : "bad request";
-            Reply(res, res.status, ErrorBody(reason));
+        case Route::GET: {
+            KeyRequest get = ParseKey(exchange.body);
+            if (!get.error.empty()) return answer(400, ErrorBody(get.error));
+            auto values = _store.Get(get.key);
+            return answer(200, values ? ToJson(*values).dump() : "{}");
         }
-    });
-    _server->set_logger([this](const Request& req, const Response& res) { LogAccess(req, res); });
+        case Route::DELETE: {
+            KeyRequest del = ParseKey(exchange.body);
+            if (!del.error.empty()) return answer(400, ErrorBody(del.error));
+            _store.Delete(del.key);
+            return answer(200, "{}");
+        }
+        case Route::HEALTH: {
+            bool up = _store.Healthy();
+            return answer(up ? 200 : 503, nlohmann::json{{"status", up ? "ok" : "storage unavailable"},
+                                                         {"engine", _store.EngineName()}}
+                                              .dump());
+        }
+        case Route::NONE:
+            break;
+        }
+        answer(404, ErrorBody("no such path"));
+    } catch (const StoreError& e) {
+        LogError(exchange.path + ": " + e.what());
+        answer(503, ErrorBody("storage unavailable"));
+    } catch (const std::exception& e) {
+        LogError(exchange.path + ": " + e.what());
+        answer(500, ErrorBody("internal error"));
+    }
 }
 
 // Path, status and time; never a header or a body, so never the credential.
-void CloudService::LogAccess(const httplib::Request& req, const httplib::Response& res) {
+void CloudService::LogAccess(const Exchange& exchange) {
     if (!_options.accessLog) return;
-    char took[32] = "-";  // refused before routing (a broken request line, say): no start time
-    if (t_requestStart != Clock::time_point{}) {
-        double ms = std::chrono::duration<double, std::milli>(Clock::now() - t_requestStart).count();
-        std::snprintf(took, sizeof took, "%.2fms", ms);
-        t_requestStart = {};
-    }
-    std::string line = UtcNow() + " " + Printable(ClientOf(req)) + " " + Printable(req.method) + " " +
-                       Printable(req.path) + " " + std::to_string(res.status) + " " + took + "\n";
-    std::lock_guard lock(_logMutex);
-    *_options.accessLog << line << std::flush;
+    double ms = std::chrono::duration<double, std::milli>(Clock::now() - exchange.start).count();
+    char took[32];
+    std::snprintf(took, sizeof took, "%.2fms", ms);
+    _parts->accessLog.Write(UtcNow() + " " + Printable(exchange.client) + " " + Printable(exchange.method) + " " +
+                            Printable(exchange.path) + " " + std::to_string(exchange.status) + " " + took + "\n");
 }
 
 void CloudService::LogError(const std::string& line) {
-    if (!_options.errorLog) return;
-    std::lock_guard lock(_logMutex);
-    *_options.errorLog << UtcNow() << " error " << line << std::endl;
+    if (!_options.errorLog || !_parts) return;
+    _parts->errorLog.Write(UtcNow() + " error " + Printable(line) + "\n");
 }
 
 }  // namespace cloud

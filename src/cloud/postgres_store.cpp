@@ -192,8 +192,9 @@ void PostgresStore::Delete(const PlayerKey& key) {
 
 bool PostgresStore::Healthy() {
     try {
-        Lease lease(*this);
-        Check(lease.get(), PQexec(lease.get(), "SELECT 1"), "health");
+        // Writes, so that a server that only reads (a standby, a full disk) fails.
+        Delete(HEALTH_PROBE_KEY);
+        Save(HEALTH_PROBE_KEY, SaveValues{});
         return true;
     } catch (const StoreError&) {
         return false;

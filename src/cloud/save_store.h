@@ -25,11 +25,16 @@ public:
     virtual void Save(const PlayerKey& key, const SaveValues& values) = 0;
     virtual std::optional<SaveValues> Get(const PlayerKey& key) = 0;
     virtual void Delete(const PlayerKey& key) = 0;
-    // Whether the storage answers right now.
+    // Whether the storage reads and durably writes right now: a full disk or a server
+    // that only reads (a standby) is not healthy.
     virtual bool Healthy() = 0;
     // "sqlite" or "postgresql", for the start-up line.
     virtual std::string EngineName() const = 0;
 };
+
+// The row the health check deletes and writes again, as big a write as a new player's
+// save. No request can name it: a request's "appID" is never empty.
+inline const PlayerKey HEALTH_PROBE_KEY{"", "", "health-probe"};
 
 // "postgresql://..." or "postgres://..." opens PostgreSQL; anything else is a SQLite file.
 // Creates the schema when absent and applies missing migrations. Throws StoreError.

@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <thread>
 
@@ -251,12 +254,17 @@ std::optional<SaveValues> SqliteStore::Get(const PlayerKey& key) {
     return values;
 }
 
+// Healthy when a read answers and a write commits: a full disk or a file that cannot
+// be written fails saves, so it fails the check too.
 bool SqliteStore::Healthy() {
     try {
         Reader reader = TakeReader();
         bool ok = sqlite3_exec(reader.db, "SELECT COUNT(*) FROM schema_migrations", nullptr, nullptr, nullptr) == SQLITE_OK;
         GiveBack(reader);
-        return ok;
+        if (!ok) return false;
+        Delete(HEALTH_PROBE_KEY);
+        Save(HEALTH_PROBE_KEY, SaveValues{});
+        return true;
     } catch (const StoreError&) {
         return false;
     }
@@ -296,7 +304,32 @@ void SqliteStore::GiveBack(Reader reader) {
     _readerFree.notify_one();
 }
 
+namespace {
+
+// Whether two paths name one file: the same text once resolved, or (when both exist)
+// the same file under another name, a hard link say.
+bool SameFile(const std::string& a, const std::string& b) {
+    namespace fs = std::filesystem;
+    std::error_code ec1, ec2;
+    if (fs::weakly_canonical(a, ec1) == fs::weakly_canonical(b, ec2) && !ec1 && !ec2) return true;
+    struct stat sa{}, sb{};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// The backup writes `target` and a ".partial" file beside it; neither may be the
+// database or one of the files SQLite keeps beside it.
+void RefuseTargetInDatabase(const std::string& source, const std::string& target) {
+    for (const std::string& written : {target, target + ".partial"})
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+            if (SameFile(written, source + suffix))
+                throw StoreError("cannot back " + source + " up into " + target +
+                                 ": that is the database itself (or one of its files); choose another file");
+}
+
+}  // namespace
+
 void BackupSqlite(const std::string& source, const std::string& target) {
+    RefuseTargetInDatabase(source, target);
     sqlite3* from = nullptr;
     if (sqlite3_open_v2(source.c_str(), &from, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         std::string message = from ? sqlite3_errmsg(from) : "out of memory";

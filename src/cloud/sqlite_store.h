@@ -62,7 +62,8 @@ private:
 };
 
 // Copies the database into `target` with SQLite's online backup while the service may
-// keep writing to it. Throws StoreError.
+// keep writing to it. Throws StoreError, also when `target` is the database or one of
+// its files.
 void BackupSqlite(const std::string& source, const std::string& target);
 
 }  // namespace cloud

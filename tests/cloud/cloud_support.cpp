@@ -3,6 +3,10 @@
 #include <httplib.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,7 +51,46 @@ Reply Post(int port, const std::string& path, const std::string& body, const std
     return {result->status, result->body};
 }
 
-CloudProcess::CloudProcess(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+int Connect(int port) {
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) return fd;
+    if (fd >= 0) close(fd);
+    return -1;
+}
+
+std::string RawExchange(int port, const std::string& bytes, int waitMs) {
+    int fd = Connect(port);
+    if (fd < 0) return {};
+    // A server that answers early and closes may refuse the rest of what is sent.
+    for (size_t sent = 0; sent < bytes.size();) {
+        ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) break;
+        sent += static_cast<size_t>(n);
+    }
+    std::string got;
+    char buf[4096];
+    for (;;) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, waitMs) != 1) break;
+        ssize_t n = recv(fd, buf, sizeof buf, 0);
+        if (n <= 0) break;
+        got.append(buf, static_cast<size_t>(n));
+    }
+    close(fd);
+    return got;
+}
+
+int StatusOf(const std::string& raw) {
+    std::smatch m;
+    if (std::regex_search(raw, m, std::regex("^HTTP/1\\.[01] (\\d{3})"))) return std::stoi(m[1]);
+    return 0;
+}
+
+CloudProcess::CloudProcess(const std::vector<std::string>& args, const std::vector<std::string>& env, long fileSizeLimit) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
     _pid = fork();
@@ -57,6 +100,10 @@ CloudProcess::CloudProcess(const std::vector<std::string>& args, const std::vect
         close(pipeFds[0]);
         close(pipeFds[1]);
         unsetenv("QUIBBO_CLOUD_CREDENTIAL");
+        if (fileSizeLimit > 0) {
+            rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
         for (const auto& e : env) putenv(const_cast<char*>(e.c_str()));
         std::vector<char*> argv = {const_cast<char*>(QUIBBO_CLOUD_EXE)};
         for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));

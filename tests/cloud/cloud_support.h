@@ -44,12 +44,22 @@ struct Reply {
 Reply Post(int port, const std::string& path, const std::string& body,
            const std::optional<std::string>& authorization = "Basic " + CREDENTIAL);
 
+// Sends `bytes` as they are on a new connection and returns all that comes back until
+// the server closes it or `waitMs` pass without a byte.
+std::string RawExchange(int port, const std::string& bytes, int waitMs = 3000);
+// The status of the first reply line in `raw`; 0 when there is none.
+int StatusOf(const std::string& raw);
+// A connected socket to 127.0.0.1:port; -1 when it cannot connect.
+int Connect(int port);
+
 // quibbo-cloud started as a child process with the test credential in its environment.
 class CloudProcess {
 public:
     // Starts it and waits for its "listening on" line; `port` is then known. Extra
     // environment entries are NAME=VALUE.
-    CloudProcess(const std::vector<std::string>& args, const std::vector<std::string>& env = {"QUIBBO_CLOUD_CREDENTIAL=" + CREDENTIAL});
+    // `fileSizeLimit` (bytes, 0: none) stands in for a full disk.
+    CloudProcess(const std::vector<std::string>& args, const std::vector<std::string>& env = {"QUIBBO_CLOUD_CREDENTIAL=" + CREDENTIAL},
+                 long fileSizeLimit = 0);
     ~CloudProcess();
     bool Listening() const { return port > 0; }
     void Signal(int sig);

@@ -8,6 +8,11 @@
 #include <mutex>
 #include <thread>
 
+#include <httplib.h>
+
+#include <filesystem>
+
+#include "cloud/cloud_service.h"
 #include "cloud_support.h"
 #include "temp_postgres.h"
 
@@ -109,6 +114,9 @@ TEST(CloudProcess, CommandLineAndCredentialSources) {
         {"an unknown option", {"--db", dir / "a.db", "--verbose"}, {}, 2, "unknown option --verbose"},
         {"a bad port", {"--db", dir / "a.db", "--port", "70000"}, {}, 2, "bad value for --port"},
         {"the credential as an argument", {"--db", dir / "a.db", "--credential", CREDENTIAL}, {}, 2, "never taken from the command line"},
+        {"the credential after an equals sign", {"--db", dir / "a.db", "--credential=" + CREDENTIAL}, {}, 2, "never taken from the command line"},
+        {"the credential after another option", {"--db", dir / "a.db", "--secret=" + CREDENTIAL}, {}, 2, "unknown option --secret"},
+        {"the credential alone", {"--db", dir / "a.db", CREDENTIAL}, {}, 2, "not an option"},
         {"a certificate without its key", {"--db", dir / "a.db", "--cert", dir / "c.pem"}, {}, 2, "both --cert and --key"},
         {"no credential anywhere", {"--db", dir / "a.db", "--port", "0"}, {}, 1, "QUIBBO_CLOUD_CREDENTIAL"},
         {"a missing credential file", {"--db", dir / "a.db", "--port", "0", "--credential-file", dir / "none"}, {}, 1, "credential file"},
@@ -125,7 +133,71 @@ TEST(CloudProcess, CommandLineAndCredentialSources) {
         }
         EXPECT_EQ(run.Wait(), c.status) << c.what << ": " << run.Output();
         EXPECT_NE(run.Output().find(c.says), std::string::npos) << c.what << ": " << run.Output();
+        EXPECT_EQ(run.Output().find(CREDENTIAL), std::string::npos) << c.what << ": the credential is never echoed";
     }
+}
+
+TEST(CloudProcess, ASecondServiceOnAPortInUseRefusesToStart) {
+    TempDir dir;
+    CloudProcess first(Serve(dir / "a.db"));
+    ASSERT_TRUE(first.Listening()) << first.Output();
+    CloudProcess second({"--db", dir / "b.db", "--port", std::to_string(first.port), "--rate", "0"});
+    EXPECT_EQ(second.Wait(), 1) << second.Output();
+    EXPECT_NE(second.Output().find("already in use"), std::string::npos) << second.Output();
+    EXPECT_EQ(Post(first.port, "/saveData", SaveBody("u1", {1, 0, {}})).status, 200);
+}
+
+TEST(CloudProcess, BackupRefusesEveryNameOfTheLiveDatabase) {
+    TempDir dir;
+    const std::string db = dir / "saves.db";
+    CloudProcess service(Serve(db));
+    ASSERT_TRUE(service.Listening()) << service.Output();
+    ASSERT_EQ(Post(service.port, "/saveData", SaveBody("u1", {55, 0, {6}})).status, 200);
+    std::filesystem::create_symlink(db, dir / "link.db");
+    std::filesystem::create_hard_link(db, dir / "hard.db");
+    for (const std::string& target :
+         {db, (dir.path / "." / "saves.db").string(), dir / "link.db", dir / "hard.db", db + "-wal", db + "-shm"}) {
+        CloudProcess backup({"backup", "--db", db, "--to", target});
+        EXPECT_EQ(backup.Wait(), 1) << target << ": " << backup.Output();
+        EXPECT_NE(backup.Output().find("the database itself"), std::string::npos) << target << ": " << backup.Output();
+    }
+    ASSERT_EQ(Post(service.port, "/saveData", SaveBody("u2", {9, 0, {1}})).status, 200);
+    service.Signal(SIGTERM);
+    ASSERT_EQ(service.Wait(), 0);
+    CloudProcess again(Serve(db));
+    ASSERT_TRUE(again.Listening()) << again.Output();
+    EXPECT_EQ(Post(again.port, "/getData", KeyBody("u1")).Json()["coins"], 55);
+    EXPECT_EQ(Post(again.port, "/getData", KeyBody("u2")).Json()["coins"], 9);
+}
+
+// A file size limit stands in for a full disk: once saves fail, so does the health
+// check that the load balancer reads.
+TEST(CloudProcess, HealthSaysSoWhenTheStoreCannotWrite) {
+    TempDir dir;
+    CloudProcess service(Serve(dir / "saves.db"), {"QUIBBO_CLOUD_CREDENTIAL=" + CREDENTIAL}, 256 * 1024);
+    ASSERT_TRUE(service.Listening()) << service.Output();
+    httplib::Client client("127.0.0.1", service.port);
+    auto health = client.Get("/health");
+    ASSERT_TRUE(health);
+    EXPECT_EQ(health->status, 200);
+    int failedInARow = 0;  // until the last bit of room is taken too
+    for (int i = 0; i < 3000 && failedInARow < 3; ++i)
+        failedInARow = Post(service.port, "/saveData", SaveBody("p" + std::to_string(i), {i, 0, {i}})).status == 503 ? failedInARow + 1 : 0;
+    ASSERT_EQ(failedInARow, 3) << "the disk never filled";
+    health = client.Get("/health");
+    ASSERT_TRUE(health);
+    EXPECT_EQ(health->status, 503) << health->body;
+    EXPECT_NE(health->body.find("storage unavailable"), std::string::npos);
+}
+
+// The unit lets the service open as many connections as it takes by default.
+TEST(CloudProcess, TheUnitsFileLimitFitsTheConnectionCap) {
+    std::ifstream unit(std::string(QUIBBO_SOURCE_DIR) + "/packaging/quibbo-cloud.service");
+    ASSERT_TRUE(unit);
+    long limit = 0;
+    for (std::string line; std::getline(unit, line);)
+        if (line.rfind("LimitNOFILE=", 0) == 0) limit = std::stol(line.substr(12));
+    EXPECT_GE(limit, cloud::DEFAULT_MAX_CONNECTIONS + 256) << "LimitNOFILE in packaging/quibbo-cloud.service";
 }
 
 TEST(CloudProcess, ServesFromPostgresql) {

@@ -6,13 +6,22 @@
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <future>
 #include <sstream>
+#include <streambuf>
 #include <thread>
 
 #include "cloud/cloud_service.h"
 #include "cloud/sqlite_store.h"
 #include "cloud_support.h"
+
+#include <poll.h>
 
 namespace {
 
@@ -31,6 +40,7 @@ protected:
         options.credential = CREDENTIAL;
         options.accessLog = &_log;
         options.threads = 4;
+        options.eventThreads = 2;
         _store = std::make_unique<cloud::SqliteStore>(_dir / "saves.db");
         _service = std::make_unique<cloud::CloudService>(*_store, options);
         port = _service->Bind();
@@ -130,11 +140,12 @@ TEST_F(ServiceTest, RefusedRequestsTouchNothing) {
         {"an empty player", "/saveData", "Basic " + CREDENTIAL, R"({"appID":"quibbo","authP":"fb","usrID":"","coins":9})", 400, "\"usrID\" must not be empty"},
         {"a player that is a number", "/saveData", "Basic " + CREDENTIAL, R"({"appID":"quibbo","authP":"fb","usrID":1})", 400, "\"usrID\" must be a string"},
         {"a save member in a delete", "/deleteData", "Basic " + CREDENTIAL, save(R"(,"coins":0)"), 400, "unknown member \"coins\""},
-        {"a GET of a save path", "/saveData", "Basic " + CREDENTIAL, "", 404, ""},
+        {"a GET of a save path", "/saveData", "Basic " + CREDENTIAL, "", 405, "takes POST"},
+        {"a GET of a path that is not there", "/loadData", "Basic " + CREDENTIAL, "", 404, "no such path"},
     };
     for (const Case& c : cases) {
         Reply r;
-        if (c.status == 404) {
+        if (c.status == 404 || c.status == 405) {
             httplib::Client client("127.0.0.1", port);
             auto res = client.Get(c.path.c_str(), {{"Authorization", *c.authorization}});
             r = res ? Reply{res->status, res->body} : Reply{};
@@ -182,6 +193,164 @@ TEST_F(ServiceTest, AccessLogHasPathStatusAndTimeButNeverTheCredential) {
     EXPECT_EQ(log.find(CREDENTIAL), std::string::npos);
     EXPECT_EQ(log.find("wrong-secret-value"), std::string::npos);
     EXPECT_EQ(log.find("u1"), std::string::npos);  // no body either
+}
+
+// Requests refused from their headers alone, before their bodies are read (a chunked
+// body is read only up to the limit), and requests the server cannot parse.
+TEST_F(ServiceTest, LimitsHoldForEveryKindOfBody) {
+    StartService();
+    const std::string auth = "Authorization: Basic " + CREDENTIAL + "\r\n";
+    auto post = [](const std::string& headers, const std::string& body = "") {
+        return "POST /saveData HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" + headers + "\r\n" + body;
+    };
+    auto chunked = [](const std::string& body) {
+        std::string out;
+        for (size_t at = 0; at < body.size(); at += 1000) {
+            std::string piece = body.substr(at, 1000);
+            char size[16];
+            std::snprintf(size, sizeof size, "%zx\r\n", piece.size());
+            out += size + piece + "\r\n";
+        }
+        return out + "0\r\n\r\n";
+    };
+    const std::string big = R"({"appID":"quibbo","authP":"fb","usrID":"big","coins":1,"pad":")" + std::string(100000, 'x') + "\"}";
+    const std::string small = SaveBody("small", {5, 0, {1}});
+    struct Case {
+        const char* what;
+        std::string request;
+        int status;
+        const char* player;  // must not be stored, when set
+    };
+    const Case cases[] = {
+        {"a chunked body past the limit", post(auth + "Transfer-Encoding: chunked\r\n", chunked(big)), 413, "big"},
+        {"a gzip body", post(auth + "Content-Encoding: gzip\r\nContent-Length: 20\r\n", std::string(20, 'x')), 415, "small"},
+        {"a declared 250 MB body, none of it sent", post(auth + "Content-Length: 250000000\r\n"), 413, nullptr},
+        {"a declared 250 MB body without the credential", post("Content-Length: 250000000\r\n"), 401, nullptr},
+        {"a chunked body without the credential", post("Transfer-Encoding: chunked\r\n", "400\r\n" + std::string(1024, 'x')), 401, nullptr},
+        {"64 KiB of headers", post(auth + "X-Pad: " + std::string(65536, 'x') + "\r\nContent-Length: " + std::to_string(small.size()) + "\r\n", small), 431, "small"},
+        {"a Content-Length that is no number", post(auth + "Content-Length: abc\r\n", small), 400, "small"},
+        {"a chunked body within the limit", post(auth + "Transfer-Encoding: chunked\r\n", chunked(SaveBody("fine", {7, 0, {2}}))), 200, nullptr},
+    };
+    for (const Case& c : cases) {
+        auto started = std::chrono::steady_clock::now();
+        std::string raw = RawExchange(port, c.request, 2000);
+        EXPECT_EQ(StatusOf(raw), c.status) << c.what << ": " << raw.substr(0, 200);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << c.what << ": answered at once";
+        if (c.player) {
+            EXPECT_FALSE(_store->Get({"quibbo", "fb", c.player})) << c.what;
+        }
+    }
+    EXPECT_EQ(_store->Get({"quibbo", "fb", "fine"})->coins, 7);
+}
+
+// Many connections that send nothing, or a byte now and then, hold no thread: a fresh
+// request is answered at once, the slow ones are cut at their deadlines, and a stop
+// does not wait for them.
+TEST_F(ServiceTest, IdleAndTricklingConnectionsStallNobody) {
+    cloud::ServiceOptions options = Unlimited();
+    options.idleTimeout = std::chrono::milliseconds(3000);
+    options.requestTimeout = std::chrono::milliseconds(1000);
+    StartService(options);
+    std::vector<int> idle, trickling;
+    for (int i = 0; i < 200; ++i) idle.push_back(Connect(port));
+    const std::string start = "POST /saveData HTTP/1.1\r\nHost: x\r\n";
+    for (int i = 0; i < 50; ++i) {
+        trickling.push_back(Connect(port));
+        send(trickling.back(), start.data(), start.size(), MSG_NOSIGNAL);  // then never the rest
+    }
+    auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(Post(port, "/saveData", SaveBody("fresh", {3, 0, {1}})).status, 200);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+
+    // Past the request deadline the trickling ones are closed by the server; the idle
+    // ones stay until theirs.
+    auto closedBy = [](int fd, int ms) {
+        pollfd p{fd, POLLIN, 0};
+        char byte;
+        return poll(&p, 1, ms) == 1 && recv(fd, &byte, 1, MSG_DONTWAIT) <= 0;
+    };
+    for (int fd : trickling) EXPECT_TRUE(closedBy(fd, 3000)) << "a request that never ends is cut";
+    EXPECT_FALSE(closedBy(idle.front(), 0));
+    EXPECT_GE(_service->ConnectionsCut(), trickling.size());
+
+    for (int fd : trickling) {  // new ones, for the stop
+        fd = Connect(port);
+        send(fd, start.data(), start.size(), MSG_NOSIGNAL);
+        idle.push_back(fd);
+    }
+    started = std::chrono::steady_clock::now();
+    _service->Stop();
+    _thread.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4)) << "the grace is two seconds";
+    for (int fd : idle) close(fd);
+    for (int fd : trickling) close(fd);
+}
+
+// A stream that takes nothing until it is let go, as a pipe whose reader has stalled.
+class StalledStream : public std::streambuf {
+public:
+    void LetGo() {
+        std::lock_guard lock(_mutex);
+        _open = true;
+        _changed.notify_all();
+    }
+    std::string Text() {
+        std::lock_guard lock(_mutex);
+        return _text;
+    }
+
+protected:
+    int overflow(int c) override {
+        std::unique_lock lock(_mutex);
+        _changed.wait(lock, [&] { return _open; });
+        if (c != EOF) _text += static_cast<char>(c);
+        return c;
+    }
+
+private:
+    std::mutex _mutex;
+    std::condition_variable _changed;
+    bool _open = false;
+    std::string _text;
+};
+
+TEST_F(ServiceTest, AStalledAccessLogHoldsUpNoRequest) {
+    StalledStream stalled;
+    std::ostream log(&stalled);
+    cloud::ServiceOptions options = Unlimited();
+    options.accessLog = &log;
+    _store = std::make_unique<cloud::SqliteStore>(_dir / "saves.db");
+    options.port = 0;
+    options.credential = CREDENTIAL;
+    options.threads = 4;
+    options.accessLogLines = 100;
+    _service = std::make_unique<cloud::CloudService>(*_store, options);
+    port = _service->Bind();
+    _thread = std::thread([this] { _service->Run(); });
+
+    constexpr int REQUESTS = 1000;  // more than the log holds
+    std::vector<std::thread> clients;
+    std::atomic<int> ok = 0;
+    for (int t = 0; t < 8; ++t)
+        clients.emplace_back([&, t] {
+            httplib::Client client("127.0.0.1", port);
+            client.set_keep_alive(true);
+            client.set_tcp_nodelay(true);
+            client.set_read_timeout(5);
+            for (int i = t; i < REQUESTS; i += 8)
+                if (auto r = client.Post("/getData", {{"Authorization", "Basic " + CREDENTIAL}}, KeyBody("u1"), "application/json");
+                    r && r->status == 200)
+                    ++ok;
+        });
+    for (auto& c : clients) c.join();
+    EXPECT_EQ(ok, REQUESTS);
+    EXPECT_GT(_service->AccessLinesDropped(), 0u);
+
+    stalled.LetGo();
+    EXPECT_EQ(Post(port, "/getData", KeyBody("u1")).status, 200);
+    _service->Stop();
+    _thread.join();
+    EXPECT_NE(stalled.Text().find("log lines dropped"), std::string::npos);
 }
 
 // A self-signed certificate for 127.0.0.1, written as PEM files.
