@@ -1,12 +1,24 @@
-// Load benchmark of quibbo-cloud: concurrent clients on loopback save and read the
-// progress of distinct players through the real HTTP service, on SQLite and on
-// PostgreSQL, beside the floor of each bare storage engine measured in the same run
-// (durable upserts through the engine's own API, one connection, one per transaction).
+// Load benchmark of quibbo-cloud, each figure beside its goal or floor in one run:
+// - new players: quibbo-cloud as its own process gets `--arrivals` new players a second
+//   for `--seconds`, each on a new connection that it keeps open for one save and one
+//   get, as the game does; p99 from each player's scheduled arrival (so a stalled server
+//   is not hidden by a client that waited) against 50 ms, and no error;
+// - slow clients: 10,000 idle connections and 1,000 that trickle a byte a second stay
+//   open while fresh players arrive; their p99 against 50 ms;
+// - durable saves: concurrent clients on loopback save and read the progress of distinct
+//   players through the service, on SQLite and on PostgreSQL, beside the floor of each
+//   bare storage engine (durable upserts through the engine's own API, one connection,
+//   one per transaction).
 //
 //   ./build/bench/cloud_load_bench [--players N] [--clients N] [--threads N] [--engine sqlite|postgresql|both]
+//                                  [--arrivals N] [--seconds N] [--idle N] [--trickling N]
 #include <httplib.h>
 #include <libpq-fe.h>
+#include <poll.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -34,6 +46,10 @@ struct Settings {
     int clients = 32;
     int threads = 0;  // 0: the service's default
     std::string engine = "both";
+    int arrivals = 1000;  // new players a second
+    int seconds = 10;
+    int idle = 10000;
+    int trickling = 1000;
 };
 
 struct Latencies {
@@ -121,6 +137,125 @@ bool Get(httplib::Client& client, int player) {
     if (!r || r->status != 200) return Failed(r, "get");
     auto body = nlohmann::json::parse(r->body, nullptr, false);
     return (body.is_object() && body.value("coins", -1) == ProgressOf(player).coins) || Failed(r, "get");
+}
+
+// New players arriving at a steady rate, each on a connection of its own that it keeps
+// for its save and its get. Latency runs from the player's scheduled arrival.
+PhaseResult NewPlayers(int port, int perSecond, int seconds, int firstPlayer) {
+    const int total = perSecond * seconds;
+    std::atomic<int> next = 0;
+    auto start = Clock::now() + std::chrono::milliseconds(100);
+    auto arrival = [&](int i) { return start + std::chrono::microseconds(static_cast<long long>(i) * 1000000 / perSecond); };
+    constexpr int WORKERS = 128;
+    std::vector<PhaseResult> perWorker(WORKERS);
+    std::vector<std::thread> workers;
+    for (int w = 0; w < WORKERS; ++w)
+        workers.emplace_back([&, w] {
+            PhaseResult& r = perWorker[w];
+            for (int i; (i = next++) < total;) {
+                auto due = arrival(i);
+                std::this_thread::sleep_until(due);
+                int player = firstPlayer + i;
+                httplib::Client client("127.0.0.1", port);
+                client.set_keep_alive(true);
+                client.set_tcp_nodelay(true);
+                client.set_read_timeout(30);
+                bool ok = Save(client, player) && Get(client, player);
+                r.latency.ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - due).count());
+                ++r.requests;
+                if (!ok) ++r.errors;
+            }
+        });
+    for (auto& t : workers) t.join();
+    PhaseResult total_;
+    total_.seconds = Seconds(start);
+    for (auto& r : perWorker) {
+        total_.requests += r.requests;
+        total_.errors += r.errors;
+        total_.latency.ms.insert(total_.latency.ms.end(), r.latency.ms.begin(), r.latency.ms.end());
+    }
+    return total_;
+}
+
+// Connections that send nothing, and connections that send their request a byte a
+// second (opened again when the server cuts them), held until `stop`.
+struct SlowClients {
+    SlowClients(int port, int idleCount, int tricklingCount) : _port(port) {
+        for (int i = 0; i < idleCount; ++i)
+            if (int fd = cloud_test::Connect(port); fd >= 0) _idle.push_back(fd);
+        for (int i = 0; i < tricklingCount; ++i) _trickling.push_back({cloud_test::Connect(port), 0});
+        _thread = std::thread([this] { Trickle(); });
+    }
+    ~SlowClients() {
+        _stop = true;
+        _thread.join();
+        for (int fd : _idle) close(fd);
+        for (auto& t : _trickling)
+            if (t.fd >= 0) close(t.fd);
+    }
+    size_t Idle() const { return _idle.size(); }
+    size_t Reopened() const { return _reopened; }
+
+private:
+    struct Trickler {
+        int fd;
+        size_t sent;
+    };
+    void Trickle() {
+        const std::string request = "POST /saveData HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 10\r\n\r\n0123456789";
+        while (!_stop) {
+            for (auto& t : _trickling) {
+                char byte = request[t.sent % request.size()];
+                if (t.fd < 0 || send(t.fd, &byte, 1, MSG_NOSIGNAL | MSG_DONTWAIT) != 1) {
+                    if (t.fd >= 0) close(t.fd);
+                    t = {cloud_test::Connect(_port), 0};
+                    ++_reopened;
+                    continue;
+                }
+                ++t.sent;
+            }
+            for (int i = 0; i < 10 && !_stop; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+    int _port;
+    std::vector<int> _idle;
+    std::vector<Trickler> _trickling;
+    std::atomic<bool> _stop = false;
+    std::atomic<size_t> _reopened = 0;
+    std::thread _thread;
+};
+
+void RaiseFileLimit() {
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+}
+
+void ReportGoal(const char* what, PhaseResult r, double goalMs) {
+    double p99 = r.latency.Percentile(99);
+    bool met = p99 < goalMs && r.errors == 0;
+    std::printf("%-34s %6zu players p50 %6.2f ms p99 %7.2f ms (goal < %.0f ms) errors %zu  %s\n", what, r.requests,
+                r.latency.Percentile(50), p99, goalMs, r.errors, met ? "met" : "NOT MET");
+    std::fflush(stdout);
+}
+
+void RunConnectionGoals(const Settings& s, const cloud_test::TempDir& dir) {
+    RaiseFileLimit();
+    cloud_test::CloudProcess service({"--db", dir / "players.db", "--port", "0", "--rate", "0"});
+    if (!service.Listening()) {
+        std::printf("the service did not start: %s\n", service.Output().c_str());
+        return;
+    }
+    ReportGoal("new players, one connection each", NewPlayers(service.port, s.arrivals, s.seconds, 0), 50);
+    {
+        SlowClients slow(service.port, s.idle, s.trickling);
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        char what[96];
+        std::snprintf(what, sizeof what, "with %zu idle + %d trickling", slow.Idle(), s.trickling);
+        ReportGoal(what, NewPlayers(service.port, s.arrivals, s.seconds, 10000000), 50);
+        std::printf("%-34s %zu trickling connections cut by the server and opened again\n", "", slow.Reopened());
+    }
 }
 
 struct EngineResult {
@@ -228,13 +363,20 @@ int main(int argc, char** argv) {
         else if (arg == "--clients") s.clients = std::stoi(value);
         else if (arg == "--threads") s.threads = std::stoi(value);
         else if (arg == "--engine") s.engine = value;
+        else if (arg == "--arrivals") s.arrivals = std::stoi(value);
+        else if (arg == "--seconds") s.seconds = std::stoi(value);
+        else if (arg == "--idle") s.idle = std::stoi(value);
+        else if (arg == "--trickling") s.trickling = std::stoi(value);
         else {
-            std::cerr << "usage: cloud_load_bench [--players N] [--clients N] [--threads N] [--engine sqlite|postgresql|both]\n";
+            std::cerr << "usage: cloud_load_bench [--players N] [--clients N] [--threads N] [--engine sqlite|postgresql|both]"
+                         " [--arrivals N] [--seconds N] [--idle N] [--trickling N]\n";
             return 2;
         }
     }
-    std::printf("%d players, %d concurrent clients on loopback, durable saves\n", s.players, s.clients);
     cloud_test::TempDir dir;
+    std::printf("%d new players a second for %d s, SQLite, the service as its own process\n", s.arrivals, s.seconds);
+    RunConnectionGoals(s, dir);
+    std::printf("%d players, %d concurrent clients on loopback, durable saves\n", s.players, s.clients);
     if (s.engine != "postgresql") Report(RunEngine(s, "sqlite", dir / "saves.db", dir / "floor.db", dir / "sqlite-access.log"));
     if (s.engine != "sqlite") {
         std::string whyNot;
