@@ -242,13 +242,22 @@ TEST_F(RemoteConfigTest, AServerThatNeverAnswersCostsTheStartUpBoundOnce) {
     struct Case {
         const char* name;
         const char* bound;  // the setting; nullptr leaves it out
-        double expected;   // seconds of game time to the welcome screen, at most
+        bool cloudHangs;    // the cloud save server hangs too: its read gets what is left, at least 1 s
+        double expected;    // seconds of game time to the welcome screen, at most
     };
-    const Case cases[] = {{"default bound", nullptr, 10.5}, {"bound of 3 s", "3", 3.5}};
+    const Case cases[] = {{"default bound", nullptr, false, 10.5},
+                          {"bound of 3 s", "3", false, 3.5},
+                          {"bound of 3 s and a cloud that hangs", "3", true, 4.5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StopGame();
         if (c.bound) engine::Settings::Main().Set("startup_timeout", c.bound);
+        if (c.cloudHangs) {
+            server.Respond("/getData", {200, "{}", true});
+            engine::Settings::Main().Set("cloud_url", server.Url());
+            engine::Settings::Main().Set("cloud_credential", "cXVpYmJvOnRlc3Q=");
+            engine::Settings::Main().Set("account_id", "2041");
+        }
         const size_t asked = server.Requests().size();
         log.clear();
         BuildScene();
@@ -258,13 +267,14 @@ TEST_F(RemoteConfigTest, AServerThatNeverAnswersCostsTheStartUpBoundOnce) {
         EXPECT_LE(engine::Clock::Main().Time() - begin, c.expected);
         EXPECT_GE(engine::Clock::Main().Time() - begin, c.expected - 1.5);  // it did wait for the service
         EXPECT_EQ(LogCount("start-up stage \"app services\" is still waiting"), 1);
+        if (c.cloudHangs) EXPECT_TRUE(LogContains("/getData failed")) << "the cloud read ran out by itself";
         // More game time passes; the configuration was asked for once.
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
         while (std::chrono::steady_clock::now() < end) {
             Frames(1, 0.05f);
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        EXPECT_EQ(server.Requests().size(), asked + 1);
+        EXPECT_EQ(server.Requests().size(), asked + (c.cloudHangs ? 2 : 1));
         EXPECT_FALSE(services().RemoteConfigFetchSuccess);
     }
 }

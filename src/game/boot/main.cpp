@@ -254,7 +254,7 @@ engine::Task<> Main::StartupChain() {
             sync.TimeoutSeconds = own;
             return read;
         },
-        deadline + 1);
+        deadline + 2);  // a backstop: the request ends by its time-out first
     if (life.expired()) co_return;
 
     engine::Log::Message("~~~~> All task done");
