@@ -17,7 +17,7 @@ else
   seconds="${1:-30}"
 fi
 shift || true
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" game fuzz
 build="$root/build-fuzz"
 if [ ! -f "$build/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

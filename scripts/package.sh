@@ -5,7 +5,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="$root/build-package"
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" game package
 
 # Debian's hardening flags (stack protector, fortify, read-only relocations, PIE).
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all

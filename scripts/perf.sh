@@ -6,11 +6,12 @@
 #   scripts/perf.sh                 build, measure, print the table (a few minutes)
 #   scripts/perf.sh --update-docs   also write it into docs/performance.md
 #
-# Needs Xvfb and strace (scripts/install-deps.sh installs them) for the window rows
+# Needs Xvfb and strace (installed here, the perf set of scripts/install-deps.sh) for the window rows
 # and the sync count.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 update_docs=0
+"$root/scripts/install-deps.sh" game perf
 [ "${1:-}" = "--update-docs" ] && update_docs=1
 
 "$root/scripts/build.sh" --target quibbo bench floor >/dev/null

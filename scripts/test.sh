@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test without a display or a sound card: first the
-# plain build (build/) and the short form of the kill test, then the whole suite again
-# built with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/, without the
-# benchmarks and asset tools). QUIBBO_SANITIZE_RUN=0 leaves the sanitizer run out.
+# plain build (build/), run as root also once as the unprivileged user nobody (so no
+# test passes only because root may write anything), and the short form of the kill
+# test, then the whole suite again built with AddressSanitizer and
+# UndefinedBehaviorSanitizer (build-asan/, without the benchmarks and asset tools).
+# QUIBBO_SANITIZE_RUN=0 leaves the sanitizer run out, QUIBBO_USER_RUN=0 the run as nobody.
 # Then every fuzzer reads its seed corpus once (clang, build-fuzz/), so a reader that
 # fails on its own seeds fails the run; QUIBBO_FUZZ_SEEDS=0 leaves that out.
 # QUIBBO_WEB_TESTS=1 also builds the browser version and plays it in headless Chromium.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$root/scripts/install-deps.sh" game test
 "$root/scripts/build.sh"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 jobs="$(nproc)"
-(cd "$root/build" && ctest --output-on-failure --timeout 600 -j "$jobs")
+(cd "$root/build" && ctest --output-on-failure --timeout 600 --no-tests=error -j "$jobs")
+if [ "$(id -u)" = 0 ] && [ "${QUIBBO_USER_RUN:-1}" != 0 ]; then
+  "$root/tools/test_as_user.sh" "$root/build" nobody -j "$jobs"
+fi
 "$root/tools/kill_test.sh" --kills 30 --exe "$root/build/quibbo"
 
 if [ "${QUIBBO_SANITIZE_RUN:-1}" != 0 ]; then
@@ -24,7 +30,7 @@ if [ "${QUIBBO_SANITIZE_RUN:-1}" != 0 ]; then
   (
     export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=0"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-    cd "$root/build-asan" && ctest --output-on-failure --timeout 900 -j "$jobs"
+    cd "$root/build-asan" && ctest --output-on-failure --timeout 900 --no-tests=error -j "$jobs"
   )
 fi
 

@@ -14,7 +14,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 serve=1
 [ "${1:-}" = "--build-only" ] && serve=0
 
-QUIBBO_WEB=1 "$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" game web
 
 # emcc's JavaScript tools look for Debian's node modules (acorn and friends) here.
 export NODE_PATH=/usr/share/nodejs:/usr/lib/nodejs${NODE_PATH:+:$NODE_PATH}
@@ -22,9 +22,36 @@ export NODE_PATH=/usr/share/nodejs:/usr/lib/nodejs${NODE_PATH:+:$NODE_PATH}
 src="$root/build/web-src"
 if [ ! -f "$src/.complete" ]; then
   echo "Fetching the libraries' Debian sources into build/web-src/"
+  # apt-get source needs deb-src entries. A machine without any gets its own suites'
+  # for the fetch (one file in /etc/apt/sources.list.d/, said here), removed after it.
+  added=()
+  if ! grep -rqsE '^(deb-src|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+    SUDO=; [ "$(id -u)" = 0 ] || SUDO=sudo
+    for f in /etc/apt/sources.list.d/*.sources; do
+      [ -f "$f" ] || continue
+      sed 's/^Types:.*/Types: deb-src/' "$f" | $SUDO tee "/etc/apt/sources.list.d/quibbo-src-$(basename "$f")" >/dev/null
+      added+=("/etc/apt/sources.list.d/quibbo-src-$(basename "$f")")
+    done
+    if [ -f /etc/apt/sources.list ] && grep -qE '^deb ' /etc/apt/sources.list; then
+      grep -E '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' | $SUDO tee /etc/apt/sources.list.d/quibbo-src.list >/dev/null
+      added+=(/etc/apt/sources.list.d/quibbo-src.list)
+    fi
+    echo "Added for the fetch (removed after it): ${added[*]}"
+    drop_sources() {
+      $SUDO rm -f "${added[@]}"
+      $SUDO apt-get -o DPkg::Lock::Timeout=600 update -qq || true
+    }
+    trap drop_sources EXIT
+    $SUDO apt-get -o DPkg::Lock::Timeout=600 update -qq
+  fi
   rm -rf "$src" && mkdir -p "$src"
   (cd "$src" && apt-get source -qq libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer freetype libwebp sqlite3 \
      zlib libogg libvorbis pugixml >/dev/null)
+  if [ ${#added[@]} -gt 0 ]; then
+    drop_sources
+    trap - EXIT
+    echo "Removed the deb-src entries again"
+  fi
   # SQLite compiles from its one-file amalgamation, which its own build makes.
   sq="$(find "$src" -maxdepth 1 -type d -name 'sqlite3-*' | head -n1)"
   mkdir -p "$src/sqlite-amalgamation"

@@ -203,3 +203,30 @@ TEST_F(CliTest, NodesListsWhatToTapAndATapOnAnInactiveOrHiddenNodeFailsAtItsLine
         EXPECT_NE(bad.out.find(c.why), std::string::npos) << bad.out;
     }
 }
+
+// Without a display the game does not sit in a window that draws nowhere: one line says
+// so and how to play headless, and it ends with status 1. Headless needs no display.
+TEST_F(CliTest, WithoutADisplayTheGameSaysSoAndExitsOne) {
+    struct Case { const char* name; std::string args; int status; bool told; };
+    const Case cases[] = {
+        {"a window", "--data-dir '" + (dir / "data").string() + "' --seed 1", 1, true},
+        {"headless", Common() + "--script '" + Script("wait 0.5\nquit\n") + "'", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "
+                                            "timeout 60 '") + QUIBBO_EXE + "' " + c.args + " 2>&1";
+        FILE* p = popen(cmd.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        std::string out;
+        std::array<char, 4096> buf;
+        size_t n;
+        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+        const int st = pclose(p);
+        ASSERT_TRUE(WIFEXITED(st)) << out;
+        EXPECT_EQ(WEXITSTATUS(st), c.status) << out;
+        const std::string line = "quibbo: no display to open the window on";
+        EXPECT_EQ(out.find(line) != std::string::npos, c.told) << out;
+        if (c.told) EXPECT_NE(out.find("--headless plays without a window"), std::string::npos) << out;
+    }
+}

@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/io/atomic_file.h"
 #include "engine/io/record_file.h"
@@ -205,14 +206,29 @@ private:
     void (*_oldHandler)(int) = nullptr;
 };
 
-// The data folder turns read-only (root may write anyway, so such a run skips it).
+// The data folder and every file in it turn read-only. Whoever may write anyway (root,
+// whom no permission stops) gets the same refusal from the engine, as from a file
+// system mounted read-only.
 class ReadOnlyFolder {
 public:
-    explicit ReadOnlyFolder(std::string path) : _path(std::move(path)) { chmod(_path.c_str(), 0555); }
-    ~ReadOnlyFolder() { chmod(_path.c_str(), 0755); }
+    explicit ReadOnlyFolder(std::string path) : _path(std::move(path)) {
+        for (const auto& entry : fs::directory_iterator(_path))
+            if (entry.is_regular_file()) {
+                chmod(entry.path().c_str(), 0444);
+                _files.push_back(entry.path());
+            }
+        chmod(_path.c_str(), 0555);
+        if (::access(_path.c_str(), W_OK) == 0) engine::InjectWriteFault(EROFS);
+    }
+    ~ReadOnlyFolder() {
+        engine::InjectWriteFault(0);
+        chmod(_path.c_str(), 0755);
+        for (const fs::path& file : _files) chmod(file.c_str(), 0644);
+    }
 
 private:
     std::string _path;
+    std::vector<fs::path> _files;
 };
 
 }  // namespace
@@ -229,7 +245,6 @@ TEST_F(EarnedProgressTest, AFailedSaveIsNeverUndoneNorPaidTwiceAndThePlayerIsTol
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const bool readOnly = c.name == std::string("read-only folder");
-        if (readOnly && geteuid() == 0) continue;  // root writes into a read-only folder
         StopGame();
         dataDir = std::make_unique<game_test::TempDataDir>();
         engine::SetDataDir(dataDir->Path());

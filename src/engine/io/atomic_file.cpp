@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdint>
 #include <mutex>
@@ -60,6 +61,13 @@ void ForgetFailures(const std::string& path) {
 }  // namespace
 
 namespace {
+std::atomic<int> injectedFault{0};
+}  // namespace
+
+void InjectWriteFault(int err) { injectedFault.store(err); }
+int InjectedWriteFault() { return injectedFault.load(); }
+
+namespace {
 
 // Writes a temporary file next to `path` and renames it over it: readers see the old
 // bytes or the new, never a part. `durable`: the bytes and the new name are synced
@@ -67,7 +75,8 @@ namespace {
 bool WriteViaTemporary(const std::string& path, std::string_view bytes, bool durable, int& err) {
     err = 0;
     std::string tmp = path + ".tmp." + std::to_string(::getpid());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fault = InjectedWriteFault();
+    int fd = fault ? (errno = fault, -1) : ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         err = errno;
         TellFailure(path, err, "cannot create " + tmp + ": " + std::strerror(err));

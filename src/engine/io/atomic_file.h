@@ -17,6 +17,12 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, int* error
 // missing or fails the reader's check (a random identifier): a reader sees the old or
 // the new bytes, but after a power cut the file may be gone or empty.
 bool WriteFileUnsynced(const std::string& path, std::string_view bytes);
+// Tests: from now on every write of these functions and of the record files fails
+// with `err` as its open would (0 stops it), the way a read-only file system fails
+// them for every user, root included, whom no file's permissions stop.
+void InjectWriteFault(int err);
+// The fault injected, or 0; the record files look at it before they open to write.
+int InjectedWriteFault();
 // Plain write followed by fsync (no rename); for comparison in benchmarks.
 bool WriteFileSynced(const std::string& path, std::string_view bytes);
 // A size limit that fits most files the game reads; callers name a tighter one where

@@ -94,7 +94,8 @@ std::optional<Known> Inspect(const std::string& path) {
 }
 
 bool WriteSlot(const std::string& path, const Known& k, int slot, std::string_view bytes, int* error) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    const int fault = InjectedWriteFault();
+    int fd = fault ? (errno = fault, -1) : ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) {
         if (error) *error = errno;
         return false;

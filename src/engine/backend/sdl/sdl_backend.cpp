@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -60,11 +61,25 @@ bool SdlBackend::Init(const BackendOptions& options) {
     _options = options;
     if (options.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+    // Without a display SDL falls back to a driver that draws nowhere: a window there
+    // would show nothing and never end, so the game says so and stops instead (unless
+    // the driver was asked for by name).
+    const char* noDisplay =
+        "no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+        "--headless plays without a window";
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         _error = std::string("cannot start SDL video: ") + SDL_GetError();
+        if (!options.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) _error = noDisplay;
         return false;
     }
     _sdlInited = true;
+#ifndef __EMSCRIPTEN__
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!options.headless && (driver == "offscreen" || driver == "dummy") && !std::getenv("SDL_VIDEODRIVER")) {
+        _error = noDisplay;
+        return false;
+    }
+#endif
     IMG_Init(IMG_INIT_PNG | IMG_INIT_WEBP);
     if (TTF_Init() != 0) {
         _error = std::string("cannot start SDL_ttf: ") + TTF_GetError();
