@@ -14,6 +14,8 @@ set(QUIBBO_SYSTEMD_UNIT_DIR "lib/systemd/system" CACHE STRING
 # Debian keeps games in /usr/games: scripts/package.sh sets "games" here.
 set(QUIBBO_GAME_BINDIR ${CMAKE_INSTALL_BINDIR} CACHE STRING "Where the game's program goes (below the prefix)")
 set(QUIBBO_APP_ID org.quibbo.Quibbo)
+# The project has no site yet: the AppStream metadata names this placeholder.
+set(QUIBBO_HOMEPAGE "https://quibbo.example.org/" CACHE STRING "The game's home page (ends with /)")
 set(pkg_src ${CMAKE_SOURCE_DIR}/packaging)
 set(pkg_out ${CMAKE_BINARY_DIR}/packaging)
 file(MAKE_DIRECTORY ${pkg_out})

@@ -19,11 +19,12 @@ set_game=(
 )
 # The tests (scripts/test.sh): GoogleTest, the benchmarks built beside them, a virtual
 # display for the window test, a PostgreSQL server that the cloud tests start privately,
-# and the package test's tools.
+# the package test's tools and the desktop metadata validators.
 set_test=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb postgresql
   dpkg-dev file curl
+  desktop-file-utils appstream-util
 )
 # Building the Debian packages (scripts/package.sh).
 set_package=(dpkg-dev file lintian)

@@ -39,6 +39,15 @@ for f in game/usr/share/applications/quibbo.desktop \
   [ -s "$work/$f" ] || fail "$f is missing from its package"
 done
 grep -q "OPEN FONT LICENSE" "$work/game/usr/share/doc/quibbo/copyright" || fail "the copyright file lacks the font licence"
+# The menu entry and the AppStream metadata pass Debian's validators (installed by the
+# test command; both are needed, so a machine without them fails here).
+for tool in desktop-file-validate appstream-util; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps.sh test installs it)"
+done
+desktop-file-validate "$work/game/usr/share/applications/quibbo.desktop" ||
+  fail "the desktop entry does not validate"
+appstream-util validate-relax --nonet "$work/game/usr/share/metainfo/org.quibbo.Quibbo.metainfo.xml" ||
+  fail "the AppStream metadata does not validate"
 dpkg-deb -f "$game_deb" Depends | grep -q libsdl2 || fail "the game's dependencies were not computed"
 dpkg-deb -f "$cloud_deb" Depends | grep -q libsqlite3 || fail "the service's dependencies were not computed"
 
