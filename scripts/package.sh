@@ -7,9 +7,15 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="$root/build-package"
 "$root/scripts/install-deps.sh" game package
 
+# Reproducible packages: every time stamp in them is the last commit's, and no build
+# path reaches the programs, so two clones of one commit give the same bytes.
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+  SOURCE_DATE_EPOCH="$(git -C "$root" log -1 --format=%ct 2>/dev/null || stat -c %Y "$root/CMakeLists.txt")"
+fi
+export SOURCE_DATE_EPOCH
 # Debian's hardening flags (stack protector, fortify, read-only relocations, PIE).
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-cppflags="$(dpkg-buildflags --get CPPFLAGS)"
+cppflags="$(dpkg-buildflags --get CPPFLAGS) -ffile-prefix-map=$root=."
 export CFLAGS="$(dpkg-buildflags --get CFLAGS) $cppflags"
 export CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $cppflags"
 export LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
