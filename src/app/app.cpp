@@ -4,11 +4,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <system_error>
 #include <ostream>
 
+#include "app/data_folder.h"
 #include "app/page_bridge.h"
 #include "app/sample_scene.h"
 #include "app/script.h"
@@ -57,12 +60,6 @@ std::string FindAssets(const Options& o) {
     return "assets";
 }
 
-std::string DefaultDataDir() {
-    char* pref = SDL_GetPrefPath("quibbo", "quibbo");
-    std::string dir = pref ? pref : ".quibbo";
-    SDL_free(pref);
-    return dir;
-}
 
 // Executes script commands between frames.
 class ScriptRunner {
@@ -213,7 +210,12 @@ int Run(const Options& options, const GameHooks& gameHooks, std::ostream& out, s
         }
     }
 
-    std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+    DataFolder chosen;
+    if (o.dataDir.empty()) {
+        std::error_code ec;
+        chosen = ChooseDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), fs::current_path(ec).string());
+    }
+    std::string dataDir = o.dataDir.empty() ? chosen.dir : o.dataDir;
     if (!SetDataDir(dataDir)) {
         err << "quibbo: cannot create data directory " << dataDir << std::endl;
         return 1;
@@ -224,6 +226,7 @@ int Run(const Options& options, const GameHooks& gameHooks, std::ostream& out, s
         return 1;
     }
     Log::OpenFile(DataPath("debug.log"));
+    for (const std::string& note : chosen.notes) Log::Message(note);
 
     Settings::Main().Clear();
     if (!o.configFile.empty() && !Settings::Main().LoadFile(o.configFile)) {

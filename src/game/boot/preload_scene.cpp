@@ -3,6 +3,7 @@
 #include "game/ui/localization_manager.h"
 
 #include <exception>
+#include <utility>
 
 #include "engine/platform/log.h"
 #include "engine/platform/settings.h"
@@ -59,7 +60,9 @@ void PreloadScene::CheckConsent() {
 std::string PreloadScene::ConsentPage(const char* path) {
     std::string host = engine::Settings::Main().GetString("consent_pages_host");
     while (!host.empty() && host.back() == '/') host.pop_back();
-    if (host.empty()) engine::Log::Error("consent: no consent page address is configured (consent_pages_host)");
+    static bool told = false;  // once a run, not once a page
+    if (host.empty() && !std::exchange(told, true))
+        engine::Log::Message("consent: the setting consent_pages_host is not set; the consent pages are named by their paths alone");
     return host + path;
 }
 

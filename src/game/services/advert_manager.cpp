@@ -85,7 +85,7 @@ engine::Task<> AdvertManager::Load() {
     _mediation->SetUserId(AttributionManager::Instance ? AttributionManager::Instance->UserId() : "");
     _mediation->ValidateIntegration();
     const std::string key = engine::Settings::Main().GetString("ads_app_key");
-    if (key.empty()) engine::Log::Error("adverts: no \"ads_app_key\" in the configuration");
+    if (key.empty()) engine::Log::Message("adverts: the setting ads_app_key is not set; the ad service starts without a key");
     else if (!IsAppKey(key)) engine::Log::Error("adverts: \"ads_app_key\" is not 8 lowercase hexadecimal digits");
     _mediation->Init(key);
     co_await engine::NextFrame{};
