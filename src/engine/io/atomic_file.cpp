@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/io/crash_point.h"
 #include "engine/io/data_sync.h"
 #include "engine/io/folder_sync.h"
 #include "engine/platform/log.h"
@@ -108,6 +109,7 @@ bool WriteViaTemporary(const std::string& path, std::string_view bytes, bool dur
 }  // namespace
 
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, int* error) {
+    crash_point::BeforeWrite();
     int ignored = 0;
     return WriteViaTemporary(path, bytes, true, error ? *error : ignored);
 }

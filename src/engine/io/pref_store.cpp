@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/io/atomic_file.h"
+#include "engine/io/crash_point.h"
 #include "engine/io/data_dir.h"
 #include "engine/io/data_sync.h"
 #include "engine/io/folder_sync.h"
@@ -145,6 +146,13 @@ void PrefStore::Report(Failure kind, const std::string& detail) {
     if (!_reported.insert(kind).second) return;
     Log::Error("preferences " + _path + ": " + Describe(kind) + " (" + detail +
                "); going on with the values in memory, saved once the file takes them");
+    switch (kind) {
+        case Failure::FULL: OnWriteFailed.Raise("disk full"); break;
+        case Failure::READ_ONLY:
+        case Failure::UNOPENABLE: OnWriteFailed.Raise("the data folder is read-only"); break;
+        case Failure::IO: OnWriteFailed.Raise("the data folder can't be written"); break;
+        default: break;  // a lock passes; damage is recovered from
+    }
 }
 
 PrefStore::Failure PrefStore::TryOpen(Mode mode) {
@@ -318,6 +326,7 @@ bool PrefStore::Flush() {
         if (TryOpen(Mode::READ_WRITE) != Failure::NONE || _readOnly) return _pending.empty();
     }
     if (!_loaded && LoadValues() != Failure::NONE) return _pending.empty();
+    crash_point::BeforeWrite();
     if (WritePending() != Failure::NONE) return _pending.empty();
     if (!_reported.empty()) {
         Log::Message("preferences " + _path + ": the file takes changes again; everything is saved");

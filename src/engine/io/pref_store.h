@@ -33,6 +33,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/event/event.h"
+
 struct sqlite3;
 
 namespace engine {
@@ -56,6 +58,11 @@ public:
     // data directory: after SetDataDir() names another folder, the next call closes
     // the old database and opens the one in the new folder.
     static PrefStore& Main();
+    // Raised when the file stops taking changes (full, read-only, unopenable, I/O
+    // error), once per kind until a write succeeds again, with the reason in plain
+    // words: "disk full", "the data folder is read-only", "the data folder can't be
+    // written". The values stay in memory meanwhile.
+    static inline Event<const std::string&> OnWriteFailed;
     // Closes the process-wide store (the next Main() opens it again).
     static void CloseMain();
 

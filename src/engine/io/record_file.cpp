@@ -7,8 +7,10 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "engine/io/atomic_file.h"
+#include "engine/io/crash_point.h"
 
 namespace engine {
 
@@ -122,6 +124,7 @@ bool WriteRecordFile(const std::string& path, std::string_view record, int* erro
     if (error) *error = 0;
     std::optional<Known> k = Inspect(path);
     if (k && record.size() + kSlotHeader <= k->capacity) {
+        crash_point::BeforeWrite();  // a whole-file write below counts itself
         int target = 1 - k->newest;
         return WriteSlot(path, *k, target, MakeSlot(k->capacity, k->sequence + 1, record), error);
     }
@@ -145,20 +148,47 @@ std::optional<std::string> ReadRecordFile(const std::string& path, std::string* 
     return RecordFromFileBytes(*bytes, why);
 }
 
+namespace {
+
+// The whole copies of a slot file, newest first.
+std::vector<Slot> WholeSlots(std::string_view bytes) {
+    const uint32_t capacity = static_cast<uint32_t>(GetLe(bytes, 4, 4));
+    std::vector<Slot> slots;
+    // A file cut short (or grown) still gives any copy that is whole in it.
+    if (capacity < kMinCapacity || capacity > kMaxRecordFileBytes / 2) return slots;
+    for (size_t offset : {size_t{0}, size_t{capacity}})
+        if (auto slot = ParseSlot(bytes, offset, capacity)) slots.push_back(*slot);
+    if (slots.size() == 2 && slots[1].sequence > slots[0].sequence) std::swap(slots[0], slots[1]);
+    return slots;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> ReadRecordCopies(const std::string& path, std::string* why) {
+    std::string reason;
+    auto bytes = ReadFile(path, kMaxRecordFileBytes, &reason);
+    if (!bytes) {
+        if (why) *why = "the file cannot be read: " + reason;
+        return std::nullopt;
+    }
+    std::vector<std::string> copies;
+    if (!IsSlotFile(*bytes)) {
+        copies.push_back(std::move(*bytes));
+        return copies;
+    }
+    for (const Slot& slot : WholeSlots(*bytes)) copies.emplace_back(slot.payload);
+    if (copies.empty() && why) *why = "neither copy in the file is whole";
+    return copies;
+}
+
 std::optional<std::string> RecordFromFileBytes(std::string_view bytes, std::string* why) {
     if (!IsSlotFile(bytes)) return std::string(bytes);
-    uint32_t capacity = static_cast<uint32_t>(GetLe(bytes, 4, 4));
-    std::optional<Slot> a, b;
-    if (capacity >= kMinCapacity && bytes.size() == 2ull * capacity) {
-        a = ParseSlot(bytes, 0, capacity);
-        b = ParseSlot(bytes, capacity, capacity);
-    }
-    if (!a && !b) {
+    std::vector<Slot> slots = WholeSlots(bytes);
+    if (slots.empty()) {
         if (why) *why = "neither copy in the file is whole";
         return std::nullopt;
     }
-    const Slot& newest = (b && (!a || b->sequence > a->sequence)) ? *b : *a;
-    return std::string(newest.payload);
+    return std::string(slots.front().payload);
 }
 
 }  // namespace engine

@@ -24,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -40,5 +41,9 @@ bool WriteRecordFile(const std::string& path, std::string_view record, int* erro
 std::optional<std::string> ReadRecordFile(const std::string& path, std::string* why = nullptr);
 // The same for a file's bytes in memory.
 std::optional<std::string> RecordFromFileBytes(std::string_view bytes, std::string* why = nullptr);
+// Every whole copy in the file, newest first (the file's bytes for the older format), so
+// a reader whose newest copy does not decode can fall back on the older one. Empty when
+// no copy is whole (why says so); nullopt when the file cannot be read (why says why).
+std::optional<std::vector<std::string>> ReadRecordCopies(const std::string& path, std::string* why = nullptr);
 
 }  // namespace engine

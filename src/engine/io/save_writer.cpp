@@ -38,7 +38,10 @@ bool SaveWriter::Save(const std::string& path, std::string bytes, int* error) {
     if (error) *error = 0;
     {
         std::lock_guard<std::mutex> lock(_mutex);
-        _queue[path] = std::move(bytes);
+        // Only the last save in line may be replaced: replacing an earlier one would
+        // move its bytes ahead of the saves queued after it.
+        if (!_queue.empty() && _queue.back().path == path) _queue.back().bytes = std::move(bytes);
+        else _queue.push_back({path, std::move(bytes)});
     }
     _wake.notify_one();
     return true;
@@ -46,9 +49,20 @@ bool SaveWriter::Save(const std::string& path, std::string bytes, int* error) {
 
 std::optional<std::string> SaveWriter::Queued(const std::string& path) const {
     std::lock_guard<std::mutex> lock(_mutex);
-    if (auto it = _queue.find(path); it != _queue.end()) return it->second;
+    for (auto it = _queue.rbegin(); it != _queue.rend(); ++it)
+        if (it->path == path) return it->bytes;
     if (_busy && _busyPath == path) return _busyBytes;
     return std::nullopt;
+}
+
+bool SaveWriter::Durable(const std::string& path) const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (_busy && _busyPath == path) return false;
+    for (const Pending& p : _queue)
+        if (p.path == path) return false;
+    for (const Failure& f : _failures)
+        if (f.path == path) return false;
+    return true;
 }
 
 void SaveWriter::Flush() {
@@ -73,10 +87,9 @@ void SaveWriter::Run() {
     for (;;) {
         _wake.wait(lock, [this] { return _stop || !_queue.empty(); });
         if (_queue.empty()) break;  // stopping, and nothing left to write
-        auto first = _queue.begin();
-        _busyPath = first->first;
-        _busyBytes = std::move(first->second);
-        _queue.erase(first);
+        _busyPath = std::move(_queue.front().path);
+        _busyBytes = std::move(_queue.front().bytes);
+        _queue.pop_front();
         _busy = true;
         lock.unlock();
         int error = 0;

@@ -1,16 +1,18 @@
 #pragma once
 // Saves records off the frame that asked for them. With the writer in the background,
 // Save hands the bytes to a thread of its own that writes them with WriteRecordFile
-// (one sync each); a newer save of a file that is still waiting replaces the older
-// bytes, so a burst of taps costs one write. Off (the default, and in tests), every
-// save is written before Save returns.
+// (one sync each). Saves reach the disk in the order they were made, across files: a
+// reward's coins, the progress they pay for and the mark that ties them together must
+// never land out of order. A newer save of the file that was queued last replaces its
+// bytes, so a burst of taps on one file costs one write. Off (the default, and in
+// tests), every save is written before Save returns.
 //
 // Nothing is reported done before it is on disk: Queued() answers reads of a file
 // whose save is still waiting, Flush() waits for every save (the game calls it before
 // it exits), and a background save that failed comes back through TakeFailures() on
 // the main thread, bytes included, so the caller can keep them and try again.
 #include <condition_variable>
-#include <map>
+#include <deque>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -34,8 +36,11 @@ public:
     // Writes or queues the record. False (errno in `error`) only when a write made here
     // and now failed; a queued save reports through TakeFailures().
     bool Save(const std::string& path, std::string bytes, int* error = nullptr);
-    // The bytes of a save of `path` that is not on disk yet.
+    // The bytes of the newest save of `path` that is not on disk yet.
     std::optional<std::string> Queued(const std::string& path) const;
+    // True when every save of `path` handed over so far is on disk: none waits, none is
+    // being written and none failed without being taken back.
+    bool Durable(const std::string& path) const;
     // Waits until every save handed over so far is on disk or has failed.
     void Flush();
 
@@ -53,7 +58,11 @@ private:
 
     mutable std::mutex _mutex;
     std::condition_variable _wake, _idle;
-    std::map<std::string, std::string> _queue;  // path -> newest bytes
+    struct Pending {
+        std::string path;
+        std::string bytes;
+    };
+    std::deque<Pending> _queue;                 // oldest first
     std::string _busyPath, _busyBytes;          // the save being written
     bool _busy = false;
     bool _stop = false;

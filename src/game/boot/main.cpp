@@ -18,6 +18,7 @@
 #include "game/boot/preload_scene.h"
 #include "game/boot/welcome_scene.h"
 #include "game/rewards/coin_balance.h"
+#include "game/rewards/reward_ledger.h"
 #include "game/services/advert_manager.h"
 #include "game/services/analytics_manager.h"
 #include "game/services/app_services_manager.h"
@@ -107,6 +108,11 @@ void FirstLaunch(bool recordsFound) {
     // A fetched starting amount wins over the default of 100.
     config.LocalData->CoinCount = ClampCoins(config.RemoteData->StartingCoinAmount);
     config.RetrieveLegacyData();
+    // The earlier app's coins are merged only here, on a start with no record, and are
+    // marked in the same save as the starting coins: a lost preference file never
+    // brings them again.
+    config.RetrieveLegacyCoins();
+    config.LocalData->Claims[ledger::kLegacyCoins] = 1;
     Need(StorageManager::Instance, "StorageManager").SaveLocalData();
     engine::SaveWriter::Main().Flush();  // a save handed to the background writer is on disk
     prefs.SetKey(PrefKeys::FIRST_LAUNCH, false);
@@ -115,10 +121,11 @@ void FirstLaunch(bool recordsFound) {
     AnalyticsManager::LogEvent("new_player");
 }
 
+// The earlier app's coins were looked at by the first launch (or by an earlier start):
+// the flag only follows. A player with records from before never gets them again.
 void LegacyCoins() {
     NativeData& prefs = Prefs();
     if (prefs.GetKey(PrefKeys::ORVEL_COIN_RETRIEVE, false)) return;
-    Config::Instance().RetrieveLegacyCoins();
     prefs.SetKey(PrefKeys::ORVEL_COIN_RETRIEVE, true);
 }
 
@@ -154,6 +161,8 @@ void Main::Awake() {
     storage->LoadLocalData();
     storage->LoadRemoteData();
     KeepRemoteValuesInRange(*Config::Instance().RemoteData, "the stored remote record");
+    // The preference entries of the reward claims follow the player's record.
+    ledger::Reconcile();
     // A first start speaks the system's language when the game has it.
     if (!_recordsFound) Config::Instance().LocalData->Language = LocalizationManager::SystemLanguage();
     // The screens shown before the start-up chain speak the player's language too.
@@ -185,6 +194,13 @@ void Main::OnConsentComplete() {
     if (_chain.Valid()) {
         engine::Log::Error("consent was reported settled twice; the start-up chain runs once");
         return;
+    }
+    // The answers given on the panels are committed now, not with the start-up's other
+    // preferences: a stop while the services start must not ask again. (A returning
+    // player gave none, and nothing is written.)
+    if (_startWrites && !engine::PrefStore::Main().IsPersistent()) {
+        _startWrites.reset();
+        _startWrites.emplace(engine::PrefStore::Main());
     }
     _chain = StartupChain();
 }

@@ -20,6 +20,7 @@
 #include "game/rewards/chest_panel.h"
 #include "game/rewards/coin_balance.h"
 #include "game/rewards/key_panel.h"
+#include "game/rewards/reward_ledger.h"
 #include "game/rewards/level_up_panel.h"
 #include "game/rewards/store_panel.h"
 #include "game/rewards/top_panel.h"
@@ -122,6 +123,12 @@ void GameScene::LoadLevel() {
     if (TopPanel) TopPanel->Load();
     if (PlayPanel) PlayPanel->Load();
     if (TutorialPanel) TutorialPanel->Show(0);
+    // A level-up reached before the last stop whose bonus was never paid (a quit in the
+    // tenth puzzle's solved view) is offered now.
+    if (LevelUpPanel && !LevelUpPanel->IsShowing() && ledger::LevelUpDue(static_cast<int>(config.GameData->LevelType), g)) {
+        engine::Log::Message("a level-up reached before the last stop was not paid; it is offered now");
+        LevelUpPanel->Show();
+    }
     // A restored tray can solve the puzzle inside PlayPanel->Load: the bar stays locked
     // for that solved view as for any other.
     SetOverlay(TopPanel, _solved);
@@ -138,7 +145,10 @@ void GameScene::ScheduleMarkers(int g) {
         // schedules anything.
         if (interval <= 0 || g % interval != 0) return;
         int end = g > INT_MAX - interval ? INT_MAX : g + interval;
-        prefs.SetKey(key, engine::Random::Main().IntExclusive(g, end));
+        const int at = engine::Random::Main().IntExclusive(g, end);
+        // On record first: the preference entry follows the record at every start.
+        ledger::Mark({{key == PrefKeys::NEXT_KEY ? ledger::kNextKey : ledger::kNextChest, at}}, "a key or chest placed");
+        prefs.SetKey(key, at);
     };
     schedule(remote.KeyInterval, PrefKeys::NEXT_KEY);
     schedule(remote.ChestInterval, PrefKeys::NEXT_CHEST);
@@ -153,6 +163,13 @@ void GameScene::ResetDailyReward() {
     }
     std::string text = prefs.GetKey<std::string>(PrefKeys::NEXT_DAILY);
     auto taken = ParseTimeText(text);
+    // A stamp more than a year ahead of the clock no play can have made (a clock set
+    // far ahead once, a damaged entry): it would hide the reward for good.
+    constexpr int64_t kYear = 366 * kSecondsPerDay;
+    if (taken && *taken > engine::Clock::Main().NowSeconds() + kYear) {
+        engine::Log::Error("NEXT_DAILY \"" + text + "\" lies more than a year ahead; it counts as unreadable");
+        taken.reset();
+    }
     if (!taken) {
         // Without a readable time the reward is offered again; taking it writes a new one.
         engine::Log::Error("NEXT_DAILY \"" + text + "\" is not a time; the daily reward is offered again");
@@ -234,14 +251,17 @@ void GameScene::PuzzleSolved() {
     const int index = config.GameData->GameIndex;
     const LevelType pack = config.GameData->LevelType;
     if (config.LocalData) config.LocalData->PaidAhead[pack] = index;
-    CreditCoins(PlayPanel::kBaseReward, "the solve reward");
+    // A tenth solve owes a level-up: it is due from this same save until its bonus is
+    // paid, so a quit in the solved view offers it at the next start.
+    if (index % TopPanel::kPuzzlesPerLevel == 0)
+        ledger::Pay(PlayPanel::kBaseReward, {{ledger::kLevelUpPack, static_cast<int64_t>(pack)}, {ledger::kLevelUpAt, index}},
+                    "the solve reward");
+    else ledger::Pay(PlayPanel::kBaseReward, {}, "the solve reward");
     if (StorageManager* storage = StorageManager::Instance) {
         storage->SaveGameData(true);
-        // The solve is on record: the mark goes (kept while saves fail).
-        if (config.LocalData && !storage->HasUnsavedRecords()) {
-            config.LocalData->PaidAhead.erase(pack);
-            storage->SaveLocalData();
-        }
+        // The mark goes once the solve is on disk (at once, or when the background
+        // writer has it there).
+        storage->DropPaidMarksOnDisk();
     }
     if (SyncManager::Instance) SyncManager::Instance->Write();
 

@@ -4,6 +4,7 @@
 #include "game/puzzle/game_scene.h"
 #include "game/puzzle/holder_tile.h"
 #include "game/rewards/flying_to.h"
+#include "game/rewards/reward_ledger.h"
 #include "game/rewards/single_chest_panel.h"
 #include "game/state/native_data.h"
 
@@ -28,6 +29,8 @@ void ChestPanel::Load() {
 }
 
 void ChestPanel::Consume(engine::Node* fromImage) {
+    // Waiting from now until it is paid or declined, on record.
+    ledger::Mark({{ledger::kHiddenChest, 1}, {ledger::kNextChest, -1}}, "a found hidden chest");
     NativeData prefs;
     prefs.SetKey(PrefKeys::NEXT_CHEST, -1);
     prefs.SetKey(PrefKeys::CHEST_CONSUME_COUNTER, 1);
@@ -46,6 +49,8 @@ bool ChestPanel::ActiveInvoke() {
         engine::Log::Error("a hidden chest waits but there is no panel to offer it; it keeps waiting");
         return false;
     }
+    // Shown now; the record keeps it waiting until the panel pays or is declined, so a
+    // stop meanwhile offers it again at the next gate.
     NativeData().SetKey(PrefKeys::CHEST_CONSUME_COUNTER, 0);
     SingleChestPanel->Show();
     SetLit(false);

@@ -7,7 +7,8 @@
 #include "engine/platform/log.h"
 #include "engine/platform/random.h"
 #include "game/rewards/chest.h"
-#include "game/rewards/coin_balance.h"
+#include "engine/ui/input.h"
+#include "game/rewards/reward_ledger.h"
 #include "game/rewards/reward_screen.h"
 #include "game/state/native_data.h"
 
@@ -17,33 +18,37 @@ void ChestRoomPanel::Start() {
     if (!_initialised) Init();
 }
 
-void ChestRoomPanel::OnEnable() {
-    Chest::OnClickCall.Add(this, &ChestRoomPanel::OnChestOpened);
-    _video.Listen([this] { OnVideoSuccess(); });
-}
-
 void ChestRoomPanel::OnDisable() {
     Chest::OnClickCall.Remove(this, &ChestRoomPanel::OnChestOpened);
+    engine::Input::OnBack().RemoveAll(this);
     _video.Stop();
 }
 
 int ChestRoomPanel::KeysLeft() const { return static_cast<int>(KeyArray.size()) - _keyIndex; }
 
 int ChestRoomPanel::KeysLeftOver() {
-    auto stored = engine::PrefStore::Main().GetString(kKeysLeftKey);
-    if (!stored) return 0;
-    auto keys = NativeData::ParseInt(*stored);
-    if (!keys || *keys < 0 || *keys > kKeysPerVisit) {
-        engine::Log::Error("chest room: \"" + *stored + "\" keys left over make no sense; none are kept");
+    const int64_t keys = ledger::Get(ledger::kRoomKeys, 0);
+    if (keys < 0 || keys > kKeysPerVisit) {
+        engine::Log::Error("chest room: " + std::to_string(keys) + " keys left over make no sense; none are kept");
+        ledger::Mark({{ledger::kRoomKeys, 0}}, "the chest room's keys");
         engine::PrefStore::Main().DeleteKey(kKeysLeftKey);
         return 0;
     }
-    return *keys;
+    return static_cast<int>(keys);
 }
 
 void ChestRoomPanel::KeepKeysLeft() {
     if (KeysLeft() > 0) engine::PrefStore::Main().SetString(kKeysLeftKey, std::to_string(KeysLeft()));
     else engine::PrefStore::Main().DeleteKey(kKeysLeftKey);
+}
+
+void ChestRoomPanel::OnEnable() {
+    Chest::OnClickCall.Add(this, &ChestRoomPanel::OnChestOpened);
+    _video.Listen([this] { OnVideoSuccess(); });
+    // Back leaves the room, as the more-keys view's way out does; not while coins fly.
+    engine::Input::OnBack().Add(this, [this] {
+        if (IsShowing() && _flying == 0 && !reward::AdCovers()) Hide();
+    });
 }
 
 void ChestRoomPanel::Show(int keys) {
@@ -54,12 +59,14 @@ void ChestRoomPanel::Show(int keys) {
     const int spent = static_cast<int>(KeyArray.size()) - std::clamp(keys, 0, static_cast<int>(KeyArray.size()));
     for (; _keyIndex < spent; ++_keyIndex) KeyArray[static_cast<size_t>(_keyIndex)]->SetActive(false);
     KeepKeysLeft();
+    if (KeysLeft() <= 0) OfferMoreKeys();
 }
 
 void ChestRoomPanel::Init() {
     _initialised = true;
     _count = 0;
     _keyIndex = 0;
+    _flying = 0;
     engine::Random& random = engine::Random::Main();
     const int best = random.Int(0, kChests - 1);
     for (int i = 0; i < static_cast<int>(ChestArray.size()); ++i) {
@@ -84,6 +91,12 @@ void ChestRoomPanel::SetAllInteractable(bool enable) {
         if (chest) chest->Interactable(enable);
 }
 
+void ChestRoomPanel::OfferMoreKeys() {
+    SetAllInteractable(false);
+    if (ChooseChestGO) ChooseChestGO->SetActive(false);
+    if (MoreKeysGO) MoreKeysGO->SetActive(true);
+}
+
 void ChestRoomPanel::OnChestOpened(Chest* chest, int value) {
     if (KeysLeft() <= 0) {
         // Not reachable through taps (the chests stop taking them with the last key);
@@ -98,18 +111,17 @@ void ChestRoomPanel::OnChestOpened(Chest* chest, int value) {
     ++_keyIndex;
     if (KeysLeft() <= 0) SetAllInteractable(false);
 
-    CreditCoins(value, "chest room");
+    // The chest's coins and the key it spent are one save.
+    ledger::Pay(value, {{ledger::kRoomKeys, KeysLeft()}}, "chest room");
     KeepKeysLeft();
     const int opened = _count;
+    ++_flying;
     reward::FlyCoins(value, reward::WorldOf(chest->CoinImage), [this, chest, opened] {
+        --_flying;
         chest->Disable();
-        if (opened >= kChests) {
-            Hide();
-        } else if (opened % std::max(1, static_cast<int>(KeyArray.size())) == 0) {
-            SetAllInteractable(false);
-            if (ChooseChestGO) ChooseChestGO->SetActive(false);
-            if (MoreKeysGO) MoreKeysGO->SetActive(true);
-        }
+        if (opened >= kChests) Hide();
+        // Every key spent, however many the visit began with: more keys, or the way out.
+        else if (KeysLeft() <= 0 && _flying == 0) OfferMoreKeys();
     });
 }
 
@@ -121,6 +133,7 @@ void ChestRoomPanel::OnWatchVideoClick() {
 void ChestRoomPanel::OnVideoSuccess() {
     // Only the more-keys offer asks for a video here.
     if (!MoreKeysGO || !MoreKeysGO->ActiveSelf()) return;
+    ledger::Mark({{ledger::kRoomKeys, static_cast<int64_t>(KeyArray.size())}}, "the chest room's new keys");
     for (engine::Node* key : KeyArray)
         if (key) key->SetActive(true);
     if (ChooseChestGO) ChooseChestGO->SetActive(true);
@@ -132,6 +145,7 @@ void ChestRoomPanel::OnVideoSuccess() {
 
 void ChestRoomPanel::Hide() {
     if (!GetNode()->ActiveSelf()) return;
+    ledger::Mark({{ledger::kRoomKeys, 0}}, "the end of the chest-room visit");
     engine::PrefStore::Main().DeleteKey(kKeysLeftKey);
     reward::CoverTopBar(false);
     GetNode()->SetActive(false);

@@ -9,14 +9,16 @@
 // After the third key of a set is spent the other chests stop taking taps at once, so
 // no fourth chest can open while the third one's coins are still flying.
 //
-// The keys not yet spent in a visit are kept in the preferences (kKeysLeftKey) until
-// the room closes: a visit cut short by quitting the game comes back, with those keys,
-// at the next gate.
+// The keys not yet spent in a visit are a claim of the player's record (saved with each
+// chest's coins, mirrored in the preferences as kKeysLeftKey) until the room closes: a
+// visit cut short by quitting the game comes back, with those keys, at the next gate.
+// When the keys run out, the more-keys view always shows (the way out), and Back leaves.
 #include <string>
 #include <vector>
 
 #include "engine/scene/component.h"
 #include "engine/ui/text.h"
+#include "game/rewards/reward_ledger.h"
 #include "game/rewards/video_reward.h"
 
 namespace game {
@@ -30,7 +32,7 @@ public:
     static constexpr int kOtherMin = 5, kOtherMax = 10;    // inclusive
     static constexpr const char* kPlacement = "Chest_Room";
     static constexpr int kKeysPerVisit = 3;
-    static inline const std::string kKeysLeftKey = "qbo_chest_room_keys4";
+    static inline const std::string kKeysLeftKey = ledger::kRoomKeysPref;
 
     engine::Text* BestRewardCoinValueText = nullptr;
     std::vector<Chest*> ChestArray;
@@ -64,9 +66,12 @@ private:
     void OnVideoSuccess();
     void SetAllInteractable(bool enable);
     void KeepKeysLeft();
+    // The more-keys view: a video for three more, or the way out.
+    void OfferMoreKeys();
 
     int _count = 0;     // chests opened in this visit
     int _keyIndex = 0;  // keys spent since the last refill
+    int _flying = 0;    // chests whose coins are still flying
     bool _initialised = false;
     VideoReward _video;
 };

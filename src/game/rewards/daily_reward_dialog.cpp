@@ -5,6 +5,7 @@
 #include "engine/ui/input.h"
 #include "engine/platform/random.h"
 #include "game/rewards/free_coin_panel.h"
+#include "game/rewards/reward_ledger.h"
 #include "game/rewards/reward_screen.h"
 #include "game/rewards/roll_coin_panel.h"
 #include "game/state/native_data.h"
@@ -73,14 +74,23 @@ void DailyRewardDialog::OnRollClick() {
     if (day < 1 || day > kDays) engine::Log::Error("daily reward: day " + std::to_string(day) + " is outside the cycle");
     const Gift gift = DailyGift(day, r);
 
-    // The roll credits the coins as it starts; the claim is recorded right after, so a
-    // quit in between leaves the reward paid and offered again rather than lost.
-    if (RollCoinPanel) RollCoinPanel->ShowAsBonus(true, gift.amounts, gift.winner);
-    else engine::Log::Error("daily reward: there is no coin roll; nothing is paid");
+    if (!RollCoinPanel) {
+        engine::Log::Error("daily reward: there is no coin roll; nothing is paid and the reward stays offered");
+        return;
+    }
+    // The winner's coins and the claim are one save of the player's record, before the
+    // roll shows: no stop can pay the day twice or lose it. The preference entries that
+    // the screens read follow (and are set from the record again at the next start).
+    const int next = day >= kDays || day < 1 ? 1 : day + 1;
+    const int64_t now = engine::Clock::Main().NowSeconds();
+    const int winner = gift.winner >= 0 && gift.winner < 4 ? gift.winner : 0;
+    ledger::Pay(gift.amounts[static_cast<size_t>(winner)], {{ledger::kDailyTakenAt, now}, {ledger::kDailyDay, next}},
+                "daily reward");
     NativeData prefs;
-    prefs.SetKey(PrefKeys::DAILY_CONSUME_COUNTER, day >= kDays || day < 1 ? 1 : day + 1);
+    prefs.SetKey(PrefKeys::DAILY_CONSUME_COUNTER, next);
     prefs.SetKey(PrefKeys::DAILY_CONSUMED, true);
-    prefs.SetKey(PrefKeys::NEXT_DAILY, TimeText(engine::Clock::Main().NowSeconds()));
+    prefs.SetKey(PrefKeys::NEXT_DAILY, TimeText(now));
+    RollCoinPanel->ShowAsBonus(true, gift.amounts, winner, true);
     if (FreeCoinPanel) FreeCoinPanel->Load();
 }
 

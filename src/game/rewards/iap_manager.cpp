@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "engine/io/pref_store.h"
+#include "engine/io/save_writer.h"
 #include "engine/platform/log.h"
 #include "engine/platform/system.h"
 #include "game/instance.h"
@@ -143,7 +144,7 @@ pur::ProcessingResult IAPManager::ProcessPurchase(const pur::Product& purchased)
     }
     if (!purchased.transactionID.empty() && AlreadyApplied(purchased.transactionID)) {
         engine::Log::Message("purchase " + purchased.transactionID + " of " + id + " was applied before; completed again");
-        return pur::ProcessingResult::Complete;
+        return CompletedOnceOnDisk(id);
     }
     if (info->type == ProductType::Consumable) {
         ApplyCoins(*info, purchased.transactionID);
@@ -151,7 +152,19 @@ pur::ProcessingResult IAPManager::ProcessPurchase(const pur::Product& purchased)
         ApplyAdRemoval();
         if (!purchased.transactionID.empty()) MarkApplied(purchased.transactionID);
     }
-    return pur::ProcessingResult::Complete;
+    return CompletedOnceOnDisk(id);
+}
+
+pur::ProcessingResult IAPManager::CompletedOnceOnDisk(const std::string& id) {
+    // The store forgets a purchase it was told is complete: that may only happen once
+    // the coins (or ad removal) and the purchase's mark are on disk. Otherwise it stays
+    // pending and the store delivers it again at the next start, when it pays nothing
+    // twice (the mark is in the same write as what it paid).
+    engine::SaveWriter::Main().Flush();
+    StorageManager* storage = StorageManager::Instance;
+    if (storage && storage->OnDisk(LocalData::kFileName)) return pur::ProcessingResult::Complete;
+    engine::Log::Error("purchase of " + id + ": the player's record is not on disk yet; the purchase stays pending");
+    return pur::ProcessingResult::Pending;
 }
 
 void IAPManager::ApplyCoins(const ProductInfo& info, const std::string& transaction) {

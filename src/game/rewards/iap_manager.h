@@ -83,6 +83,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    // Complete when the player's record with the purchase is on disk, Pending otherwise.
+    sdk::purchasing::ProcessingResult CompletedOnceOnDisk(const std::string& id);
     void BuyProductID(const std::string& productId);
     // Credits and saves the coins, then marks the transaction applied at once: the
     // dialog, events and achievement that follow must not widen the moment in which a

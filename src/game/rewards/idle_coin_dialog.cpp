@@ -8,6 +8,7 @@
 #include "engine/platform/log.h"
 #include "engine/ui/input.h"
 #include "game/rewards/coin_balance.h"
+#include "game/rewards/reward_ledger.h"
 #include "game/rewards/reward_screen.h"
 #include "game/services/attribution_manager.h"
 #include "game/state/native_data.h"
@@ -23,8 +24,9 @@ constexpr float kEmpty = 1e-4f;
 
 void RestartIdleClock(int64_t now) { NativeData().SetKey(PrefKeys::IDLE_TIME, TimeText(now)); }
 
-// Whole seconds since the idle clock started; a clock that cannot be read or lies
-// ahead restarts now.
+// Whole seconds since the idle clock started; a clock that cannot be read restarts now.
+// One that lies ahead (the clock was put back) stays where it is, the later of the two
+// times: putting the clock back and forward again earns nothing.
 int64_t IdleSeconds() {
     const int64_t now = engine::Clock::Main().NowSeconds();
     const std::string stored = NativeData().GetKey(PrefKeys::IDLE_TIME, std::string());
@@ -35,8 +37,7 @@ int64_t IdleSeconds() {
         return 0;
     }
     if (*since > now) {
-        engine::Log::Error("IDLE_TIME \"" + stored + "\" lies ahead of the clock; the idle clock restarts now");
-        RestartIdleClock(now);
+        engine::Log::Error("IDLE_TIME \"" + stored + "\" lies ahead of the clock; no idle coins until the clock reaches it");
         return 0;
     }
     return now - *since;
@@ -132,8 +133,10 @@ void IdleCoinDialog::OnVideoSuccess() {
     _paying = true;
     StopRing();
     const int coins = _coinEarned;
-    CreditCoins(coins, "idle coins");
-    RestartIdleClock(engine::Clock::Main().NowSeconds());
+    // The coins and the idle clock's new start are one save.
+    const int64_t now = engine::Clock::Main().NowSeconds();
+    ledger::Pay(coins, {{ledger::kIdleSince, now}}, "idle coins");
+    RestartIdleClock(now);
     reward::FlyCoins(coins, reward::WorldOf(SmilyImage ? SmilyImage->GetNode() : nullptr), [this] { Hide(); });
 }
 

@@ -7,6 +7,7 @@
 #include "game/puzzle/holder_tile.h"
 #include "game/rewards/chest_room_panel.h"
 #include "game/rewards/flying_to.h"
+#include "game/rewards/reward_ledger.h"
 #include "game/state/native_data.h"
 
 namespace game {
@@ -40,6 +41,7 @@ void KeyPanel::UpdateApperance() {
 
 void KeyPanel::Consume(engine::Node* fromKeyImage) {
     const int n = KeyCount();
+    ledger::Mark({{ledger::kKeys, n + 1}, {ledger::kNextKey, -1}}, "a collected key");
     NativeData prefs;
     prefs.SetKey(PrefKeys::KEY_CONSUME_COUNTER, n + 1);
     prefs.SetKey(PrefKeys::NEXT_KEY, -1);
@@ -67,6 +69,8 @@ bool KeyPanel::ActiveInvoke() {
         engine::Log::Error("three keys are held but there is no chest room; they are kept");
         return false;
     }
+    // The bar's keys become the visit's in one save: no stop loses them.
+    ledger::Mark({{ledger::kKeys, 0}, {ledger::kRoomKeys, ChestRoomPanel::kKeysPerVisit}}, "the keys of a chest-room visit");
     NativeData().SetKey(PrefKeys::KEY_CONSUME_COUNTER, 0);
     UpdateApperance();
     ChestRoomPanel->Show();

@@ -7,6 +7,7 @@
 #include "game/puzzle/utills.h"
 #include "game/rewards/coin_balance.h"
 #include "game/rewards/gift_panel.h"
+#include "game/rewards/reward_ledger.h"
 #include "game/rewards/reward_screen.h"
 #include "game/services/analytics_manager.h"
 #include "game/state/config.h"
@@ -84,7 +85,7 @@ void RollCoinPanel::ShowGifts(bool jackpot) {
     }
 }
 
-void RollCoinPanel::ShowAsBonus(bool daily, std::optional<std::array<int, kGifts>> coinArr, int selIndex) {
+void RollCoinPanel::ShowAsBonus(bool daily, std::optional<std::array<int, kGifts>> coinArr, int selIndex, bool dailyPaid) {
     if (_state == State::ROLLING) {
         engine::Log::Error("a coin roll was asked for while one runs; it is ignored");
         return;
@@ -100,7 +101,7 @@ void RollCoinPanel::ShowAsBonus(bool daily, std::optional<std::array<int, kGifts
     if (daily && !coinArr) engine::Log::Error("a daily roll without amounts pays nothing");
     _coinArray = daily ? coinArr.value_or(std::array<int, kGifts>{}) : BonusAmounts(reward::Remote().RollForCoinsAmount);
     ShowGifts(false);
-    const bool paid = !daily && _preparedBonus;
+    const bool paid = daily ? dailyPaid : _preparedBonus.has_value();
     if (daily) _selectedIndex = selIndex;
     else _selectedIndex = paid ? *_preparedBonus : engine::Random::Main().Int(0, kGifts - 1);
     if (!daily) _preparedBonus.reset();
@@ -116,7 +117,9 @@ void RollCoinPanel::PrepareBonus() {
     if (_preparedBonus) return;  // one bonus per level-up
     const auto amounts = BonusAmounts(reward::Remote().RollForCoinsAmount);
     _preparedBonus = engine::Random::Main().Int(0, kGifts - 1);
-    CreditCoins(amounts[static_cast<size_t>(*_preparedBonus)], "level-up bonus");
+    // The bonus and the end of the level-up that it pays are one save.
+    ledger::Pay(amounts[static_cast<size_t>(*_preparedBonus)], {{ledger::kLevelUpAt, 0}, {ledger::kLevelUpPack, 0}},
+                "level-up bonus");
 }
 
 void RollCoinPanel::ShowAsJackpot() {
@@ -139,7 +142,7 @@ void RollCoinPanel::RandomizeAnimation(bool paid) {
     _state = State::ROLLING;
     // The outcome is fixed now: the coins are the player's from here on.
     const int won = _coinArray[static_cast<size_t>(_selectedIndex)];
-    if (!paid) CreditCoins(won, _jackpotShowing ? "jackpot" : (_dailyCoin ? "daily reward" : "level-up bonus"));
+    if (!paid) ledger::Pay(won, {}, _jackpotShowing ? "jackpot" : (_dailyCoin ? "daily reward" : "level-up bonus"));
 
     if (_roll && _roll->IsActive()) _roll->Kill(false);
     _roll = engine::Tweens::NewSequence()->SetTarget(GetNode());

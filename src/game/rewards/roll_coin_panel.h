@@ -10,8 +10,9 @@
 //     the panel closes and the puzzle in progress goes on.
 // The winner's coins are credited the moment the outcome is fixed: the level-up bonus
 // when the level-up panel opens (PrepareBonus, so that quitting on that panel keeps
-// it), the daily reward and the jackpot when their roll starts. The counter catches up
-// when the coins land.
+// it, with the end of the level-up in the same save), the jackpot when its roll starts,
+// the daily reward by its dialog (with its claim) before the roll. The counter catches
+// up when the coins land.
 //
 // The roll is one sequence: four rounds over the boxes in a shuffled order, each light
 // on and off for d seconds (d = 0.05, growing by 0.025 per round), a sweep from the
@@ -55,7 +56,8 @@ public:
 
     // A roll that starts at once: the daily reward (daily, with its amounts and winner)
     // or the level-up bonus (coinArr and selIndex unused).
-    void ShowAsBonus(bool daily, std::optional<std::array<int, kGifts>> coinArr, int selIndex);
+    // dailyPaid: the daily reward's winner is paid already (with its claim); the roll only shows it.
+    void ShowAsBonus(bool daily, std::optional<std::array<int, kGifts>> coinArr, int selIndex, bool dailyPaid = false);
     // Draws and credits the next level-up bonus; the following ShowAsBonus(false, ...)
     // rolls to it instead of drawing again.
     void PrepareBonus();

@@ -1,6 +1,6 @@
 #include "game/rewards/single_chest_panel.h"
 
-#include "game/rewards/coin_balance.h"
+#include "game/rewards/reward_ledger.h"
 #include "game/rewards/reward_screen.h"
 
 namespace game {
@@ -22,12 +22,14 @@ void SingleChestPanel::OnWatchVideoClick() {
 void SingleChestPanel::OnVideoSuccess() {
     if (_paying) return;  // one chest pays once
     _paying = true;
-    CreditCoins(kReward, "hidden chest");
+    ledger::Pay(kReward, {{ledger::kHiddenChest, 0}}, "hidden chest");
     reward::FlyCoins(kReward, reward::WorldOf(ChestImage), [this] { Hide(); });
 }
 
 void SingleChestPanel::Hide() {
     if (!GetNode()->ActiveSelf()) return;
+    // Declined (or paid already, which changed the claim with the coins).
+    if (ledger::Get(ledger::kHiddenChest, 0) != 0) ledger::Mark({{ledger::kHiddenChest, 0}}, "a declined hidden chest");
     reward::CoverTopBar(false);
     GetNode()->SetActive(false);
     reward::BeforeNextLevel();

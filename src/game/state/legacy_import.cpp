@@ -93,14 +93,17 @@ void MergeCoins(int earlier) {
     LocalData& local = *Config::Instance().LocalData;
     if (local.CoinCount >= earlier) return;
     local.CoinCount = ClampCoins(int64_t{earlier} + local.CoinCount - kEarlierStartingCoins);
-    Storage().SaveLocalData();
+    // Saved by the first launch, with its mark (see Main).
 }
 
 // The checked changes of one import, applied together once every value has been read.
 using Plan = std::vector<std::function<void()>>;
 
 void SetKeys(Plan& plan, int keys) {
-    plan.push_back([keys] { Config::Instance().NativeData->SetKey(PrefKeys::KEY_CONSUME_COUNTER, keys); });
+    plan.push_back([keys] {
+        Config::Instance().LocalData->Claims["keys"] = keys;  // the record's claim, saved by the first launch
+        Config::Instance().NativeData->SetKey(PrefKeys::KEY_CONSUME_COUNTER, keys);
+    });
 }
 void SetUser(Plan& plan, std::string user) {
     plan.push_back([user = std::move(user)] { Config::Instance().LocalData->UserId = user; });

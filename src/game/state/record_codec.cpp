@@ -181,6 +181,11 @@ std::string EncodeRecord(const LocalData& d) {
     }
     w.U32(static_cast<uint32_t>(d.AppliedPurchases.size()));
     for (const std::string& id : d.AppliedPurchases) w.Text(id);
+    w.U32(static_cast<uint32_t>(d.Claims.size()));
+    for (const auto& [name, value] : d.Claims) {
+        w.Text(name);
+        w.I64(value);
+    }
     return Frame(RecordKind::LOCAL_DATA, w.Out());
 }
 
@@ -246,6 +251,14 @@ std::optional<LocalData> DecodeRecord(std::string_view bytes, const LocalData&, 
     if (version >= 3) {
         const uint32_t n = r.Count(4);
         for (uint32_t i = 0; i < n && r.Ok(); ++i) d.AppliedPurchases.push_back(r.Text());
+    }
+    if (version >= 4) {
+        const uint32_t n = r.Count(12);
+        for (uint32_t i = 0; i < n && r.Ok(); ++i) {
+            std::string name = r.Text();
+            const int64_t value = r.I64();
+            if (r.Ok()) d.Claims[std::move(name)] = value;
+        }
     }
     return Finish(r, std::move(d), whyNot);
 }

@@ -19,7 +19,8 @@
 // GameData: GameIndex, TileList (count 20, each Letter, Visible, Original,
 // HolderIndex), LevelType, Updated. LocalData: UserId, AuthPlatform, CoinCount,
 // Language, StopAd, PaidAhead (count, then pack value and position of each; from
-// version 2), AppliedPurchases (array of texts; from version 3). RemoteData: StartingCoinAmount, ExposeALetterCost,
+// version 2), AppliedPurchases (array of texts; from version 3),
+// Claims (count, then name text and 64-bit value of each; from version 4). RemoteData: StartingCoinAmount, ExposeALetterCost,
 // RemoveLettersCost, QuickSolveCost, HiddenCoinsInterval, RollForCoinsAmount,
 // CriticalUpdate, KeyInterval, ChestInterval, IdleCoinCap, SaleScreen.
 //
@@ -35,9 +36,9 @@
 
 namespace game {
 
-// Version 2 adds LocalData's PaidAhead, version 3 its AppliedPurchases; older files are
-// still read.
-inline constexpr uint16_t kRecordFormatVersion = 3;
+// Version 2 adds LocalData's PaidAhead, version 3 its AppliedPurchases, version 4 its
+// Claims; older files are still read.
+inline constexpr uint16_t kRecordFormatVersion = 4;
 
 enum class RecordKind : uint16_t { LOCAL_DATA = 1, REMOTE_DATA = 2, GAME_DATA = 3 };
 

@@ -73,6 +73,11 @@ public:
     // in the same write as the coins, so a purchase delivered again after a stop between
     // crediting and completing it is known as paid.
     std::vector<std::string> AppliedPurchases;
+    // The claims of the rewards whose coins are in CoinCount (the daily stamp, the idle
+    // clock, keys, the hidden chest, a level-up due, ...; see reward_ledger.h), by name.
+    // A reward's coins and its claim are one write of this record, so no stop can pay
+    // it twice or lose it; the preference entries that the screens read follow these.
+    std::map<std::string, int64_t> Claims;
 };
 
 // Tuning values that remote configuration can change.

@@ -1,5 +1,7 @@
 #include "game/state/storage_manager.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -54,7 +56,15 @@ void StorageManager::Write(const T& data) {
 
 void StorageManager::WriteUnsaved() {
     int lastError = 0;
+    bool unreadableHeld = false;
     for (auto it = _unsaved.begin(); it != _unsaved.end();) {
+        // A file that could not be read holds what the player had: it is never written
+        // over; the record stays in memory for this run.
+        if (_unreadable.count(it->first)) {
+            unreadableHeld = true;
+            ++it;
+            continue;
+        }
         int error = 0;
         if (engine::SaveWriter::Main().Save(it->first, it->second, &error)) {
             it = _unsaved.erase(it);
@@ -71,10 +81,48 @@ void StorageManager::WriteUnsaved() {
         _failing = false;
         return;
     }
-    ReportFailure(lastError);
+    if (unreadableHeld && lastError == 0) ReportUnreadable();
+    else ReportFailure(lastError);
 }
 
-void StorageManager::Update(float) { TakeBackFailures(); }
+void StorageManager::ReportUnreadable() {
+    if (_failing) return;
+    _failing = true;
+    engine::Log::Error("a saved record can't be read; it is kept as it is and the game goes on with the records in "
+                       "memory, saving nothing over it");
+    OnSaveFailed.Raise(kUnreadableReason);
+}
+
+bool StorageManager::OnDisk(const std::string& fileName) const {
+    const std::string path = engine::DataPath(fileName);
+    // The writer is asked first: a save it finishes now with a failure is then among
+    // the failures taken back below, never missed between the two looks.
+    if (!engine::SaveWriter::Main().Durable(path)) return false;
+    return !_unsaved.count(path);
+}
+
+void StorageManager::DropPaidMarksOnDisk() {
+    auto& local = Config::Instance().LocalData;
+    if (!local || local->PaidAhead.empty()) return;
+    bool dropped = false;
+    for (auto it = local->PaidAhead.begin(); it != local->PaidAhead.end();) {
+        if (OnDisk(GameData(it->first).FileName())) {
+            TakeBackFailures();
+            if (OnDisk(GameData(it->first).FileName())) {
+                it = local->PaidAhead.erase(it);
+                dropped = true;
+                continue;
+            }
+        }
+        ++it;
+    }
+    if (dropped) SaveLocalData();
+}
+
+void StorageManager::Update(float) {
+    TakeBackFailures();
+    DropPaidMarksOnDisk();
+}
 
 void StorageManager::TakeBackFailures() {
     std::vector<engine::SaveWriter::Failure> failed = engine::SaveWriter::Main().TakeFailures();
@@ -95,6 +143,41 @@ void StorageManager::ReportFailure(int lastError) {
     OnSaveFailed.Raise(reason);
 }
 
+namespace {
+
+enum class FileState { ABSENT, PRESENT, UNREADABLE };
+
+// Whether a record file is there to be read: looked at and opened, nothing parsed.
+FileState Probe(const std::string& path, std::string* why) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return FileState::ABSENT;
+        *why = std::strerror(errno);
+        return FileState::UNREADABLE;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        *why = "it is not a regular file";
+        return FileState::UNREADABLE;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *why = std::strerror(errno);
+        return FileState::UNREADABLE;
+    }
+    ::close(fd);
+    return FileState::PRESENT;
+}
+
+}  // namespace
+
+std::nullopt_t StorageManager::Unreadable(const std::string& path, const std::string& why) {
+    if (_unreadable.insert(path).second)
+        engine::Log::Error("record " + path + " exists but can't be read (" + why +
+                           "); it is kept as it is and never written over in this run");
+    ReportUnreadable();
+    return std::nullopt;
+}
+
 template <class T>
 std::optional<T> StorageManager::Read(const T& data) {
     std::string path = engine::DataPath(data.FileName());
@@ -108,11 +191,24 @@ std::optional<T> StorageManager::Read(const T& data) {
         if (auto record = DecodeRecord(*queued, data)) return record;
     }
     engine::Log::Message("reading " + path);
-    if (!engine::FileExists(path)) return std::nullopt;
     std::string why;
-    if (auto bytes = engine::ReadRecordFile(path, &why)) {
-        if (auto record = DecodeRecord(*bytes, data, &why)) return record;
+    switch (Probe(path, &why)) {
+        case FileState::ABSENT: return std::nullopt;
+        case FileState::UNREADABLE: return Unreadable(path, why);
+        case FileState::PRESENT: break;
     }
+    auto copies = engine::ReadRecordCopies(path, &why);
+    if (!copies) return Unreadable(path, why);  // it was there a moment ago: an I/O error
+    for (size_t i = 0; i < copies->size(); ++i) {
+        std::string decodeWhy;
+        if (auto record = DecodeRecord((*copies)[i], data, &decodeWhy)) {
+            if (i > 0) engine::Log::Error("record " + path + ": its newest copy does not read (" + why +
+                                          "); the older whole copy is used");
+            return record;
+        }
+        if (why.empty()) why = decodeWhy;
+    }
+    if (why.empty()) why = "neither copy in the file is whole";
     std::string moved = engine::MoveAside(path, "corrupt");
     engine::Log::Error("record " + path + " is unreadable (" + why + "); " +
                        (moved.empty() ? std::string("it stays in place") : "moved aside to " + moved) +

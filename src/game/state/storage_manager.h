@@ -7,7 +7,9 @@
 // new record; files written whole by earlier versions are read as they are. A file
 // that exists but does not read back (short, another kind, bad checksum, ...) is
 // logged, moved aside as "<name>.corrupt[.N]" and treated as absent, so the caller gets
-// the defaults.
+// the defaults. One that exists but cannot be opened or read (permission, I/O error, not
+// a regular file) is not damaged: it stays as it is, is never written over in this run,
+// and the player is told, as for a failed save.
 //
 // A failed write (full disk, read-only folder) is never undone: the record stays here
 // as the one that counts, reads of that file get it instead of the older file on disk,
@@ -19,6 +21,7 @@
 // in Update and count as above.
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "engine/event/event.h"
@@ -59,10 +62,18 @@ public:
     // Raised with the reason in the player's words ("disk full") when saving starts
     // to fail; not again until a save has succeeded.
     static inline engine::Event<const std::string&> OnSaveFailed;
+    // The reason raised when a record exists but cannot be read.
+    static constexpr const char* kUnreadableReason = "saved progress can't be read";
     // The reason for an errno of a failed write.
     static std::string FailureReason(int error);
     // Records whose newest state is not on disk yet.
     bool HasUnsavedRecords() const { return !_unsaved.empty(); }
+    // True when the newest save of that record is on disk (not held here after a
+    // failure, not waiting for the background writer).
+    bool OnDisk(const std::string& fileName) const;
+    // Takes the paid-solve marks (LocalData::PaidAhead) off the player's record once the
+    // progress they guard is on disk; called after a solve and every frame.
+    void DropPaidMarksOnDisk();
 
 protected:
     void Awake() override;
@@ -80,8 +91,14 @@ private:
     // Failed background saves back into _unsaved, with the failure reported.
     void TakeBackFailures();
     void ReportFailure(int error);
+    void ReportUnreadable();
+    // Logs and keeps a record file that cannot be read; the caller gets the defaults.
+    std::nullopt_t Unreadable(const std::string& path, const std::string& why);
 
     std::map<std::string, std::string> _unsaved;  // path -> the record's bytes
+    // Record files that exist but cannot be read (permission, I/O error): kept as they
+    // are, never written over in this run; the game goes on with what it has in memory.
+    std::set<std::string> _unreadable;
     bool _failing = false;
 };
 

@@ -1,5 +1,6 @@
 #include "game/ui/save_notice.h"
 
+#include "engine/io/pref_store.h"
 #include "game/state/storage_manager.h"
 #include "game/ui/layout_kit.h"
 #include "game/ui/localization_manager.h"
@@ -12,6 +13,7 @@ std::string SaveNotice::TextFor(const std::string& reason) {
         {"disk full", "save_reason_disk_full"},
         {"the data folder is read-only", "save_reason_read_only"},
         {"the data folder can't be written", "save_reason_unwritable"},
+        {StorageManager::kUnreadableReason, "save_reason_unreadable"},
     };
     std::string said = reason;
     for (const auto& [text, key] : keys)
@@ -21,9 +23,15 @@ std::string SaveNotice::TextFor(const std::string& reason) {
 
 void SaveNotice::Awake() {
     StorageManager::OnSaveFailed.Add(this, [this](const std::string& reason) { Show(reason); });
+    // Preferences that take no writes are told the same way: what they hold (settings,
+    // and the mirrors of reward claims) stays in memory, and no reward hangs on them.
+    engine::PrefStore::OnWriteFailed.Add(this, [this](const std::string& reason) { Show(reason); });
 }
 
-void SaveNotice::OnDestroy() { StorageManager::OnSaveFailed.RemoveAll(this); }
+void SaveNotice::OnDestroy() {
+    StorageManager::OnSaveFailed.RemoveAll(this);
+    engine::PrefStore::OnWriteFailed.RemoveAll(this);
+}
 
 void SaveNotice::Show(const std::string& reason) {
     if (Label) Label->SetText(TextFor(reason));

@@ -5,6 +5,7 @@
 #include "engine/platform/system.h"
 #include "game/puzzle/game_scene.h"
 #include "game/rewards/coin_balance.h"
+#include "game/rewards/reward_ledger.h"
 #include "game/rewards/earn_coin_anim_panel.h"
 #include "game/rewards/top_panel.h"
 #include "game/services/analytics_manager.h"
@@ -36,8 +37,10 @@ void PayChannelReward() {
     if (prefs.GetKey(PrefKeys::YOUTUBE_SUBSCRIBED, false)) return;
     AnalyticsManager::LogEvent("youtube_subscribe_click");
     if (AttributionManager::Instance) AttributionManager::Instance->YoutubeClickedEvent();
-    CreditCoins(YoutubeDialog::kReward, "the video channel's reward");
-    // Marked at once: a second tap while the coins fly, or a quit, pays nothing more.
+    // The coins and the mark are one save: a second tap while the coins fly, or a stop,
+    // pays nothing more.
+    if (ledger::Get(ledger::kChannel, 0) != 0) return;
+    ledger::Pay(YoutubeDialog::kReward, {{ledger::kChannel, 1}}, "the video channel's reward");
     prefs.SetKey(PrefKeys::YOUTUBE_SUBSCRIBED, true);
     if (SyncManager::Instance) SyncManager::Instance->Write();
     GameScene* scene = GameScene::Instance;
