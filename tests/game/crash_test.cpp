@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "engine/io/atomic_file.h"
@@ -212,6 +213,7 @@ TEST_F(GameCrashTest, KillsAroundASolveAndInTheSolvedViewLoseNoReward) {
     engine::Random rng(20261223);
     auto [coins, index] = StoredCoinsAndIndex();
     ASSERT_EQ(coins, 100);
+    std::set<int> levelsPaid;
     for (int kill = 0; kill < 40; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
         const Stage stage = kill % 2 ? Stage::SOLVED_VIEW : Stage::BEFORE_SOLVE;
@@ -219,8 +221,15 @@ TEST_F(GameCrashTest, KillsAroundASolveAndInTheSolvedViewLoseNoReward) {
         auto [nowCoins, nowIndex] = StoredCoinsAndIndex();
         ASSERT_GE(nowIndex, index);
         ASSERT_LE(nowIndex, index + 1);
-        // Every solve on record is paid, once.
-        ASSERT_EQ(nowCoins - coins, 3 * (nowIndex - index)) << nowCoins << " " << nowIndex;
+        // Every solve on record is paid, once; a level-up reached by a solve pays its
+        // bonus (5 to 20) once, when its panel opens, now or after the next start.
+        const int bonus = nowCoins - coins - 3 * (nowIndex - index);
+        ASSERT_TRUE(bonus == 0 || bonus == 5 || bonus == 10 || bonus == 15 || bonus == 20)
+            << nowCoins << " " << nowIndex;
+        if (bonus > 0) {
+            const int level = std::max(index, nowIndex) / 10;
+            ASSERT_TRUE(levelsPaid.insert(level).second) << "level " << level << " paid twice";
+        }
         if (stage == Stage::SOLVED_VIEW) ASSERT_EQ(nowIndex, index + 1) << "the solve was saved before the view";
         coins = nowCoins;
         index = nowIndex;
@@ -228,7 +237,10 @@ TEST_F(GameCrashTest, KillsAroundASolveAndInTheSolvedViewLoseNoReward) {
     EXPECT_GE(index, 20);
     ASSERT_TRUE(StartGame());
     OpenPuzzle();
-    EXPECT_EQ(Config::Instance().LocalData->CoinCount, coins);
+    // A level-up left unpaid by the last kill is offered, and paid, now.
+    const int bonus = Config::Instance().LocalData->CoinCount - coins;
+    EXPECT_TRUE(bonus == 0 || (index % 10 == 0 && !levelsPaid.count(index / 10) && bonus >= 5 && bonus <= 20))
+        << bonus;
     EXPECT_EQ(Config::Instance().GameData->GameIndex, index);
 }
 

@@ -48,9 +48,9 @@ protected:
 }  // namespace
 
 TEST_F(LegacyImportTest, CoinRuleKeepsTheLargerBalanceLessTheEarlierStart) {
-    struct Case { int earlier, current, expected; bool saved; };
-    const Case cases[] = {{350, 100, 350, true}, {350, 250, 500, true}, {200, 250, 250, false},
-                          {60, 50, 10, true},    {100, 0, 0, true},     {250, 250, 250, false}};
+    struct Case { int earlier, current, expected; };
+    const Case cases[] = {{350, 100, 350}, {350, 250, 500}, {200, 250, 250},
+                          {60, 50, 10},    {100, 0, 0},     {250, 250, 250}};
     const std::string file = dataDir->File(LocalData::kFileName);
     for (const Case& c : cases) {
         std::filesystem::remove(file);
@@ -58,7 +58,8 @@ TEST_F(LegacyImportTest, CoinRuleKeepsTheLargerBalanceLessTheEarlierStart) {
         local().CoinCount = c.current;
         Config::Instance().RetrieveCoinForAndroid();
         EXPECT_EQ(local().CoinCount, c.expected) << c.earlier << " over " << c.current;
-        EXPECT_EQ(std::filesystem::exists(file), c.saved) << c.earlier << " over " << c.current;
+        // The first launch saves the merged coins together with the import's mark.
+        EXPECT_FALSE(std::filesystem::exists(file)) << c.earlier << " over " << c.current;
     }
 }
 

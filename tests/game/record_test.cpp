@@ -15,6 +15,7 @@ LocalData SampleLocal() {
     d.StopAd = 1;
     d.PaidAhead = {{LevelType::EN, 12}, {LevelType::BEST_OF_2019, 300}};
     d.AppliedPurchases = {"sandbox-1", "txn-Ü-2"};
+    d.Claims = {{"daily_taken_at", 1'767'225'600}, {"keys", 2}, {"room_keys", -1}};
     return d;
 }
 
@@ -108,37 +109,41 @@ TEST(RecordCodec, WellFramedButWrongContentIsRefused) {
     EXPECT_FALSE(DecodeRecord(Reframe(bytes), SampleGame(), &why).has_value());
     EXPECT_NE(why.find("flag"), std::string::npos) << why;
 
-    // A language outside the enumeration (with nothing paid ahead and no purchase on
-    // record, the Language field sits 16 bytes before the end of the payload).
+    // A language outside the enumeration (with nothing paid ahead, no purchase and no
+    // claim on record, the Language field sits 20 bytes before the end of the payload).
     LocalData plain = SampleLocal();
     plain.PaidAhead.clear();
     plain.AppliedPurchases.clear();
+    plain.Claims.clear();
     bytes = EncodeRecord(plain);
-    bytes[bytes.size() - 4 - 16] = 9;
+    bytes[bytes.size() - 4 - 20] = 9;
     EXPECT_FALSE(DecodeRecord(Reframe(bytes), LocalData{}, &why).has_value());
     EXPECT_NE(why.find("language"), std::string::npos) << why;
 
     // A pack outside the enumeration among the paid marks (the last pair's pack value,
-    // before the empty list of purchases).
+    // before the empty lists of purchases and claims).
     LocalData marks = SampleLocal();
     marks.AppliedPurchases.clear();
+    marks.Claims.clear();
     bytes = EncodeRecord(marks);
-    bytes[bytes.size() - 4 - 12] = 77;
+    bytes[bytes.size() - 4 - 16] = 77;
     EXPECT_FALSE(DecodeRecord(Reframe(bytes), LocalData{}, &why).has_value());
     EXPECT_NE(why.find("pack"), std::string::npos) << why;
 }
 
 TEST(RecordCodec, ThePlayersRecordsOfEarlierFormatsStillRead) {
-    // Version 1 ended after StopAd; version 2 after the paid marks. The same record
-    // without the later lists' counts, under the older version number.
+    // Version 1 ended after StopAd; version 2 after the paid marks, version 3 after the
+    // purchases. The same record without the later lists' counts, under the older
+    // version number.
     struct Case {
         uint16_t version;
         size_t droppedCounts;
     };
-    for (const Case& c : {Case{1, 2}, Case{2, 1}}) {
+    for (const Case& c : {Case{1, 3}, Case{2, 2}, Case{3, 1}}) {
         LocalData old = SampleLocal();
         old.PaidAhead.clear();
         old.AppliedPurchases.clear();
+        old.Claims.clear();
         std::string bytes = EncodeRecord(old);
         bytes.erase(bytes.size() - 4 - 4 * c.droppedCounts, 4 * c.droppedCounts);
         bytes[6] = static_cast<char>(c.version);

@@ -556,7 +556,8 @@ TEST_F(RewardsTest, IdleCoinsAccrueOnePer45SecondsUpToTheCap) {
         {"10 minutes", 600, nullptr, 13, 30.0f / 45, true, false},
         {"2 hours", 7200, nullptr, 50, 0, false, false},
         {"just now", 0, nullptr, 0, 1, true, false},
-        {"in the future", -3600, nullptr, 0, 1, true, true},
+        // The clock was put back: the later of the two times stays the clock's start.
+        {"in the future", -3600, nullptr, 0, 1, true, false},
         {"not a time", 0, "yesterday-ish", 0, 1, true, true},
     };
     for (const Case& c : cases) {

@@ -13,6 +13,7 @@
 #include "game/puzzle/game_scene.h"
 #include "game/rewards/earn_coin_anim_panel.h"
 #include "game/services/analytics_manager.h"
+#include "game/rewards/reward_ledger.h"
 #include "game/state/config.h"
 #include "game/state/record_codec.h"
 #include "game/state/storage_manager.h"
@@ -215,6 +216,7 @@ TEST_F(SideMenuTest, TheChannelRewardPaysOnceWhicheverWayItIsTakenAndHoweverOfte
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Prefs().SetKey(PrefKeys::YOUTUBE_SUBSCRIBED, false);
+        local().Claims.erase(ledger::kChannel);  // the record's mark of the reward, too
         const int before = local().CoinCount;
         const size_t opened = engine::System::OpenedURLs().size();
         c.take(*this);

@@ -23,6 +23,7 @@
 #include "game/services/advert_manager.h"
 #include "game/services/analytics_manager.h"
 #include "game/services/app_services_manager.h"
+#include "game/rewards/reward_ledger.h"
 #include "game/state/config.h"
 #include "game/state/record_codec.h"
 #include "game/state/storage_manager.h"
@@ -240,7 +241,11 @@ TEST_F(StartupTest, CorruptRecordsAtStartGiveDefaultsAndStillReachWelcome) {
     for (const char* name : {"vyk_local_data_5.dat", "vyk_fire_remote_data_3.dat"})
         std::ofstream(dataDir->File(name), std::ios::binary) << "not a record at all";
     ASSERT_TRUE(StartGame());
-    EXPECT_EQ(local(), LocalData{});
+    // The defaults, with the reward claims taken from the preferences that survived.
+    LocalData read = local();
+    EXPECT_EQ(read.Claims.count(ledger::kLedger), 1u);
+    read.Claims.clear();
+    EXPECT_EQ(read, LocalData{});
     EXPECT_EQ(*Config::Instance().RemoteData, RemoteData{});
     EXPECT_TRUE(engine::FileExists(dataDir->File("vyk_local_data_5.dat.corrupt")));
     EXPECT_TRUE(engine::FileExists(dataDir->File("vyk_fire_remote_data_3.dat.corrupt")));
@@ -369,7 +374,8 @@ std::set<std::string> KeysOnDisk(const std::string& path) {
 
 // A first start writes its preferences in several frames (adverts, first launch, start
 // times); they reach the file together, in the frame the chain's last writing stage
-// ends, when the starting coins are already on disk.
+// ends, when the starting coins are already on disk. Only the consent answers go
+// first, when they are given.
 TEST_F(StartupTest, TheStartUpsPreferencesReachTheFileTogetherAfterTheStartingCoins) {
     const std::string path = dataDir->File(engine::PrefStore::kFileName);
     BuildScene();
@@ -388,6 +394,11 @@ TEST_F(StartupTest, TheStartUpsPreferencesReachTheFileTogetherAfterTheStartingCo
     ASSERT_TRUE(WelcomeShown());
     ASSERT_TRUE(arrivedIn.count("qbo_first_install4"));
     ASSERT_GE(arrivedIn.size(), 3u);
-    for (const auto& [key, frame] : arrivedIn) EXPECT_EQ(frame, arrivedIn["qbo_first_install4"]) << key;
+    for (const auto& [key, frame] : arrivedIn) {
+        const bool answer = key == "qbo_privacy_terms_granted4" || key == "qbo_ad_terms_granted4" ||
+                            key == "qbo_consent_shown4";
+        if (answer) EXPECT_LE(frame, arrivedIn["qbo_first_install4"]) << key;
+        else EXPECT_EQ(frame, arrivedIn["qbo_first_install4"]) << key;
+    }
     EXPECT_EQ(KeysOnDisk(path).size(), engine::PrefStore::Main().Entries().size());
 }

@@ -104,9 +104,13 @@ bool StorageManager::OnDisk(const std::string& fileName) const {
 void StorageManager::DropPaidMarksOnDisk() {
     auto& local = Config::Instance().LocalData;
     if (!local || local->PaidAhead.empty()) return;
+    const auto& progress = Config::Instance().GameData;
     bool dropped = false;
     for (auto it = local->PaidAhead.begin(); it != local->PaidAhead.end();) {
-        if (OnDisk(GameData(it->first).FileName())) {
+        // Only the pack in play is known to have saved its solve; another pack's mark
+        // waits for its next load, which recovers the solve if its save was lost.
+        const bool reached = progress && progress->LevelType == it->first && progress->GameIndex >= it->second;
+        if (reached && OnDisk(GameData(it->first).FileName())) {
             TakeBackFailures();
             if (OnDisk(GameData(it->first).FileName())) {
                 it = local->PaidAhead.erase(it);

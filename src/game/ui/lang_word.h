@@ -276,6 +276,7 @@
     X(save_reason_disk_full) \
     X(save_reason_read_only) \
     X(save_reason_unwritable) \
+    X(save_reason_unreadable) \
     X(consent_form_partner) \
     X(consent_form_title) \
     X(consent_form_text) \

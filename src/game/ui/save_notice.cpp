@@ -25,7 +25,10 @@ void SaveNotice::Awake() {
     StorageManager::OnSaveFailed.Add(this, [this](const std::string& reason) { Show(reason); });
     // Preferences that take no writes are told the same way: what they hold (settings,
     // and the mirrors of reward claims) stays in memory, and no reward hangs on them.
-    engine::PrefStore::OnWriteFailed.Add(this, [this](const std::string& reason) { Show(reason); });
+    // A notice already up keeps its first reason.
+    engine::PrefStore::OnWriteFailed.Add(this, [this](const std::string& reason) {
+        if (!IsShowing()) Show(reason);
+    });
 }
 
 void SaveNotice::OnDestroy() {
