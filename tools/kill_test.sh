@@ -6,7 +6,8 @@
 #   - the pack position never goes backwards;
 #   - coins never fall, and rise only with a solve or with a purchase that was bought,
 #     and a bought pack pays once (its coins and its paid mark are one write; the store
-#     delivers an unfinished purchase again at the next start).
+#     delivers an unfinished purchase again at the next start); a level-up left unpaid by
+#     a kill pays its bonus once, when the next start opens the puzzle screen.
 # Every tenth round begins on a fresh data folder, so first starts are killed too.
 # Prints one line: kills, starts and the losses found; exits 1 when there is one.
 #
@@ -66,6 +67,7 @@ pack_coins=2000  # what the bought pack pays
 kills=0 starts=0 rounds=0 losses=0 purchases=0
 retried=""
 coins=-1 index=-1
+levels_paid=""
 report=""
 loss() {
   losses=$((losses + 1))
@@ -119,7 +121,15 @@ check() {
         loss "a purchase of $pack_coins coins changed the balance from $coins to $now_coins"
       fi
     elif [ "$now_coins" -gt "$coins" ] && [ "$now_index" -eq "$index" ]; then
-      loss "coins rose from $coins to $now_coins without a solve or a purchase"
+      # A level-up reached by the last solve before the kill is offered (and its bonus
+      # of 5 to 20 paid) when the puzzle screen opens: once per level.
+      local rise=$((now_coins - coins))
+      if [ $((index % 10)) = 0 ] && [ "$index" -gt 0 ] && [ "$rise" -ge 5 ] && [ "$rise" -le 20 ] &&
+        [[ " $levels_paid " != *" $index "* ]]; then
+        levels_paid+=" $index"
+      else
+        loss "coins rose from $coins to $now_coins without a solve or a purchase"
+      fi
     fi
   fi
   coins=$now_coins
@@ -130,7 +140,7 @@ while [ "$kills" -lt "$kills_wanted" ]; do
   if [ $((rounds % 10)) = 0 ]; then
     rm -rf "$data"
     mkdir -p "$data"
-    coins=-1 index=-1
+    coins=-1 index=-1 levels_paid=""
   fi
   rounds=$((rounds + 1))
   # Most rounds play; every fourth one buys coins (once the consent is settled).
