@@ -4,6 +4,7 @@
 
 #include "fuzz_support.h"
 #include "game/services/app_services_manager.h"
+#include "game/services/remote_limits.h"
 #include "sdk/app_services/desktop_app_services.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -25,7 +26,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         } catch (const std::invalid_argument&) {
         }
         try {
-            game::AppServicesManager::ParseRollList(value, "fuzzed");
+            game::RemoteData record;
+            const int32_t number = game::AppServicesManager::Low32(game::AppServicesManager::ParseLong(value, "fuzzed"));
+            record.ExposeALetterCost = record.KeyInterval = record.IdleCoinCap = number;
+            record.RollForCoinsAmount = game::AppServicesManager::ParseRollList(value, "fuzzed");
+            // Whatever was read, what the game plays with is in range: no price pays out,
+            // no roll takes coins, no interval is zero.
+            game::KeepRemoteValuesInRange(record, "the fuzzer");
+            if (record.ExposeALetterCost < 0 || record.KeyInterval < 1 || record.IdleCoinCap < 0) __builtin_trap();
+            for (int32_t amount : record.RollForCoinsAmount)
+                if (amount < 0) __builtin_trap();
         } catch (const std::invalid_argument&) {
         }
     }
