@@ -41,6 +41,7 @@ The package runs it from systemd as its own system user with its database in
 set(CPACK_DEBIAN_CLOUD_PACKAGE_CONTROL_EXTRA
   ${pkg_src}/debian/quibbo-cloud/postinst
   ${pkg_src}/debian/quibbo-cloud/prerm
-  ${pkg_src}/debian/quibbo-cloud/postrm)
+  ${pkg_src}/debian/quibbo-cloud/postrm
+  ${quibbo_cloud_conffiles})
 
 include(CPack)

@@ -37,6 +37,15 @@ install(FILES ${pkg_out}/${QUIBBO_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTA
 # --- the cloud save service -----------------------------------------------------
 install(TARGETS quibbo-cloud RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT cloud)
 install(FILES ${pkg_src}/quibbo-cloud.service DESTINATION ${QUIBBO_SYSTEMD_UNIT_DIR} COMPONENT cloud)
+# The unit's options file. Debian keeps it in /etc (scripts/package.sh sets that), where
+# it is a conffile: an upgrade keeps the administrator's changes.
+set(QUIBBO_SYSCONFDIR ${CMAKE_INSTALL_SYSCONFDIR} CACHE STRING "Where configuration files go (relative: below the prefix)")
+install(FILES ${pkg_src}/quibbo-cloud.default DESTINATION ${QUIBBO_SYSCONFDIR}/default RENAME quibbo-cloud COMPONENT cloud)
+set(quibbo_cloud_conffiles "")
+if(IS_ABSOLUTE "${QUIBBO_SYSCONFDIR}")
+  file(WRITE ${pkg_out}/conffiles "${QUIBBO_SYSCONFDIR}/default/quibbo-cloud\n")
+  set(quibbo_cloud_conffiles ${pkg_out}/conffiles)
+endif()
 
 # --- documents: manual pages, changelog and copyright, compressed as Debian wants --
 find_program(GZIP_EXECUTABLE gzip REQUIRED)

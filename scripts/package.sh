@@ -26,7 +26,7 @@ export LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
 # too.
 cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
   -DQUIBBO_BUILD_TESTS=OFF -DQUIBBO_BUILD_BENCH=OFF -DQUIBBO_BUILD_TOOLS=OFF \
-  -DQUIBBO_GAME_BINDIR=games -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=ON \
+  -DQUIBBO_GAME_BINDIR=games -DQUIBBO_SYSCONFDIR=/etc -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=ON \
   -DCMAKE_C_FLAGS="$CFLAGS -ffunction-sections -fdata-sections" \
   -DCMAKE_CXX_FLAGS="$CXXFLAGS -ffunction-sections -fdata-sections" \
   -DCMAKE_EXE_LINKER_FLAGS="$LDFLAGS -Wl,--gc-sections" >/dev/null

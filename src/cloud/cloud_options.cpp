@@ -40,10 +40,13 @@ const char* CloudUsage() {
            "  --connections N         storage connections (default: as many as threads)\n"
            "  --max-connections N     open connections at most (default 20000; kept within the open-file limit)\n"
            "  --help                  this text\n"
+           "  --version               the program's version\n"
            "\n"
            "backup copies a live SQLite database with SQLite's online backup into --to, which\n"
            "must not be the database or one of its files.\n"
-           "SIGTERM or SIGINT stops the service: requests under way get two seconds to finish.\n";
+           "SIGTERM or SIGINT stops the service: requests under way get two seconds to finish.\n"
+           "Exit status: 0 stopped cleanly (or help, version, a backup written), 1 cannot start or\n"
+           "the backup failed, 2 a bad command line.\n";
 }
 
 CloudOptions ParseCloudOptions(const std::vector<std::string>& args) {
@@ -85,6 +88,10 @@ CloudOptions ParseCloudOptions(const std::vector<std::string>& args) {
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
             o.command = CloudOptions::Command::HELP;
+            return o;
+        }
+        if (arg == "--version") {
+            o.command = CloudOptions::Command::VERSION;
             return o;
         }
         if (arg == "--trust-forwarded-for") {

@@ -6,7 +6,7 @@
 namespace cloud {
 
 struct CloudOptions {
-    enum class Command { SERVE, BACKUP, HELP };
+    enum class Command { SERVE, BACKUP, HELP, VERSION };
     Command command = Command::SERVE;
     std::string db;
     std::string backupTarget;

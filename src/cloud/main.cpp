@@ -52,6 +52,10 @@ int main(int argc, char** argv) {
         std::cout << CloudUsage();
         return 0;
     }
+    if (options.command == CloudOptions::Command::VERSION) {
+        std::cout << "quibbo-cloud " << QUIBBO_VERSION << "\n";
+        return 0;
+    }
     if (!options.error.empty()) {
         std::cerr << "quibbo-cloud: " << options.error << " (see --help)\n";
         return 2;

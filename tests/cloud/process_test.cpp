@@ -110,6 +110,7 @@ TEST(CloudProcess, CommandLineAndCredentialSources) {
     };
     const Case cases[] = {
         {"help", {"--help"}, {}, 0, "--db"},
+        {"version", {"--version"}, {}, 0, "quibbo-cloud " QUIBBO_VERSION},
         {"no database", {"--port", "0"}, {}, 2, "--db is required"},
         {"an unknown option", {"--db", dir / "a.db", "--verbose"}, {}, 2, "unknown option --verbose"},
         {"a bad port", {"--db", dir / "a.db", "--port", "70000"}, {}, 2, "bad value for --port"},
