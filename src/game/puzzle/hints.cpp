@@ -1,5 +1,7 @@
 #include "game/puzzle/hints.h"
 
+#include <algorithm>
+
 #include "game/services/advert_manager.h"
 #include "game/state/config.h"
 
@@ -18,10 +20,12 @@ int HintPrice(int hint) {
     const RemoteData defaults;
     const auto& loaded = Config::Instance().RemoteData;
     const RemoteData& remote = loaded ? *loaded : defaults;
+    // The record is checked where it comes in (remote_limits.h); a price below zero
+    // would still pay coins out, so none is ever asked.
     switch (hint) {
-        case EXPOSE_A_LETTER: return remote.ExposeALetterCost;
-        case REMOVE_LETTERS: return remote.RemoveLettersCost;
-        default: return remote.QuickSolveCost;
+        case EXPOSE_A_LETTER: return std::max(0, remote.ExposeALetterCost);
+        case REMOVE_LETTERS: return std::max(0, remote.RemoveLettersCost);
+        default: return std::max(0, remote.QuickSolveCost);
     }
 }
 
