@@ -147,7 +147,24 @@ TEST_F(AdvertManagerTest, AShownInterstitialCallsBackOnItsCloseOnceAndTheNextOne
     EXPECT_EQ(ads.calls, (Calls{"ShowInterstitial PUZZLE_COMPLETE", "LoadInterstitial", "LoadInterstitial"}));
 }
 
+TEST_F(AdvertManagerTest, ByDefaultEveryRequestShowsAnInterstitialFromTheFirstSolveOn) {
+    Start();
+    for (int solve = 1; solve <= 4; ++solve) {
+        SCOPED_TRACE(solve);
+        ads.calls.clear();
+        ads.interstitialReady = true;
+        manager->CountSolve();
+        Frames(1, 1);
+        manager->ShowInterstitialAd(solve % 2 ? AdPlacement::PUZZLE_COMPLETE : AdPlacement::PUZZLE_EXIT, nullptr);
+        EXPECT_EQ(ads.calls, Calls{std::string("ShowInterstitial ") +
+                                   (solve % 2 ? AdPlacement::PUZZLE_COMPLETE : AdPlacement::PUZZLE_EXIT)});
+        ads.CloseInterstitial();
+    }
+}
+
 TEST_F(AdvertManagerTest, InterstitialPacingHoldsBackTheFirstDayAndKeeps90SecondsBetweenTwo) {
+    engine::Settings::Main().Set("ads_first_day_solves", "3");
+    engine::Settings::Main().Set("ads_interstitial_gap_seconds", "90");
     Start();
     ads.interstitialReady = true;
     auto shows = [&] {
@@ -179,6 +196,7 @@ TEST_F(AdvertManagerTest, InterstitialPacingHoldsBackTheFirstDayAndKeeps90Second
 }
 
 TEST_F(AdvertManagerTest, TheFirstDayCountSurvivesARestartAndEndsAfter24Hours) {
+    engine::Settings::Main().Set("ads_first_day_solves", "3");
     Start();
     ads.interstitialReady = true;
     manager->CountSolve();

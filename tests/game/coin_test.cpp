@@ -332,6 +332,10 @@ TEST_F(CoinTest, BarButtonsDependOnTheStoreAndTheOverlay) {
         top->SetInteractive(true);
         if (!c.welcomeBack) game->ShowWelcomeScene(false);
         Seconds(0.4f);
+        // The way back to the welcome screen brings an interstitial: closed, as a player does.
+        if (engine::Node* close = scene->Find("HouseAds/Interstitial/Card/CloseButton"); close && close->ActiveInHierarchy())
+            TapNode(close);
+        Seconds(0.4f);
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include "engine/io/pref_store.h"
 #include "engine/platform/settings.h"
+#include "engine/platform/system.h"
+#include "engine/io/data_dir.h"
 #include "game/boot/welcome_scene.h"
 #include "game/puzzle/game_scene.h"
 #include "game/state/config.h"
@@ -206,4 +208,65 @@ TEST_F(LegacyFirstLaunchTest, ImportedLanguageTakesEffectAtTheNextStart) {
     ASSERT_TRUE(StartGame());
     EXPECT_EQ(LocalizationManager::Instance->LoadedLanguage(), LangType::FR);
     EXPECT_EQ(Config::Instance().LocalData->CoinCount, 350);
+}
+
+TEST_F(LegacyFirstLaunchTest, AFirstStartSpeaksEnglishUnlessTheEarlierAppOrTheSettingSaysOtherwise) {
+    struct Case {
+        const char* earlier;  // the earlier app's language, or none
+        bool fromSystem;      // the setting "language_from_system"
+        LangType expected;
+    };
+    const Case cases[] = {
+        {nullptr, false, LangType::EN},  // a German desktop, as the setting is by default
+        {nullptr, true, LangType::DE},
+        {"it", false, LangType::IT},
+        {"it", true, LangType::IT},  // what the earlier app kept wins over the system
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.earlier ? c.earlier : "no earlier app") + (c.fromSystem ? ", from the system" : ""));
+        StopGame();
+        dataDir = std::make_unique<game_test::TempDataDir>();
+        engine::SetDataDir(dataDir->Path());
+        engine::System::SetPreferredLanguages({"de", "en"});
+        if (c.earlier) {
+            const std::string path = dataDir->File("earlier_prefs.xml");
+            std::ofstream(path) << Document("<string name=\"language\" value=\"" + std::string(c.earlier) + "\" />");
+            engine::Settings::Main().Set("legacy_prefs_file", path);
+        } else {
+            engine::Settings::Main().Set("legacy_prefs_file", "");
+        }
+        engine::Settings::Main().Set("language_from_system", c.fromSystem ? "true" : "false");
+        ASSERT_TRUE(StartGame());
+        EXPECT_EQ(Config::Instance().LocalData->Language, c.expected);
+        // A later start keeps the player's language whatever the system speaks.
+        StopGame();
+        engine::System::SetPreferredLanguages({"es"});
+        engine::Settings::Main().Set("language_from_system", "true");
+        ASSERT_TRUE(StartGame());
+        EXPECT_EQ(LocalizationManager::Instance->LoadedLanguage(), c.expected);
+    }
+    engine::System::Reset();
+}
+
+TEST(LegacyFilePath, AndroidLooksInTheGamesOwnFolderAndOtherPlatformsWhereConfigured) {
+    struct Case {
+        const char* platform;
+        const char* setting;  // "key=value", or none
+        const char* path;
+    };
+    const Case cases[] = {
+        {"Android", nullptr, "/data/data/com.vyk.quibbo/shared_prefs/Cocos2dxPrefsFile.xml"},
+        {"Android", "android_package=org.example.other", "/data/data/org.example.other/shared_prefs/Cocos2dxPrefsFile.xml"},
+        {"Linux", nullptr, ""},
+        {"Linux", "legacy_prefs_file=earlier.xml", "earlier.xml"},
+    };
+    for (const Case& c : cases) {
+        engine::Settings::Main().Clear();
+        if (c.setting) {
+            const std::string s = c.setting;
+            engine::Settings::Main().Set(s.substr(0, s.find('=')), s.substr(s.find('=') + 1));
+        }
+        EXPECT_EQ(Config::LegacyFilePath(c.platform), c.path) << c.platform << " " << (c.setting ? c.setting : "");
+    }
+    engine::Settings::Main().Clear();
 }

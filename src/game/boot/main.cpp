@@ -163,8 +163,10 @@ void Main::Awake() {
     KeepRemoteValuesInRange(*Config::Instance().RemoteData, "the stored remote record");
     // The preference entries of the reward claims follow the player's record.
     ledger::Reconcile();
-    // A first start speaks the system's language when the game has it.
-    if (!_recordsFound) Config::Instance().LocalData->Language = LocalizationManager::SystemLanguage();
+    // A first start speaks English (or what the earlier app's data says, later in the
+    // start-up); a deployment may have it take the system's language instead.
+    if (!_recordsFound && engine::Settings::Main().GetBool("language_from_system", false))
+        Config::Instance().LocalData->Language = LocalizationManager::SystemLanguage();
     // The screens shown before the start-up chain speak the player's language too.
     if (LocalizationManager* texts = LocalizationManager::Instance) {
         texts->Load();

@@ -1,13 +1,15 @@
 #pragma once
-// How often interstitials may interrupt play. Too many ads is what drives players away
-// most, so on top of the placements' own conditions:
-//   - during the player's first day (the 24 hours from the first start) no interstitial
-//     shows before the player's third solve of that day;
-//   - two interstitials are never shown less than 90 seconds apart.
-// Both numbers are deployment settings: "ads_first_day_solves" (3) and
-// "ads_interstitial_gap_seconds" (90). The first day runs on the local clock; its start
-// and its solve count are kept in the preference store, so a restart does not open the
-// gate early. The gap runs on the game's clock of this run.
+// How often interstitials may interrupt play, on top of the placements' own conditions.
+// By default nothing is held back: an interstitial follows every solve from the third
+// solved puzzle of a pack and every return to the welcome screen. A deployment can pace
+// them with two settings:
+//   - "ads_first_day_solves" (0): during the player's first day (the 24 hours from the
+//     first start) no interstitial shows before that many solves of that day;
+//   - "ads_interstitial_gap_seconds" (0): two interstitials are never shown less than
+//     that many seconds apart.
+// The first day runs on the local clock; its start and its solve count are kept in the
+// preference store, so a restart does not open the gate early. The gap runs on the
+// game's clock of this run.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,8 +19,8 @@ namespace game {
 class InterstitialPacing {
 public:
     struct Rules {
-        int firstDaySolves = 3;
-        int gapSeconds = 90;
+        int firstDaySolves = 0;
+        int gapSeconds = 0;
     };
     static Rules RulesFromSettings();
     static inline const std::string kFirstDayKey = "qbo_ads_first_day4";

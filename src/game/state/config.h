@@ -36,6 +36,10 @@ public:
     // Android variants: the earlier app's XML preference file (on the desktop the
     // configuration value "legacy_prefs_file" names it; none by default).
     void RetriveForAndroid();
+    // Where the earlier app's file lies on a platform of this name: on Android in the
+    // preference folder of the application identifier (the setting "android_package",
+    // the game's own identifier by default), elsewhere where "legacy_prefs_file" says.
+    static std::string LegacyFilePath(const std::string& platform);
     void RetrieveCoinForAndroid();
     // iOS variants: the same values under their own names in the preference store.
     void RetriveForIOS();

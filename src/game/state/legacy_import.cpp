@@ -18,6 +18,7 @@
 #include "engine/platform/settings.h"
 #include "engine/platform/system.h"
 #include "game/rewards/coin_balance.h"
+#include "game/services/native_bridge.h"
 #include "game/state/config.h"
 #include "game/state/legacy_prefs.h"
 #include "game/state/storage_manager.h"
@@ -124,18 +125,9 @@ void Apply(const Plan& plan) {
     for (const auto& change : plan) change();
 }
 
-// Where the earlier app's file lies: on the phone, in the app's own preference
-// folder; elsewhere wherever the configuration says (nowhere by default).
-std::string LegacyFilePath() {
-    if (engine::System::PlatformName() == "Android")
-        return "/data/data/" + engine::Settings::Main().GetString("android_package", "com.quibbo.game") +
-               "/shared_prefs/Cocos2dxPrefsFile.xml";
-    return engine::Settings::Main().GetString("legacy_prefs_file");
-}
-
 // The earlier file's entries; nothing (logged) when there is no usable file.
 std::optional<std::vector<LegacyEntry>> LegacyFileEntries() {
-    LegacyPrefs prefs = LegacyPrefsReader::ReadFile(LegacyFilePath());
+    LegacyPrefs prefs = LegacyPrefsReader::ReadFile(Config::LegacyFilePath(engine::System::PlatformName()));
     if (!prefs.found) {
         engine::Log::Message(kNoFile);
         return std::nullopt;
@@ -179,6 +171,13 @@ void Config::RetrieveCoinForAndroid() {
                 plan.push_back([earlier] { MergeCoins(earlier); });
             }
     });
+}
+
+std::string Config::LegacyFilePath(const std::string& platform) {
+    if (platform == "Android")
+        return "/data/data/" + engine::Settings::Main().GetString("android_package", NativeBridge::kPackageId) +
+               "/shared_prefs/Cocos2dxPrefsFile.xml";
+    return engine::Settings::Main().GetString("legacy_prefs_file");
 }
 
 void Config::RetriveForAndroid() {
