@@ -1,10 +1,13 @@
 // Every screen and panel of the game, in every language, checked the way a player would
-// see it: no text cut off or outside its box, no two controls on top of each other, no
-// control too small for a finger, no text too faint against what lies beneath it.
+// see it: no text cut off or outside its box, no text under another text or control, no
+// two controls on top of each other, no control too small for a finger, no text too
+// faint against what lies beneath it, no backdrop that leaves part of the window open.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,6 +26,7 @@
 #include "game/puzzle/letter_tile.h"
 #include "game/puzzle/play_panel.h"
 #include "game/puzzle/tray_panel.h"
+#include "game/rewards/roll_coin_panel.h"
 #include "game/services/native_layer.h"
 #include "game/ui/save_notice.h"
 #include "game_fixture.h"
@@ -92,16 +96,18 @@ bool Intersect(engine::Rect a, engine::Rect b) {
 // What one look at a panel finds wrong, one line each.
 class PanelCheck {
 public:
-    PanelCheck(engine::Color screen, bool underBanner, float screenHeight, engine::Rect safe)
-        : _screen(screen), _underBanner(underBanner), _screenHeight(screenHeight), _safe(safe) {}
+    PanelCheck(engine::Color screen, bool underBanner, float screenHeight, engine::Rect safe, engine::Rect window)
+        : _screen(screen), _underBanner(underBanner), _screenHeight(screenHeight), _safe(safe), _window(window) {}
 
     // Walks in drawing order: a node's own graphics, then its children.
     void Walk(engine::Node* node, bool enabled = true) {
         if (!node->ActiveInHierarchy()) return;
         for (const auto& component : node->Components()) {
-            if (auto* image = dynamic_cast<engine::Image*>(component.get()))
+            if (auto* image = dynamic_cast<engine::Image*>(component.get())) {
                 if (image->IsActiveAndEnabled() && image->sprite().empty() && !image->HasTexture())
                     _flats.push_back({node->WorldRect(), image->DrawColor(1)});
+                if (image->IsActiveAndEnabled()) CheckCover(*image);
+            }
             if (auto* text = dynamic_cast<engine::Text*>(component.get()))
                 if (text->IsActiveAndEnabled() && !text->text().empty()) CheckText(*text, enabled);
             if (auto* button = dynamic_cast<engine::Button*>(component.get())) {
@@ -121,6 +127,45 @@ private:
         engine::Color colour;
     };
 
+    // A picture or backdrop as big as the whole column of the reference screen stands
+    // for the screen: it reaches every edge of the window, whatever its shape.
+    void CheckCover(const engine::Image& image) {
+        const engine::Node* node = image.GetNode();
+        const engine::Rect r = node->WorldRect();
+        if (r.width < 799.5f || r.height < 1100 || image.DrawColor(1).a < 0.01f) return;
+        if (r.x > _window.x + 0.5f || r.y > _window.y + 0.5f || r.x + r.width < _window.x + _window.width - 0.5f ||
+            r.y + r.height < _window.y + _window.height - 0.5f)
+            _faults << PathOf(node) << " covers " << r.width << " x " << r.height << " of a window of " << _window.width
+                    << " x " << _window.height << "\n";
+    }
+
+    // Where the label's letters really are, in world units.
+    static engine::Rect Ink(engine::Text& text) {
+        const engine::Node* node = text.GetNode();
+        const engine::Rect local = node->LocalRect(), world = node->WorldRect();
+        const float sx = local.width > 0 ? world.width / local.width : 1, sy = local.height > 0 ? world.height / local.height : 1;
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (const engine::LaidOutRun& run : text.Layout().runs) {
+            x0 = std::min(x0, run.rect.x);
+            y0 = std::min(y0, run.rect.y);
+            x1 = std::max(x1, run.rect.x + run.rect.width);
+            y1 = std::max(y1, run.rect.y + run.rect.height);
+        }
+        if (x1 < x0) return {};
+        return {world.x + (x0 - local.x) * sx, world.y + (y0 - local.y) * sy, (x1 - x0) * sx, (y1 - y0) * sy};
+    }
+
+    // Letters under another label's letters or another control are hidden or hard to read.
+    void CheckInk(const engine::Node* node, engine::Rect ink, const std::string& text) {
+        for (const auto& [other, otherRect] : _targets)
+            if (!IsAncestor(other, node) && Intersect(ink, otherRect))
+                _faults << PathOf(node) << ": \"" << text << "\" lies under " << PathOf(other) << "\n";
+        for (const auto& [other, otherInk] : _inks)
+            if (other != node && Intersect(ink, otherInk))
+                _faults << PathOf(node) << ": \"" << text << "\" touches the text of " << PathOf(other) << "\n";
+        _inks.emplace_back(node, ink);
+    }
+
     void CheckText(engine::Text& text, bool enabled) {
         const engine::Node* node = text.GetNode();
         const engine::TextLayout& layout = text.Layout();
@@ -128,6 +173,7 @@ private:
         if (layout.size.x > box.x + 1 || layout.size.y > box.y + 1)
             _faults << PathOf(node) << ": \"" << text.text() << "\" needs " << layout.size.x << " x " << layout.size.y
                     << ", its box is " << box.x << " x " << box.y << "\n";
+        CheckInk(node, Ink(text), text.text());
         if (!enabled) return;  // a disabled control is meant to look faint
         engine::Color colour = text.DrawColor(1);
         if (colour.a < 0.99f) return;  // fading in or out
@@ -161,6 +207,9 @@ private:
         for (const auto& [other, otherRect] : _targets)
             if (!IsAncestor(other, node) && Intersect(rect, otherRect))
                 _faults << PathOf(node) << " overlaps " << PathOf(other) << "\n";
+        for (const auto& [label, ink] : _inks)
+            if (!IsAncestor(node, label) && Intersect(rect, ink))
+                _faults << PathOf(node) << " lies over the text of " << PathOf(label) << "\n";
         _targets.emplace_back(node, rect);
     }
 
@@ -168,12 +217,15 @@ private:
     bool _underBanner;
     float _screenHeight;
     engine::Rect _safe;
+    engine::Rect _window;
     std::vector<Flat> _flats;
     std::vector<std::pair<const engine::Node*, engine::Rect>> _targets;
+    std::vector<std::pair<const engine::Node*, engine::Rect>> _inks;
     std::ostringstream _faults;
 };
 
-// Phone screens of 9 : 16 and 9 : 19.5, tablets of 3 : 4 and 10 : 16, in pixels.
+// Phone screens of 9 : 16 and 9 : 19.5, tablets of 3 : 4 and 10 : 16, a desktop window of
+// 16 : 9, in pixels.
 struct Shape {
     int width, height;
     float topInset = 0, bottomInset = 0;  // a notch and a home bar, in pixels
@@ -224,6 +276,7 @@ TEST_P(ScreenWalkTest, EveryPanelInEveryLanguageIsReadableAndTouchable) {
     const float unitsPerPixel = screenHeight / static_cast<float>(GetParam().height);
     const engine::Rect safe{0, GetParam().bottomInset * unitsPerPixel, root->WorldRect().width,
                             screenHeight - (GetParam().topInset + GetParam().bottomInset) * unitsPerPixel};
+    const engine::Rect window = root->WorldRect();
     std::vector<engine::Node*> screens;
     for (size_t i = 0; i < root->ChildCount(); ++i) screens.push_back(root->Child(i));
 
@@ -279,7 +332,8 @@ TEST_P(ScreenWalkTest, EveryPanelInEveryLanguageIsReadableAndTouchable) {
             engine::Color beneath = engine::Color::White();
             if (auto* backdrop = screen->GetComponent<engine::Image>()) beneath = Over(beneath, backdrop->DrawColor(1));
             // The banner shows over the puzzle screen and the dialogs above it.
-            PanelCheck check(beneath, screen->Name() == "GameScene" || screen->Name() == "Dialogs", screenHeight, safe);
+            PanelCheck check(beneath, screen->Name() == "GameScene" || screen->Name() == "Dialogs", screenHeight, safe,
+                             window);
             check.Walk(panel);
             EXPECT_EQ(check.Faults(), "");
         }
@@ -290,6 +344,28 @@ TEST_P(ScreenWalkTest, EveryPanelInEveryLanguageIsReadableAndTouchable) {
         for (auto& [n, active] : chain) n->SetActive(active);
         for (auto& [n, at] : slid) n->SetAnchoredPosition(at);
         for (auto& [s, active] : was) s->SetActive(active);
+    }
+
+    // The level-up roll's two faces: the bonus roll over four gifts and the jackpot offer.
+    RollCoinPanel* roll = scene->Find("GameScene/RollCoinPanel")->GetComponent<RollCoinPanel>();
+    ASSERT_TRUE(roll);
+    const std::pair<const char*, std::function<void()>> rolls[] = {
+        {"the bonus roll", [roll] { roll->ShowAsBonus(false, std::nullopt, 0); }},
+        {"the jackpot offer", [roll] { roll->ShowAsJackpot(); }},
+    };
+    for (const auto& [state, show] : rolls) {
+        SCOPED_TRACE(state);
+        show();
+        Frames(1);
+        for (LangType lang : kLanguages) {
+            SCOPED_TRACE(LangTypeName(lang));
+            SwitchLanguage(lang);
+            PanelCheck check(kit::kNight, true, screenHeight, safe, window);
+            check.Walk(roll->GetNode());
+            EXPECT_EQ(check.Faults(), "");
+        }
+        roll->Hide();
+        Frames(1);
     }
 
     // The solved view, reached as a player does: the answer's tiles tapped in order.
@@ -306,7 +382,7 @@ TEST_P(ScreenWalkTest, EveryPanelInEveryLanguageIsReadableAndTouchable) {
     for (LangType lang : kLanguages) {
         SCOPED_TRACE(LangTypeName(lang));
         SwitchLanguage(lang);
-        PanelCheck check(engine::Color::White(), true, screenHeight, safe);
+        PanelCheck check(engine::Color::White(), true, screenHeight, safe, window);
         check.Walk(play->GetNode());
         EXPECT_EQ(check.Faults(), "") << "the solved view";
     }
@@ -324,7 +400,7 @@ TEST_P(ScreenWalkTest, EveryPanelInEveryLanguageIsReadableAndTouchable) {
             NativeLayer::Instance->ShowAlert(Localized(title), Localized(message));
             engine::Node* alert = layer->FindChild(NativeLayer::kAlertName);
             ASSERT_TRUE(alert);
-            PanelCheck check(engine::Color::White(), false, screenHeight, safe);
+            PanelCheck check(engine::Color::White(), false, screenHeight, safe, window);
             check.Walk(alert);
             EXPECT_EQ(check.Faults(), "") << title;
             alert->Destroy();
@@ -336,14 +412,15 @@ TEST_P(ScreenWalkTest, EveryPanelInEveryLanguageIsReadableAndTouchable) {
                                        40, 340);
     engine::Node* page = layer->FindChild(NativeLayer::kWebViewName);
     ASSERT_TRUE(page);
-    PanelCheck pageCheck(engine::Color::White(), false, screenHeight, safe);
+    PanelCheck pageCheck(engine::Color::White(), false, screenHeight, safe, window);
     pageCheck.Walk(page);
     EXPECT_EQ(pageCheck.Faults(), "");
     StopGame();
     engine::Canvas::SetCurrent(nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, ScreenWalkTest, ::testing::Values(Shape{720, 1280}, Shape{960, 1280}, Shape{720, 1560, 90, 60}, Shape{800, 1280}),
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreenWalkTest, ::testing::Values(Shape{720, 1280}, Shape{960, 1280}, Shape{720, 1560, 90, 60}, Shape{800, 1280},
+                                           Shape{1920, 1080}),
                          [](const ::testing::TestParamInfo<Shape>& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });

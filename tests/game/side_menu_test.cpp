@@ -18,6 +18,8 @@
 #include "game/state/record_codec.h"
 #include "game/state/storage_manager.h"
 #include "game/ui/dialog_manager.h"
+#include "engine/ui/input.h"
+#include "game/services/signout_dialog.h"
 #include "game/ui/language_dialog.h"
 #include "game/ui/slide_panel.h"
 #include "game/ui/support_dialog.h"
@@ -129,6 +131,36 @@ TEST_F(SideMenuTest, ChoosingALanguageSavesItMovesToItsPackAndRefreshesEveryLabe
         EXPECT_EQ(playLabel->GetComponent<engine::Text>()->text(), c.playLabel);
         EXPECT_FALSE(dialog->GetNode()->ActiveSelf());
         EXPECT_FALSE(menu().GetNode()->ActiveSelf());
+    }
+}
+
+TEST_F(SideMenuTest, EscapeClosesEachDialogOfTheMenu) {
+    DialogManager& dialogs = *DialogManager::Instance;
+    struct Case {
+        const char* name;
+        Dialog* dialog;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"language", dialogs.LanguageDialog, [this] { menu().OnLanguageClick(); }},
+        {"support", dialogs.SupportDialog, [this] { menu().OnSupportClick(); }},
+        {"channel", dialogs.YoutubeDialog, [&dialogs] { dialogs.YoutubeDialog->Show(); }},
+        {"account", dialogs.SignoutDialog, [&dialogs] { dialogs.SignoutDialog->Show(0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        menu().Show();
+        Frames(30);
+        c.open();
+        Frames(30);
+        ASSERT_TRUE(c.dialog->IsOpen());
+        engine::Input::KeyDown("Escape");
+        Frames(30);
+        EXPECT_FALSE(c.dialog->GetNode()->ActiveSelf());
+        // The language dialog lies over the open menu: the same Escape leaves the menu open.
+        if (c.dialog == dialogs.LanguageDialog) EXPECT_TRUE(menu().IsOpen());
+        menu().Hide();
+        Frames(30);
     }
 }
 

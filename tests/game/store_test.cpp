@@ -24,6 +24,7 @@
 #include "game/services/analytics_manager.h"
 #include "game/state/config.h"
 #include "game/ui/dialog_manager.h"
+#include "game/ui/localization_manager.h"
 #include "game_fixture.h"
 #include "sdk/purchasing/sandbox_store.h"
 
@@ -188,6 +189,13 @@ TEST_F(StoreTest, BothAdRemovalsStopAdsAtOnceAndForGoodWithTheStoreStayingOpen) 
         iap->ProcessPurchase(Delivered(product, std::string("ad-") + ProductOf(product).sku));
         EXPECT_EQ(Config::Instance().LocalData->StopAd, 1);
         EXPECT_TRUE(store->IsShowing());
+        // The open store shows the removal owned at once, in both of its lists.
+        for (const char* row : {"RegularPanel/NO_AD/BuyButton", "SalePanel/NO_AD_SALE/BuyButton"}) {
+            engine::Node* buy = store->GetNode()->Find(row);
+            ASSERT_TRUE(buy) << row;
+            EXPECT_FALSE(buy->GetComponent<engine::Button>()->interactable()) << row;
+            EXPECT_EQ(buy->FindChild("Label")->GetComponent<engine::Text>()->text(), Localized("owned")) << row;
+        }
         EXPECT_FALSE(claim->IsOpen());
         EXPECT_EQ(Events("in_app_purchase"), 0);
         EXPECT_FALSE(LogContains("achievement:"));

@@ -10,6 +10,9 @@
 #include "game/puzzle/tray_panel.h"
 #include "game/puzzle/holder_tile.h"
 #include "game/puzzle/tutorial_panel.h"
+#include "game/rewards/store_panel.h"
+#include "game/rewards/top_panel.h"
+#include "game/ui/slide_panel.h"
 #include "game/state/config.h"
 #include "game/services/analytics_manager.h"
 #include "game/boot/welcome_scene.h"
@@ -93,6 +96,26 @@ TEST_F(TutorialTest, FirstStartWalksThroughFourStepsAndEndsForGood) {
     OpenPuzzle();
     EXPECT_FALSE(GameScene::Instance->TutorialPanel->GetNode()->ActiveSelf());
     EXPECT_EQ(Count("tutorial_begin"), 0);
+}
+
+TEST_F(TutorialTest, TheTopBarTakesNoTapWhileATutorialStepShows) {
+    GameScene& game = *GameScene::Instance;
+    for (int step = 0; step < 4; ++step) {
+        SCOPED_TRACE(step);
+        tutorial->Show(step);
+        for (const char* button : {"BackButton", "CoinButton", "MenuButton"})
+            TapNode(game.TopPanel->GetNode()->FindChild(button));
+        Frames(30);
+        EXPECT_FALSE(game.StorePanel->IsShowing());
+        EXPECT_FALSE(game.SlidePanel->IsOpen());
+        EXPECT_TRUE(game.GetNode()->ActiveInHierarchy());
+        EXPECT_FLOAT_EQ(game.GetNode()->AnchoredPosition().x, 0);  // still on the puzzle
+    }
+    // Once it ends the bar is live again: the counter opens the store.
+    tutorial->End();
+    TapNode(game.TopPanel->GetNode()->FindChild("CoinButton"));
+    Frames(30);
+    EXPECT_TRUE(game.StorePanel->IsShowing());
 }
 
 TEST_F(TutorialTest, LeavingMidwayStartsAgainAtTheFirstStep) {

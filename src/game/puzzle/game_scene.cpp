@@ -130,8 +130,8 @@ void GameScene::LoadLevel() {
         LevelUpPanel->Show();
     }
     // A restored tray can solve the puzzle inside PlayPanel->Load: the bar stays locked
-    // for that solved view as for any other.
-    SetOverlay(TopPanel, _solved);
+    // for that solved view as for any other, and for the tutorial.
+    SetOverlay(TopPanel, _solved || (TutorialPanel && TutorialPanel->GetNode()->ActiveSelf()));
 }
 
 void GameScene::ScheduleMarkers(int g) {

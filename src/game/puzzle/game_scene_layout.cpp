@@ -69,6 +69,7 @@ void BuildGameSceneLayout(engine::Node* screen, GameScene& scene) {
     WireRewardScreens(*scene.PlayPanel, scene.ChestRoomPanel, hiddenChest, daily, idle, scene.RollCoinPanel);
     scene.HintDialog = BuildHintDialogLayout(screen);
     scene.TutorialPanel = BuildTutorialLayout(screen, scene.PlayPanel);
+    scene.TutorialPanel->TopPanel = scene.TopPanel;
     scene.SlidePanel = BuildSlidePanelLayout(screen);
     scene.FlyKey = BuildFlyKeyLayout(screen);
     scene.EarnCoinAnimPanel = BuildEarnCoinAnimLayout(screen, scene.TopPanel);

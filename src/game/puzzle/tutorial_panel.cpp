@@ -2,6 +2,7 @@
 
 #include "engine/ui/input.h"
 #include "game/puzzle/play_panel.h"
+#include "game/rewards/top_panel.h"
 #include "game/services/analytics_manager.h"
 #include "game/state/config.h"
 #include "game/ui/audio_manager.h"
@@ -52,12 +53,14 @@ void TutorialPanel::Show(int index) {
         _step = index;
     }
     GetNode()->SetActive(true);
+    if (TopPanel) TopPanel->SetInteractive(false);
 }
 
 void TutorialPanel::End() {
     PlayClick();
     if (PlayPanel) PlayPanel->HighlightDisable();
     GetNode()->SetActive(false);
+    if (TopPanel) TopPanel->SetInteractive(true);
     _step = -1;
     if (NativeData* prefs = Prefs()) prefs->SetKey(PrefKeys::TUTORIAL_SHOWN, true);
     AnalyticsManager::LogEvent("tutorial_complete");

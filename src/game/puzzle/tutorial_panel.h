@@ -6,7 +6,9 @@
 //
 // Every level load calls Show(0) until the player finishes the last step; from then on
 // Show does nothing. Tapping a card goes on to the next step (Return does the same),
-// and the last step or the skip button ends the tutorial for good.
+// and the last step or the skip button ends the tutorial for good. While it shows, the
+// top bar above the play screen is locked too, so the store or the menu cannot open
+// beneath the explanation.
 #include <string>
 
 #include "engine/scene/component.h"
@@ -14,10 +16,12 @@
 namespace game {
 
 class PlayPanel;
+class TopPanel;
 
 class TutorialPanel : public engine::Component {
 public:
     game::PlayPanel* PlayPanel = nullptr;
+    game::TopPanel* TopPanel = nullptr;
     engine::Node* Step1 = nullptr;  // the clue pictures
     engine::Node* Step2 = nullptr;  // the answer slots
     engine::Node* Step3 = nullptr;  // the letter tray

@@ -202,6 +202,7 @@ void IAPManager::ApplyAdRemoval() {
         engine::Log::Error("purchase: no record is loaded; ad removal lasts for this run only");
     }
     if (AdvertManager::Instance) AdvertManager::Instance->StopShowingAd();
+    if (GameScene::Instance && GameScene::Instance->StorePanel) GameScene::Instance->StorePanel->RefreshAdRemoval();
     if (_restoreRequest) {
         NativeBridge::Methods().ShowSimpleAlert(Localized("restore_ok_title"), Localized("restore_ok_text"));
         _restoreRequest = false;

@@ -173,9 +173,10 @@ RollCoinPanel* BuildRollCoinLayout(engine::Node* screen) {
     engine::Node* node = AddPanel(screen, "RollCoinPanel", kNight);
     auto* panel = node->AddComponent<RollCoinPanel>();
     // Like the panel's backdrop, the jackpot's reaches every edge of the screen.
-    panel->BgImage = AddImage(node, "BgImage", {0, 0}, kPanelSize + Vector2{1600, 1600}, kJackpotNight);
+    panel->BgImage = AddImage(node, "BgImage", {0, 0}, kPanelSize, kJackpotNight);
     panel->BgImage->gradientTop = kJackpotSky;
     panel->BgImage->GetNode()->Stretch();
+    panel->BgImage->GetNode()->SetSizeDelta(kit::kBeyondScreen);
     panel->OverlayImage = AddImage(node, "OverlayImage", {0, 40}, {780, 780}, kGlow, 390);
 
     panel->TitleBgImage = AddImage(node, "TitleBgImage", {0, 300}, {560, 110}, RollCoinPanel::kBonusTitleColor, 55);
@@ -324,7 +325,8 @@ IdleCoinDialog* BuildIdleCoinLayout(engine::Node* screen) {
     auto* dialog = node->AddComponent<IdleCoinDialog>();
     BuildDialogFrame(node, *dialog, {640, 700});
     engine::Node* body = dialog->Body;
-    kit::AddKeyTitle(body, "Title", {0, 280}, {560, 80}, "idle_coins", 56, kInk);
+    // Clear of the close button at the top right corner.
+    kit::AddKeyTitle(body, "Title", {0, 280}, {420, 80}, "idle_coins", 56, kInk);
     kit::AddKeyLabel(body, "Text", {0, 220}, {580, 50}, "idle_coins_txt", 30, kit::kSoftText, false);
 
     dialog->FlareImage = AddPicture(body, "FlareImage", {0, 40}, {280, 280}, kSparkles);

@@ -74,7 +74,9 @@ void AddRow(engine::Node* list, StorePanel& store, const Row& row, float y, bool
     face->cornerRadius = 26;
     kit::Raise(face, 4);
     kit::AddPicture(node, "Icon", {-290, 0}, {88, 88}, row.picture);
-    engine::Text* name = kit::AddLabel(node, "Title", {-60, 20}, {330, 56}, "", 40, kit::kInk);
+    // In a sale row the struck-through regular price stands at the right of the title.
+    engine::Text* name = kit::AddLabel(node, "Title", {sale ? -85.0f : -60.0f, 20}, {sale ? 280.0f : 330.0f, 56}, "",
+                                       40, kit::kInk);
     if (info.coins) Localize(name, "coins_amount", std::to_string(info.coins));
     else Localize(name, "ad");
     name->SetAlignment(engine::TextAnchor::MiddleLeft);

@@ -43,10 +43,13 @@ public:
 protected:
     void Update(float deltaTime) override;
 
+public:
+    // The ad-removal buttons read "OWNED" and do nothing once ads are removed: at every
+    // opening, and at once when the removal is bought with the store open.
+    void RefreshAdRemoval();
+
 private:
     void Play(int sound);
-    // The ad-removal buttons read "OWNED" and do nothing once ads are removed.
-    void RefreshAdRemoval();
     bool _isShowing = false;
     int64_t _saleDt = 0;
     int64_t _curDt = 0;

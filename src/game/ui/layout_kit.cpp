@@ -36,7 +36,7 @@ engine::Image* AddBackdrop(engine::Node* node, engine::Color bottom, engine::Col
 engine::Image* AddPanelBackdrop(engine::Node* panel, engine::Color bottom, engine::Color top) {
     engine::Node* node = panel->AddChild("Backdrop");
     node->Stretch();
-    node->SetSizeDelta({1600, 1600});  // beyond the widest and tallest screens
+    node->SetSizeDelta(kBeyondScreen);
     return AddBackdrop(node, bottom, top);
 }
 

@@ -31,6 +31,9 @@ inline const std::vector<engine::Color> kConfetti{
 // The soft shadow under raised shapes: cards, buttons, tiles.
 inline constexpr engine::Color kShadow = engine::Color(0.12f, 0.14f, 0.36f, 0.22f);
 inline constexpr float kShadowDrop = 6;
+// How far a backdrop reaches past its panel's column on each axis: beyond the widest
+// and tallest screens (a 21 : 9 window in landscape is about 3000 units wide).
+inline constexpr engine::Vector2 kBeyondScreen{3200, 3200};
 // Touch targets are at least this big on each side.
 inline constexpr float kMinTouch = 88;
 

@@ -7,6 +7,7 @@
 #include "game/services/signout_dialog.h"
 #include "game/ui/language.h"
 #include "game/ui/language_dialog.h"
+#include "game/ui/close_on_back.h"
 #include "game/ui/layout_kit.h"
 #include "game/ui/menu_layout.h"
 #include "game/ui/more_app_dialog.h"
@@ -152,6 +153,7 @@ LanguageDialog* BuildLanguageDialogLayout(engine::Node* node) {
     engine::Node* body = dialog->Body;
     kit::AddKeyTitle(body, "Title", {-24, 300}, {400, 80}, "chooseyourlanguage", 44, kit::kInk);
     Bind(AddCloseButton(body, size), dialog, [dialog] { dialog->Hide(); });
+    CloseDialogOnBack(dialog, [dialog] { dialog->Hide(); });
     // Each language under its own name.
     const char* names[] = {"English", "Deutsch", "Español", "Français", "Italiano"};
     const char* flags[] = {"Emojis/1f1ec-1f1e7.webp", "Emojis/1f1e9-1f1ea.webp", "Emojis/1f1ea-1f1f8.webp",
@@ -183,6 +185,7 @@ SupportDialog* BuildSupportDialogLayout(engine::Node* node) {
                                kit::kGoldLabel),
          dialog, [dialog] { dialog->SendEmail(); });
     Bind(AddCloseButton(body, size), dialog, [dialog] { dialog->Close(); });
+    CloseDialogOnBack(dialog, [dialog] { dialog->Close(); });
     node->SetActive(false);
     return dialog;
 }
@@ -200,6 +203,7 @@ YoutubeDialog* BuildYoutubeDialogLayout(engine::Node* node) {
                               Color::White());
     Bind(subscribe, dialog, [dialog] { dialog->OnSubsClicked(); });
     Bind(AddCloseButton(body, size), dialog, [dialog] { dialog->Hide(); });
+    CloseDialogOnBack(dialog, [dialog] { dialog->Hide(); });
     node->SetActive(false);
     return dialog;
 }
@@ -210,6 +214,7 @@ SignoutDialog* BuildSignoutDialogLayout(engine::Node* node) {
     BuildDialogFrame(node, *dialog, size);
     engine::Node* body = dialog->Body;
     Bind(AddCloseButton(body, size), dialog, [dialog] { dialog->Hide(1); });
+    CloseDialogOnBack(dialog, [dialog] { dialog->Hide(1); });
 
     engine::Node* first = kit::AddNode(body, "Panel1", {0, 0}, size);
     kit::AddPicture(first, "Icon", {0, 190}, {110, 110}, "Emojis/1f464.webp");
