@@ -55,6 +55,12 @@ bool DenseGridCell(const engine::Node* node) {
     return node->Name() == "LetterTile" || node->Name() == "HolderTile";
 }
 
+bool InGridCell(const engine::Node* node) {
+    for (; node; node = node->Parent())
+        if (DenseGridCell(node)) return true;
+    return false;
+}
+
 std::string PathOf(const engine::Node* node) {
     std::string path = node->Name();
     for (const engine::Node* p = node->Parent(); p && p->Parent(); p = p->Parent()) path = p->Name() + "/" + path;
@@ -133,8 +139,10 @@ private:
         const engine::Node* node = image.GetNode();
         const engine::Rect r = node->WorldRect();
         if (r.width < 799.5f || r.height < 1100 || image.DrawColor(1).a < 0.01f) return;
-        if (r.x > _window.x + 0.5f || r.y > _window.y + 0.5f || r.x + r.width < _window.x + _window.width - 0.5f ||
-            r.y + r.height < _window.y + _window.height - 0.5f)
+        // The strips behind a notch and a home bar belong to the system: the safe area counts.
+        const engine::Rect w{_window.x, _safe.y, _window.width, _safe.height};
+        if (r.x > w.x + 0.5f || r.y > w.y + 0.5f || r.x + r.width < w.x + w.width - 0.5f ||
+            r.y + r.height < w.y + w.height - 0.5f)
             _faults << PathOf(node) << " covers " << r.width << " x " << r.height << " of a window of " << _window.width
                     << " x " << _window.height << "\n";
     }
@@ -152,11 +160,15 @@ private:
             y1 = std::max(y1, run.rect.y + run.rect.height);
         }
         if (x1 < x0) return {};
-        return {world.x + (x0 - local.x) * sx, world.y + (y0 - local.y) * sy, (x1 - x0) * sx, (y1 - y0) * sy};
+        // A line's box holds the leading above and below the letters: a sixth of it each way.
+        const float lead = (y1 - y0) / 6;
+        return {world.x + (x0 - local.x) * sx, world.y + (y0 + lead - local.y) * sy, (x1 - x0) * sx,
+                (y1 - y0 - 2 * lead) * sy};
     }
 
     // Letters under another label's letters or another control are hidden or hard to read.
     void CheckInk(const engine::Node* node, engine::Rect ink, const std::string& text) {
+        if (InGridCell(node)) return;  // a tile set into its slot covers the slot's letter, as it should
         for (const auto& [other, otherRect] : _targets)
             if (!IsAncestor(other, node) && Intersect(ink, otherRect))
                 _faults << PathOf(node) << ": \"" << text << "\" lies under " << PathOf(other) << "\n";
@@ -208,7 +220,7 @@ private:
             if (!IsAncestor(other, node) && Intersect(rect, otherRect))
                 _faults << PathOf(node) << " overlaps " << PathOf(other) << "\n";
         for (const auto& [label, ink] : _inks)
-            if (!IsAncestor(node, label) && Intersect(rect, ink))
+            if (!IsAncestor(node, label) && !DenseGridCell(node) && Intersect(rect, ink))
                 _faults << PathOf(node) << " lies over the text of " << PathOf(label) << "\n";
         _targets.emplace_back(node, rect);
     }
