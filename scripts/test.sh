@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test without a display or a sound card: first the
 # plain build (build/), run as root also once as the unprivileged user nobody (so no
-# test passes only because root may write anything), and the short form of the kill
+# test passes only because root may write anything), again in two shuffled orders many
+# tests to a process (scripts/shuffled_tests.sh), and the short form of the kill
 # test, then the whole suite again built with AddressSanitizer and
 # UndefinedBehaviorSanitizer (build-asan/, without the benchmarks and asset tools).
 # QUIBBO_SANITIZE_RUN=0 leaves the sanitizer run out, QUIBBO_USER_RUN=0 the run as nobody.
@@ -18,6 +19,8 @@ jobs="$(nproc)"
 if [ "$(id -u)" = 0 ] && [ "${QUIBBO_USER_RUN:-1}" != 0 ]; then
   "$root/tools/test_as_user.sh" "$root/build" nobody -j "$jobs"
 fi
+# The same tests many to a process, in two shuffled orders: no test leans on another.
+"$root/scripts/shuffled_tests.sh" "$root/build"
 "$root/tools/kill_test.sh" --kills 30 --exe "$root/build/quibbo"
 
 if [ "${QUIBBO_SANITIZE_RUN:-1}" != 0 ]; then

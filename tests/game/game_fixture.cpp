@@ -10,6 +10,7 @@
 #include "engine/platform/clock.h"
 #include "engine/platform/log.h"
 #include "engine/platform/settings.h"
+#include "engine/process_state.h"
 #include "engine/task/scheduler.h"
 #include "game/ui/localization_manager.h"
 #include "engine/tween/tween_manager.h"
@@ -17,6 +18,7 @@
 #include "game/boot/preload_scene.h"
 #include "game/boot/welcome_scene.h"
 #include "game/game_assembly.h"
+#include "game/instance.h"
 #include "game/services/analytics_manager.h"
 #include "game/state/config.h"
 #include "game/ui/localization_manager.h"
@@ -33,17 +35,8 @@ int64_t LocalSeconds(int year, int month, int day, int hour, int minute, int sec
 }
 
 void ResetProcessState() {
-    engine::Scheduler::Main().Clear();
-    engine::TweenManager::Main().Clear();
-    engine::PrefStore::CloseMain();
-    game::Config::ResetInstance();
-    game::AnalyticsManager::ClearLoggedEvents();
-    game::PreloadScene::OnConsentComplete.Clear();
-    game::LocalizationManager::OnLangChange.Clear();
-    engine::HttpClient::SetMain(nullptr);
-    sdk::SetAnalytics(nullptr);
-    sdk::SetAttribution(nullptr);
-    sdk::SetAppServices(nullptr);
+    engine::ResetProcessState();
+    game::ResetInstances();
 }
 
 TempDataDir::TempDataDir() {
@@ -67,10 +60,8 @@ std::vector<std::string> TempDataDir::Files() const {
 
 void GameFixture::SetUp() {
     ResetProcessState();
-    engine::Settings::Main().Clear();
     dataDir = std::make_unique<TempDataDir>();
     ASSERT_TRUE(engine::SetDataDir(dataDir->Path()));
-    engine::Clock::Main().Reset();
     now = LocalSeconds(2026, 6, 15, 12, 0, 0);
     engine::Clock::Main().SetNow(now);
     engine::Log::SetQuiet(true);
@@ -90,11 +81,8 @@ void GameFixture::ForgetConsent() {
 }
 
 void GameFixture::TearDown() {
-    StopGame();
-    engine::Settings::Main().Clear();
-    engine::Log::SetSink(nullptr);
-    engine::Log::SetQuiet(false);
-    engine::Clock::Main().Reset();
+    scene.reset();
+    ResetProcessState();
     dataDir.reset();
 }
 
@@ -113,7 +101,13 @@ bool GameFixture::StartGame(int maxFrames) {
 
 void GameFixture::StopGame() {
     scene.reset();
-    ResetProcessState();
+    // The game's own state goes, with the work it left queued; the test's clock,
+    // settings, screen and captured log stay for the next start.
+    engine::Scheduler::Main().Clear();
+    engine::TweenManager::Main().Clear();
+    engine::PrefStore::CloseMain();
+    engine::HttpClient::SetMain(nullptr);
+    game::ResetInstances();
 }
 
 void GameFixture::Frames(int n, float dt) {

@@ -21,7 +21,8 @@ namespace game_test {
 // Epoch seconds of a local time.
 int64_t LocalSeconds(int year, int month, int day, int hour, int minute, int second);
 
-// Process-wide state back to a fresh start (a new process, as far as the game sees).
+// Process-wide state back to a fresh start (a new process, as far as the game sees):
+// engine::ResetProcessState and game::ResetInstances.
 void ResetProcessState();
 
 class TempDataDir {
@@ -56,8 +57,9 @@ protected:
     // Builds the scene and steps frames until the welcome screen shows (at most
     // maxFrames); true when it did.
     bool StartGame(int maxFrames = 60);
-    // Ends the run: the scene goes away and the process-wide state is reset; the data
-    // directory stays, as after the game was closed.
+    // Ends the run: the scene goes away with the game's slots and queued work; the data
+    // directory, clock, settings, screen and captured log stay, as after the game was
+    // closed on the same machine.
     void StopGame();
     void Frames(int n, float dt = 1.0f / 60);
     // Plays the current pack from the welcome screen, as the play button does, and lets

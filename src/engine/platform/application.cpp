@@ -24,4 +24,9 @@ Application::StartingUp::StartingUp() { ++g_starting; }
 Application::StartingUp::~StartingUp() { --g_starting; }
 bool Application::Starting() { return g_starting > 0; }
 
+void Application::Reset() {
+    g_paused = false;
+    OnPause().Clear();
+}
+
 }  // namespace engine

@@ -25,6 +25,9 @@ public:
         StartingUp& operator=(const StartingUp&) = delete;
     };
     static bool Starting();
+    // In the foreground, with no listener (a fresh process). A StartingUp still alive
+    // keeps its hold: it lets go when it goes.
+    static void Reset();
 };
 
 }  // namespace engine

@@ -132,4 +132,14 @@ void Log::SetQuiet(bool quiet) {
     s.quiet = quiet;
 }
 
+void Log::Reset() {
+    OpenFile("");
+    auto& s = State();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    s.sink = nullptr;
+    s.quiet = false;
+    s.last.clear();
+    s.repeats = 0;
+}
+
 }  // namespace engine

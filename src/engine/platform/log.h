@@ -33,6 +33,9 @@ public:
     static void SetSink(std::function<void(const std::string&)> sink);
     // Quiet mode keeps lines out of stderr (file and sink still get them).
     static void SetQuiet(bool quiet);
+    // No file, no sink, not quiet, no line remembered for the repeat count (a fresh
+    // process).
+    static void Reset();
 };
 
 }  // namespace engine

@@ -96,6 +96,11 @@ void Input::TextInput(const std::string& utf8) {
     OnTextInput().Raise(utf8);
 }
 
-void Input::Reset() { g_press = {}; }
+void Input::Reset() {
+    g_press = {};
+    OnKeyDown().Clear();
+    OnTextInput().Clear();
+    OnBack().Clear();
+}
 
 }  // namespace engine

@@ -45,7 +45,7 @@ public:
     // The platform's back key (Escape on desktop).
     static Event<>& OnBack();
 
-    // Drops a press in progress (tests, scene changes).
+    // Drops a press in progress and every listener (a fresh process).
     static void Reset();
 };
 
