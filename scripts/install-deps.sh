@@ -6,7 +6,7 @@
 #   scripts/install-deps.sh game test     ... and its tests (test.sh)
 #
 # Each command names the sets it needs: game (the game and the cloud service, which
-# configure together), test, package, web, fuzz, perf, tools. To add a package, add it
+# configure together), test, package, web, fuzz, perf, tools, format. To add a package, add it
 # to the set of the command that needs it.
 set -euo pipefail
 
@@ -41,6 +41,8 @@ set_perf=(xvfb strace python3 libbenchmark-dev)
 # The asset tools (tools/): the emoji font the pictures are drawn from, the fonts the
 # shipped copies come from, the picture and sound encoders.
 set_tools=(libwebp-dev fonts-noto-color-emoji fonts-noto-core fonts-quicksand vorbis-tools python3)
+# The layout check (scripts/check_format.sh).
+set_format=(clang-format)
 
 [ $# -gt 0 ] || set -- game
 packages=()

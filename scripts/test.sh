@@ -12,6 +12,12 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/install-deps.sh" game test
+# The layout check waits for the one commit that formats the whole tree; then its
+# default becomes 1.
+if [ "${QUIBBO_FORMAT_CHECK:-0}" = 1 ]; then
+  "$root/scripts/install-deps.sh" format
+  "$root/scripts/check_format.sh"
+fi
 "$root/scripts/build.sh"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 jobs="$(nproc)"
