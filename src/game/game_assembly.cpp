@@ -69,11 +69,13 @@ AudioManager* AddAudioManager(engine::Node* managers) {
 
 // The game-services sign-in and the social login over the desktop's local services.
 // The login starts when its manager is created, so its service is set first.
-void AddSignIn(engine::Node* managers, engine::Node* root) {
+void AddSignIn(engine::Node* managers, engine::Node* notices) {
     std::vector<std::string> ids;
     for (const GCACHIds::Entry& entry : GCACHIds::kAll) ids.push_back(GCACHIds::IdentifierOf(entry.constant));
     AddManager<SocialManager>(managers, "SocialManager")->Services =
-        std::make_shared<sdk::game_services::LocalGameServices>(ids, root, [] { return Localized("achievement_unlocked"); });
+        std::make_shared<sdk::game_services::LocalGameServices>(ids, notices, [](const std::string& id) {
+            return Localized("achievement_unlocked") + ": " + GCACHIds::LocalizedName(id);
+        });
     AddManager<AuthManager>(managers, "AuthManager");
     engine::Node* login = managers->AddChild("SocialLoginManager");
     login->SetActive(false);
@@ -115,7 +117,12 @@ void BuildGame(engine::Scene& scene) {
     AddManager<LocalizationManager>(managers, "LocalizationManager")->JsonFileList =
         LocalizationManager::GameLanguageFiles();
     auto* sync = AddManager<SyncManager>(managers, "SyncManager");
-    AddSignIn(managers, root);
+    // The achievement toasts show in the safe area, above every screen (moved to the top
+    // of the drawing order once the screens are built).
+    engine::Node* notices = root->AddChild("AchievementNotices");
+    notices->Stretch();
+    fitSafeArea(notices);
+    AddSignIn(managers, notices);
     auto* iap = AddManager<IAPManager>(managers, "IAPManager");
 
     // Screens are created active so that each registers its Instance now.
@@ -183,6 +190,7 @@ void BuildGame(engine::Scene& scene) {
     nativeLayer->Stretch();
     nativeLayer->AddComponent<NativeLayer>();
 
+    notices->SetSiblingIndex(static_cast<int>(root->ChildCount()) - 1);
     root->AddChild("Main")->AddComponent<Main>();
 }
 

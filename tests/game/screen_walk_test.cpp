@@ -27,6 +27,8 @@
 #include "game/puzzle/play_panel.h"
 #include "game/puzzle/tray_panel.h"
 #include "game/rewards/roll_coin_panel.h"
+#include "engine/ui/toast.h"
+#include "sdk/game_services/local_game_services.h"
 #include "game/services/native_layer.h"
 #include "game/ui/save_notice.h"
 #include "game_fixture.h"
@@ -391,11 +393,20 @@ TEST_P(ScreenWalkTest, EveryPanelInEveryLanguageIsReadableAndTouchable) {
             }
     Frames(60);
     ASSERT_TRUE(play->InSolvedView());
+    // An achievement unlocked by the solve shows its toast over the solved view.
+    engine::Node* notices = scene->Find("AchievementNotices");
+    ASSERT_TRUE(notices);
     for (LangType lang : kLanguages) {
         SCOPED_TRACE(LangTypeName(lang));
         SwitchLanguage(lang);
+        engine::Toast::ShowAtTop(notices,
+                                 Localized("achievement_unlocked") + ": " + Localized("achievement_emoji_connoisseur"),
+                                 sdk::game_services::LocalGameServices::kToastTop);
+        Frames(20);  // faded in
         PanelCheck check(engine::Color::White(), true, screenHeight, safe, window);
         check.Walk(play->GetNode());
+        check.Walk(scene->Find("GameScene/TopPanel"));
+        check.Walk(notices);
         EXPECT_EQ(check.Faults(), "") << "the solved view";
     }
 

@@ -7,6 +7,7 @@
 
 #include "engine/io/assets_dir.h"
 #include "engine/io/atomic_file.h"
+#include "engine/ui/text.h"
 #include "engine/io/data_dir.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/settings.h"
@@ -101,12 +102,16 @@ TEST_F(SignInTest, StreakAchievementsAreReportedOnEveryQualifyingSolveWhateverTh
 TEST_F(SignInTest, TheDesktopServicesKeepUnlockedAchievementsAndToastOnlyTheFirstTime) {
     engine::Node root("Root");
     for (int run = 0; run < 2; ++run) {
-        sdk::game_services::LocalGameServices services({"A", "B"}, &root, [] { return "Erfolg freigeschaltet"; });
+        sdk::game_services::LocalGameServices services(
+            {"A", "B"}, &root, [](const std::string& id) { return "Erfolg freigeschaltet: " + id; });
         services.Activate();
         for (int i = 0; i < 2; ++i) services.ReportProgress("A", 100.0, [](bool ok) { EXPECT_TRUE(ok); });
         size_t toasts = 0;
         for (size_t i = 0; i < root.ChildCount(); ++i) toasts += root.Child(i)->Name() == "Toast";
         EXPECT_EQ(toasts, run == 0 ? 1u : 0u);
+        if (engine::Node* toast = root.FindChild("Toast")) {  // it names the achievement
+            EXPECT_EQ(toast->FindChild("Text")->GetComponent<engine::Text>()->text(), "Erfolg freigeschaltet: A");
+        }
         while (root.ChildCount()) root.Child(0)->Destroy();
         std::vector<sdk::game_services::Achievement> got;
         services.LoadAchievements([&](const auto& list) { got = list; });

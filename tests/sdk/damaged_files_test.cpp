@@ -30,7 +30,7 @@ TEST(DamagedServiceFiles, AreReadAsFarAsTheyMakeSenseWithALogLine) {
         return account.IsLoggedIn();
     };
     auto achievements = [] {
-        sdk::game_services::LocalGameServices services({"first_solve"}, nullptr, [] { return std::string(); });
+        sdk::game_services::LocalGameServices services({"first_solve"}, nullptr, [](const std::string&) { return std::string(); });
         services.Activate();
         return services.Completed().size();
     };

@@ -7,12 +7,25 @@
 
 namespace engine {
 
+namespace {
+constexpr Vector2 kToastSize{620, 96};
+}  // namespace
+
+Node* Toast::ShowAtTop(Node* parent, const std::string& text, float top, float seconds) {
+    Node* toast = Show(parent, text, seconds);
+    if (!toast) return nullptr;
+    toast->SetAnchors({0.5f, 1}, {0.5f, 1});
+    toast->SetSizeDelta(kToastSize);
+    toast->SetAnchoredPosition({0, -top - kToastSize.y / 2});
+    return toast;
+}
+
 Node* Toast::Show(Node* parent, const std::string& text, float seconds) {
     if (!parent) return nullptr;
     if (Node* old = parent->FindChild(kNodeName)) old->Destroy();
 
     Node* toast = parent->AddChild(kNodeName);
-    toast->Place({0, -460}, {620, 96});
+    toast->Place({0, -460}, kToastSize);
     auto* back = toast->AddComponent<Image>(Color::Rgb255(40, 44, 60, 230));
     back->cornerRadius = 48;
     back->raycastTarget = false;

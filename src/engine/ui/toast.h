@@ -17,6 +17,9 @@ public:
     // Shows text over `parent` (usually the scene's root) for `seconds`, fades in and
     // out, then removes itself. Returns the toast's node.
     static Node* Show(Node* parent, const std::string& text, float seconds = kDefaultSeconds);
+    // The same toast with its top edge `top` below the parent's top edge, whatever the
+    // parent's height.
+    static Node* ShowAtTop(Node* parent, const std::string& text, float top, float seconds = kDefaultSeconds);
 };
 
 }  // namespace engine

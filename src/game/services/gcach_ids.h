@@ -48,5 +48,8 @@ inline constexpr Entry kAll[] = {
 // The console identifier of a constant: its setting, else its default; a text that is
 // no constant is taken as an identifier already.
 std::string IdentifierOf(const std::string& constant);
+// The name of the achievement of this identifier (or constant) in the player's
+// language; the identifier itself when it names none.
+std::string LocalizedName(const std::string& id);
 
 }  // namespace game::GCACHIds

@@ -232,6 +232,20 @@
     X(account) \
     X(are_you_sure) \
     X(achievement_unlocked) \
+    X(achievement_newbie) \
+    X(achievement_dedicated) \
+    X(achievement_loves_emojis) \
+    X(achievement_emoji_connoisseur) \
+    X(achievement_emoji_guru) \
+    X(achievement_game_completed) \
+    X(achievement_exposed) \
+    X(achievement_removed) \
+    X(achievement_i_give_up) \
+    X(achievement_i_love_coins) \
+    X(achievement_big_spender) \
+    X(achievement_high_rollers_club) \
+    X(achievement_friendly) \
+    X(achievement_tweet_tweet) \
     X(coins_amount) \
     X(no_ads_caption) \
     X(store_footer) \

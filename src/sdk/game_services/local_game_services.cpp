@@ -11,7 +11,7 @@
 namespace sdk::game_services {
 
 LocalGameServices::LocalGameServices(std::vector<std::string> achievementIds, engine::Node* toastParent,
-                                     std::function<std::string()> toastText)
+                                     std::function<std::string(const std::string& id)> toastText)
     : _ids(std::move(achievementIds)), _toastParent(toastParent), _toastText(std::move(toastText)) {}
 
 namespace {
@@ -67,7 +67,8 @@ void LocalGameServices::ReportProgress(const std::string& id, double percent, st
     bool ok = !Failing() && !id.empty();
     if (ok && percent >= 100.0 && _completed.insert(id).second) {
         if (!WriteFile()) engine::Log::Error("game services: the unlocked achievements could not be saved");
-        if (_toastParent) engine::Toast::Show(_toastParent, _toastText ? _toastText() : "Achievement unlocked");
+        if (_toastParent)
+            engine::Toast::ShowAtTop(_toastParent, _toastText ? _toastText(id) : "Achievement unlocked: " + id, kToastTop);
     }
     if (callback) callback(ok);
 }

@@ -2,7 +2,8 @@
 // The desktop's game services: the local player is always signed in, the achievements
 // are the identifiers it is given, and the completed ones are kept in
 // "achievements.json" in the data directory. The first completion of each shows a short
-// toast ("Achievement unlocked") over the scene; later reports of it succeed quietly.
+// toast naming it ("Achievement unlocked: Newbie") at the top of its parent, below the
+// height of a top bar, where no button lies; later reports of it succeed quietly.
 // Setting "game_services_fail" true makes sign-in and every report fail.
 #include <functional>
 #include <set>
@@ -18,10 +19,13 @@ class LocalGameServices : public IGameServices {
 public:
     static constexpr const char* kFileName = "achievements.json";
 
-    // toastParent: where the toast shows (the scene root); toastText: its caption, asked
-    // for each toast.
+    // The toast's top edge lies this far below its parent's top.
+    static constexpr float kToastTop = 136;
+
+    // toastParent: where the toast shows (a layer over the screens); toastText: its
+    // caption for the achievement of this identifier, asked for each toast.
     LocalGameServices(std::vector<std::string> achievementIds, engine::Node* toastParent,
-                      std::function<std::string()> toastText);
+                      std::function<std::string(const std::string& id)> toastText);
 
     void Activate() override;
     void Authenticate(std::function<void(bool)> callback) override;
@@ -36,7 +40,7 @@ private:
 
     std::vector<std::string> _ids;
     engine::Node* _toastParent;
-    std::function<std::string()> _toastText;
+    std::function<std::string(const std::string& id)> _toastText;
     std::set<std::string> _completed;
     bool _read = false;
 };
