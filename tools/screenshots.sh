@@ -40,6 +40,12 @@ tap PreloadScene/TermPanel/TermPanelBottomRT/AcceptButton
 wait 0.3
 tap PreloadScene/AdPanel/AdPanelBottomRT/AcceptButton
 wait 3'
+# in_language N: the side menu's language dialog chooses language N (0 English, 1 German,
+# 2 Spanish, 3 French, 4 Italian); the puzzle screen stays.
+in_language() {
+    printf '%s\n' "tap GameScene/TopPanel/MenuButton" "wait 0.6" "tap GameScene/SlidePanel/Body/LanguageButton" \
+        "wait 0.6" "tap Dialogs/LanguageDialog/Body/Language$1" "wait 1"
+}
 # ... and on to the puzzle screen, the tutorial skipped.
 to_puzzle="$consent
 tap WelcomeScene/PlayButton
@@ -160,6 +166,16 @@ screenshot OUT/idle-coins.png
 quit
 EOF
 
+# The idle coins in Spanish, whose title is the longest.
+run idle-es <<EOF
+$to_puzzle
+$(in_language 2)
+tap GameScene/PlayPanel/IdleCoinButton
+wait 1
+screenshot OUT/idle-coins-es.png
+quit
+EOF
+
 # The store, a purchase in the sandbox store and the claim dialog.
 run store --config "$root/docs/example-config.json" <<EOF
 $to_puzzle
@@ -194,6 +210,14 @@ wait 1
 screenshot OUT/store-sale.png
 quit
 EOF
+run sale-de --config "$work/sale-config.json" <<EOF
+$to_puzzle
+$(in_language 1)
+tap GameScene/TopPanel/CoinButton
+wait 1
+screenshot OUT/store-sale-de.png
+quit
+EOF
 
 # Nine solved puzzles: the tenth brings the level-up and the bonus roll.
 autoplay levelup 9
@@ -222,6 +246,28 @@ wait 10
 screenshot OUT/jackpot.png
 quit
 EOF
+
+# The jackpot on a 16:9 desktop window.
+if [ "$has_window" = 1 ]; then
+    autoplay levelup-wide 9
+    run levelup-wide --window 1920x1080 <<EOF
+wait 3
+tap WelcomeScene/PlayButton
+wait 1
+tap GameScene/PlayPanel/QuickSolveButton
+wait 0.5
+key Return
+wait 3
+tap GameScene/PlayPanel/SolvedButtons/ContinueButton
+wait 2.5
+tap GameScene/LevelUpPanel/RewardButton
+wait 8.5
+tap GameScene/RollCoinPanel/WatchButton
+wait 10
+screenshot OUT/jackpot-16x9.png
+quit
+EOF
+fi
 
 # Three keys collected, then a hidden chest: the chest room and the hidden-chest panel
 # after the next solve (the counts are put straight into the preference store).
@@ -269,7 +315,12 @@ quit
 EOF
 
 if [ "$has_window" = 1 ]; then
-    for shape in 600x800:puzzle-3x4 600x1300:puzzle-9x19.5 720x1280:puzzle-9x16; do
+    run welcome-16x9 --window 1920x1080 <<EOF
+$consent
+screenshot OUT/welcome-16x9.png
+quit
+EOF
+    for shape in 600x800:puzzle-3x4 600x1300:puzzle-9x19.5 720x1280:puzzle-9x16 1920x1080:puzzle-16x9; do
         size="${shape%%:*}"; name="${shape#*:}"
         run "$name" --window "$size" <<EOF
 $to_puzzle
