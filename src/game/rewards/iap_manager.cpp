@@ -150,6 +150,7 @@ pur::ProcessingResult IAPManager::ProcessPurchase(const pur::Product& purchased)
         ApplyCoins(*info, purchased.transactionID);
     } else {
         ApplyAdRemoval();
+        engine::SaveWriter::Main().Flush();  // ad removal on disk before the mark
         if (!purchased.transactionID.empty()) MarkApplied(purchased.transactionID);
     }
     return CompletedOnceOnDisk(id);
@@ -182,6 +183,9 @@ void IAPManager::ApplyCoins(const ProductInfo& info, const std::string& transact
     } else {
         engine::Log::Error("purchase: no coin record is loaded; the coins cannot be credited");
     }
+    // The preferences' list of applied purchases must not reach the disk before the
+    // coins it vouches for.
+    engine::SaveWriter::Main().Flush();
     if (!transaction.empty()) MarkApplied(transaction);
     if (config.LocalData && SyncManager::Instance) SyncManager::Instance->Write();
     if (GameScene::Instance && GameScene::Instance->StorePanel) GameScene::Instance->StorePanel->Hide();

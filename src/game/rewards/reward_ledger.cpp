@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "engine/io/pref_store.h"
+#include "engine/io/save_writer.h"
 #include "engine/platform/log.h"
 #include "game/rewards/coin_balance.h"
 #include "game/state/config.h"
@@ -16,6 +17,12 @@ namespace game::ledger {
 namespace {
 
 LocalData* Record() { return Config::Instance().LocalData.get(); }
+
+// The preference entries that mirror a claim are written right after it: with the
+// background writer, a commit of the preferences could otherwise reach the disk before
+// the record it follows, and a stop between the two would leave a claim marked taken
+// in the preferences that the record never paid.
+void OnDiskBeforeTheMirrors() { engine::SaveWriter::Main().Flush(); }
 
 void Save(const std::string& why) {
     if (StorageManager::Instance) StorageManager::Instance->SaveLocalData();
@@ -103,7 +110,9 @@ int32_t Pay(int64_t coins, Claims claims, const std::string& why) {
         return 0;
     }
     Set(*local, claims);
-    return CreditCoins(coins, why);  // the one save that carries coins and claims
+    const int32_t paid = CreditCoins(coins, why);  // the one save that carries coins and claims
+    if (claims.size() > 0) OnDiskBeforeTheMirrors();
+    return paid;
 }
 
 void Mark(Claims claims, const std::string& why) {
@@ -114,6 +123,7 @@ void Mark(Claims claims, const std::string& why) {
     }
     Set(*local, claims);
     Save(why);
+    OnDiskBeforeTheMirrors();
 }
 
 void Reconcile() {
