@@ -55,6 +55,11 @@ std::optional<std::string> SaveWriter::Queued(const std::string& path) const {
     return std::nullopt;
 }
 
+bool SaveWriter::AllOnDisk() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _queue.empty() && !_busy && _failures.empty();
+}
+
 bool SaveWriter::Durable(const std::string& path) const {
     std::lock_guard<std::mutex> lock(_mutex);
     if (_busy && _busyPath == path) return false;

@@ -41,6 +41,8 @@ public:
     // True when every save of `path` handed over so far is on disk: none waits, none is
     // being written and none failed without being taken back.
     bool Durable(const std::string& path) const;
+    // True when nothing waits, nothing is being written and no failure is untaken.
+    bool AllOnDisk() const;
     // Waits until every save handed over so far is on disk or has failed.
     void Flush();
 

@@ -74,11 +74,12 @@ void StorageManager::WriteUnsaved() {
         }
     }
     if (_unsaved.empty()) {
-        if (_failing)
-            engine::Log::Message(engine::SaveWriter::Main().Background()
-                                     ? "saving works again; every record is with the writer"
-                                     : "saving works again; every record is on disk");
-        _failing = false;
+        // With the background writer the records are only handed over here: saving
+        // works again once the writer has them on disk (see Update).
+        if (_failing && !engine::SaveWriter::Main().Background()) {
+            engine::Log::Message("saving works again; every record is on disk");
+            _failing = false;
+        }
         return;
     }
     if (unreadableHeld && lastError == 0) ReportUnreadable();
@@ -125,6 +126,13 @@ void StorageManager::DropPaidMarksOnDisk() {
 
 void StorageManager::Update(float) {
     TakeBackFailures();
+    if (_failing && _unsaved.empty() && engine::SaveWriter::Main().AllOnDisk()) {
+        TakeBackFailures();  // one that came in between the two looks
+        if (_unsaved.empty()) {
+            engine::Log::Message("saving works again; every record is on disk");
+            _failing = false;
+        }
+    }
     DropPaidMarksOnDisk();
 }
 
