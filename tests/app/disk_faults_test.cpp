@@ -29,8 +29,10 @@ protected:
                 std::to_string(kb) + "k tmpfs \"$MNT\"\ncp -a '" + (dir / "data").string() +
                 "' \"$MNT/data\"\nQ() { SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + QUIBBO_EXE +
                 "' --headless --data-dir \"$MNT/data\" --seed 5 \"$@\"; echo \"status $?\"; }\n"
-                "fill() { dd if=/dev/zero of=\"$MNT/filler\" bs=4k >/dev/null 2>&1; sync; }\n" +
-                lines + "\nmount -o remount,rw \"$MNT\"\nrm -rf '" + (dir / "after").string() + "'\ncp -a \"$MNT/data\" '" +
+                "fill() { dd if=/dev/zero of=\"$MNT/filler\" bs=4k >/dev/null 2>&1; sync; }\n"
+                // Named in full: a user other than root cannot remount by the folder alone.
+                "remount() { mount -o \"remount,$1,size=" + std::to_string(kb) + "k\" tmpfs \"$MNT\"; }\n" +
+                lines + "\nremount rw\nrm -rf '" + (dir / "after").string() + "'\ncp -a \"$MNT/data\" '" +
                 (dir / "after").string() + "'\n",
             "sandbox.sh");
         std::string cmd = "unshare -rm bash '" + script + "' 2>&1";
@@ -76,12 +78,12 @@ TEST_F(DiskFaultsTest, AFullOrReadOnlyDiskDuringPlayKeepsTheRecordsFromBefore) {
         const char* told;  // the save failure's reason in the log, at most once
     } cases[] = {
         {"full", "fill", "disk full"},
-        {"read-only", "mount -o remount,ro \"$MNT\"", "read-only"},
+        {"read-only", "remount ro", "read-only"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto r = Sandboxed(16384, "Q --autoplay 4 >/dev/null 2>&1\nQ --script '" + Look() + "' 2>/dev/null | grep -o '\"coins\":[0-9]*' | head -1 | sed 's/^/before /'\n" +
-                                      c.fault + "\nQ --autoplay 3\nmount -o remount,rw \"$MNT\"\nrm -f \"$MNT/filler\"\nQ --script '" + Look() + "' 2>/dev/null | grep -o '\"coins\":[0-9]*' | head -1 | sed 's/^/after /'");
+                                      c.fault + "\nQ --autoplay 3\nremount rw\nrm -f \"$MNT/filler\"\nQ --script '" + Look() + "' 2>/dev/null | grep -o '\"coins\":[0-9]*' | head -1 | sed 's/^/after /'");
         // The game went on through the fault, and the records came through whole.
         EXPECT_NE(r.out.find("\"solved\":3"), std::string::npos) << r.out;
         EXPECT_NE(r.out.find("status 0"), std::string::npos) << r.out;
@@ -100,7 +102,7 @@ TEST_F(DiskFaultsTest, AFullOrReadOnlyDiskDuringPlayKeepsTheRecordsFromBefore) {
 namespace {
 
 TEST_F(DiskFaultsTest, AReadOnlyDataFolderAtStartStillPlays) {
-    auto r = Sandboxed(2048, "rm -f \"$MNT/data/quibbo.lock\"\nmount -o remount,ro \"$MNT\"\nQ --script '" + Look() + "'");
+    auto r = Sandboxed(2048, "rm -f \"$MNT/data/quibbo.lock\"\nremount ro\nQ --script '" + Look() + "'");
     EXPECT_NE(r.out.find("going on without the lock"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\"screen\":\"puzzle\""), std::string::npos) << r.out;
     EXPECT_LE(Count(r.out, "progress can't be saved (the data folder is read-only"), 1u) << r.out;
