@@ -10,8 +10,10 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 work="$(mktemp -d "${TMPDIR:-/tmp}/quibbo-repro.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
+commit="$(git -C "$root" rev-parse HEAD)"
 for name in first second-clone; do
-  git clone -q --no-hardlinks "$root" "$work/$name"
+  git clone -q --no-hardlinks --no-checkout "$root" "$work/$name"
+  git -C "$work/$name" checkout -q "$commit"
   "$work/$name/scripts/package.sh" >"$work/$name.log" 2>&1 || { tail -n 30 "$work/$name.log"; exit 1; }
 done
 status=0
