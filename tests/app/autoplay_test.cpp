@@ -119,6 +119,8 @@ TEST_F(AutoplayTest, FewerPuzzlesThanAskedFailUnlessThePackHasEnded) {
         json summary = json::parse(r.out.substr(at, r.out.find('\n', at) - at));
         EXPECT_EQ(summary["stopped"], c.stopped);
         EXPECT_EQ(summary["solved"], c.solved);
-        if (c.status != 0) EXPECT_NE(r.out.find("quibbo: autoplay solved 0 of 5 puzzles"), std::string::npos) << r.out;
+        if (c.status != 0) {
+            EXPECT_NE(r.out.find("quibbo: autoplay solved 0 of 5 puzzles"), std::string::npos) << r.out;
+        }
     }
 }

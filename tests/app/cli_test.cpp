@@ -227,6 +227,8 @@ TEST_F(CliTest, WithoutADisplayTheGameSaysSoAndExitsOne) {
         EXPECT_EQ(WEXITSTATUS(st), c.status) << out;
         const std::string line = "quibbo: no display to open the window on";
         EXPECT_EQ(out.find(line) != std::string::npos, c.told) << out;
-        if (c.told) EXPECT_NE(out.find("--headless plays without a window"), std::string::npos) << out;
+        if (c.told) {
+            EXPECT_NE(out.find("--headless plays without a window"), std::string::npos) << out;
+        }
     }
 }

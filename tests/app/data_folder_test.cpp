@@ -71,7 +71,9 @@ TEST_F(DataFolderTest, TheDoubledFolderMovesUpOnceAndOnlyIntoAnEmptyPlace) {
         EXPECT_EQ(f.dir, c.dir.string());
         if (*c.said) EXPECT_TRUE(Said(f, c.said)) << testing::PrintToString(f.notes);
         else EXPECT_TRUE(f.notes.empty()) << testing::PrintToString(f.notes);
-        if (!c.coinsAt.empty()) EXPECT_EQ(Read(c.coinsAt), "120");
+        if (!c.coinsAt.empty()) {
+            EXPECT_EQ(Read(c.coinsAt), "120");
+        }
         // A second start finds nothing more to move.
         app::DataFolder again = app::ChooseDataFolder(nullptr, root.c_str(), "/nowhere");
         EXPECT_EQ(again.dir, f.dir);

@@ -286,9 +286,9 @@ TEST_F(AnswerPlayTest, AFullWrongAnswerShakesTheSeatedTilesAndLeavesThemInTheirS
     bool moved = false;
     int i = 0;
     for (LetterTile* tile : {t, a, c}) {
-        engine::Vector2 now = tile->GetNode()->AnchoredPosition();
-        moved = moved || std::abs(now.x - rest[i].x) > 1;
-        EXPECT_NEAR(now.y, rest[i++].y, 0.01f);  // sideways only
+        engine::Vector2 at = tile->GetNode()->AnchoredPosition();
+        moved = moved || std::abs(at.x - rest[i].x) > 1;
+        EXPECT_NEAR(at.y, rest[i++].y, 0.01f);  // sideways only
     }
     EXPECT_TRUE(moved);
     Frames(30, 0.02f);

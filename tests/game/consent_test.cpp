@@ -228,13 +228,18 @@ TEST_F(ConsentTest, TheConsentFormFlowSettlesRetriesWithGrowingPausesOrStaysUnse
         EXPECT_EQ(form->Initialized, c.settles);
         EXPECT_EQ(LogContains("consent form: shown"), c.formShown);
         EXPECT_EQ(LogContains("consent form: answered (personalised ads allowed)"), c.formShown);
-        if (c.formShown)
+        if (c.formShown) {
             EXPECT_EQ(engine::ReadFile(dataDir->File(sdk::consent::LocalConsent::kFileName)).value_or(""),
                       R"({"personalised_ads":true,"status":"obtained"})");
+        }
         EXPECT_EQ(LogCount("OnLoadConsentForm"), c.loadFailures);
         EXPECT_EQ(LogContains("OnConsentInfoUpdated"), c.updateFails);
-        if (c.loadFailures == 2) EXPECT_GE(settledAt, 3.0f);
-        if (!c.formShown && c.settles) EXPECT_LT(settledAt, 1.1f);  // at the first look after the update
+        if (c.loadFailures == 2) {
+            EXPECT_GE(settledAt, 3.0f);
+        }
+        if (!c.formShown && c.settles) {
+            EXPECT_LT(settledAt, 1.1f);  // at the first look after the update
+        }
         StopGame();
     }
 }

@@ -230,7 +230,9 @@ TEST_F(GameCrashTest, KillsAroundASolveAndInTheSolvedViewLoseNoReward) {
             const int level = std::max(index, nowIndex) / 10;
             ASSERT_TRUE(levelsPaid.insert(level).second) << "level " << level << " paid twice";
         }
-        if (stage == Stage::SOLVED_VIEW) ASSERT_EQ(nowIndex, index + 1) << "the solve was saved before the view";
+        if (stage == Stage::SOLVED_VIEW) {
+            ASSERT_EQ(nowIndex, index + 1) << "the solve was saved before the view";
+        }
         coins = nowCoins;
         index = nowIndex;
     }
@@ -275,7 +277,9 @@ TEST_F(GameCrashTest, KillsDuringTheFirstStartNeverLoseTheStartingCoins) {
         // Once the flag says the first start is over, the starting coins are on disk.
         const bool granted = !Prefs().GetKey(PrefKeys::FIRST_LAUNCH, true);
         const int stored = StoredCoinsAndIndex().first;
-        if (granted) ASSERT_EQ(stored, 250);
+        if (granted) {
+            ASSERT_EQ(stored, 250);
+        }
         StopGame();
         ASSERT_TRUE(StartGame());
         // Coins that reached the disk stay; a start that saved nothing begins afresh.

@@ -120,12 +120,16 @@ TEST_F(NetworkFaultsTest, EveryKindOfBadReplyStillReachesTheWelcomeScreenWithNot
             engine::HttpClient::Main().Wait(0.01);
         }
         EXPECT_TRUE(WelcomeShown());
-        if (c.fault != Fault::REFUSED) EXPECT_GE(server.requests - before, 3);
+        if (c.fault != Fault::REFUSED) {
+            EXPECT_GE(server.requests - before, 3);
+        }
         // Nothing of the reply was taken: the starting coins, the default tuning.
         const game::Config& config = game::Config::Instance();
         EXPECT_EQ(config.LocalData->CoinCount, 100);
         EXPECT_EQ(config.RemoteData->KeyInterval, game::RemoteData{}.KeyInterval);
-        if (c.fault == Fault::HUGE) EXPECT_GE(LogCount("the reply is longer than 1048576 bytes"), 1);
+        if (c.fault == Fault::HUGE) {
+            EXPECT_GE(LogCount("the reply is longer than 1048576 bytes"), 1);
+        }
         StopGame();
         for (const std::string& name : dataDir->Files()) std::filesystem::remove_all(dataDir->File(name));
     }

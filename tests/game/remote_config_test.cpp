@@ -267,7 +267,9 @@ TEST_F(RemoteConfigTest, AServerThatNeverAnswersCostsTheStartUpBoundOnce) {
         EXPECT_LE(engine::Clock::Main().Time() - begin, c.expected);
         EXPECT_GE(engine::Clock::Main().Time() - begin, c.expected - 1.5);  // it did wait for the service
         EXPECT_EQ(LogCount("start-up stage \"app services\" is still waiting"), 1);
-        if (c.cloudHangs) EXPECT_TRUE(LogContains("/getData failed")) << "the cloud read ran out by itself";
+        if (c.cloudHangs) {
+            EXPECT_TRUE(LogContains("/getData failed")) << "the cloud read ran out by itself";
+        }
         // More game time passes; the configuration was asked for once.
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
         while (std::chrono::steady_clock::now() < end) {

@@ -67,9 +67,12 @@ TEST_F(ReviewTest, DesktopOpensTheStorePageOnlyWhenOneIsSet) {
         engine::Settings::Main().Set("store_page", page);
         review->Show();
         Frames(3);
-        if (*page) EXPECT_EQ(engine::System::OpenedURLs(), std::vector<std::string>{page});
-        else EXPECT_TRUE(engine::System::OpenedURLs().empty());
-        if (!*page) EXPECT_TRUE(log.empty());  // a failed request says nothing
+        if (*page) {
+            EXPECT_EQ(engine::System::OpenedURLs(), std::vector<std::string>{page});
+        } else {
+            EXPECT_TRUE(engine::System::OpenedURLs().empty());
+            EXPECT_TRUE(log.empty());  // a failed request says nothing
+        }
     }
 }
 
@@ -156,7 +159,9 @@ TEST_F(RateTheAppTest, MenuEntrySendsItsEventsWhateverTheReviewService) {
         const auto& events = AnalyticsManager::LoggedEvents();
         EXPECT_EQ(std::count(events.begin(), events.end(), "rate_the_app"), 1) << page;
         EXPECT_EQ(engine::System::OpenedURLs().size(), *page ? 1u : 0u) << page;
-        if (!*page) EXPECT_FALSE(LogContains("review")) << "a failed request says nothing";
+        if (!*page) {
+            EXPECT_FALSE(LogContains("review")) << "a failed request says nothing";
+        }
         StopGame();
     }
     engine::System::Reset();

@@ -337,7 +337,9 @@ TEST_F(RewardsTest, EachChestPaysAtTheTapThreePerSetOfKeysAndTheNinthClosesTheRo
         const bool lastOfSet = (i + 1) % 3 == 0;
         // With the set's last key spent no other chest takes a tap, even in flight.
         for (Chest* other : room.ChestArray)
-            if (!other->IsOpen()) EXPECT_EQ(other->IsInteractable(), !lastOfSet);
+            if (!other->IsOpen()) {
+                EXPECT_EQ(other->IsInteractable(), !lastOfSet);
+            }
         chest->OnClick();  // an open chest does not pay again
         EXPECT_EQ(Balance(), before + chest->Value());
         LetCoinsLand();

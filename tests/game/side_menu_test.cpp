@@ -158,7 +158,9 @@ TEST_F(SideMenuTest, EscapeClosesEachDialogOfTheMenu) {
         Frames(30);
         EXPECT_FALSE(c.dialog->GetNode()->ActiveSelf());
         // The language dialog lies over the open menu: the same Escape leaves the menu open.
-        if (c.dialog == dialogs.LanguageDialog) EXPECT_TRUE(menu().IsOpen());
+        if (c.dialog == dialogs.LanguageDialog) {
+            EXPECT_TRUE(menu().IsOpen());
+        }
         menu().Hide();
         Frames(30);
     }

@@ -383,12 +383,13 @@ TEST_F(StartupTest, TheStartUpsPreferencesReachTheFileTogetherAfterTheStartingCo
     std::map<std::string, int> arrivedIn;
     for (int frame = 1; frame <= 60 && !WelcomeShown(); ++frame) {
         Frames(1);
-        const std::set<std::string> now = KeysOnDisk(path);
-        for (const std::string& key : now) {
+        const std::set<std::string> onDisk = KeysOnDisk(path);
+        for (const std::string& key : onDisk) {
             if (before.count(key) || arrivedIn.count(key)) continue;
             arrivedIn[key] = frame;
-            if (key == "qbo_first_install4")
+            if (key == "qbo_first_install4") {
                 EXPECT_TRUE(FileBytes("vyk_local_data_5.dat")) << "the flag is cleared before the coins are saved";
+            }
         }
     }
     ASSERT_TRUE(WelcomeShown());
