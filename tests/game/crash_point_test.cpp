@@ -417,11 +417,13 @@ TEST_P(CrashPointTest, ConsentGivenIsNeverAskedAgain) {
         BuildScene();
         Frames(10);
         // Asked again only when the stop came before the answers' commit.
-        if (k > answered) EXPECT_FALSE(panelsShown());
+        if (k > answered) {
+            EXPECT_FALSE(panelsShown());
+        }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, CrashPointTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "BackgroundWriter" : "SavesAtOnce"; });
+                         [](const auto& writer) { return writer.param ? "BackgroundWriter" : "SavesAtOnce"; });
 
 }  // namespace
