@@ -23,7 +23,6 @@ class LetterTile;
 class LevelUpPanel;
 class RollCoinPanel;
 class ChestRoomPanel;
-// Built by later work; their fields stay empty until then.
 class SlidePanel;
 class StorePanel;
 class EarnCoinAnimPanel;
