@@ -59,11 +59,11 @@ size_t ConnectionDeadlines::Sweep(int64_t nowMs) {
         if (phase == Phase::WORKING) continue;
         auto allowed = phase == Phase::WAITING ? _idle : _request;
         if (nowMs - c->sinceMs.load() <= allowed.count()) continue;
-        ::shutdown(c->fd, SHUT_RDWR);
         c->phase = Phase::WORKING;  // shut down once; the server closes it next
         ++cut;
+        ++_cut;  // counted before the client can see it
+        ::shutdown(c->fd, SHUT_RDWR);
     }
-    _cut += cut;
     return cut;
 }
 
