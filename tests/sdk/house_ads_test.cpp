@@ -11,6 +11,7 @@
 #include "engine/platform/settings.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
+#include "engine/ui/text.h"
 #include "sdk/ads/house_ads.h"
 
 using sdk::HouseAds;
@@ -113,6 +114,10 @@ TEST_F(HouseAdsTest, ClosingAVideoEarlyPaysNothingAndPauseStopsTheCountdown) {
     a.OnApplicationPause(false);
     Seconds(2);
     Close("RewardedVideo");
+    // It says why nothing came.
+    engine::Node* toast = scene->Root()->Find("HouseAds/Toast");
+    ASSERT_TRUE(toast);
+    EXPECT_EQ(toast->FindChild("Text")->GetComponent<engine::Text>()->text(), "Closed early: no reward");
     Seconds(5);
     EXPECT_EQ(events, std::vector<std::string>{"video closed"});
 }

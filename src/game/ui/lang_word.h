@@ -285,6 +285,7 @@
     X(ad_keys) \
     X(ad_keys_line) \
     X(ad_reward_in) \
+    X(ad_closed_early) \
     X(ad_tag) \
     X(ad_video_tag) \
     X(save_reason_disk_full) \

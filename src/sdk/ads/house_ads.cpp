@@ -5,7 +5,9 @@
 
 #include "engine/platform/clock.h"
 #include "engine/platform/log.h"
+#include "engine/platform/screen.h"
 #include "engine/platform/settings.h"
+#include "engine/ui/toast.h"
 #include "sdk/stand_in_ui.h"
 
 namespace sdk {
@@ -157,6 +159,13 @@ void HouseAds::CloseVideo(bool watched) {
     if (watched) {
         OnRewardedVideoAdEnded.Raise(info);
         OnRewardedVideoAdRewarded.Raise({placement, "coins", 1}, info);
+    } else {
+        // Says why nothing came, below the height of a top bar in the safe area.
+        const engine::Rect safe = engine::Screen::SafeArea();
+        const int height = engine::Screen::Height();
+        const float perPixel = height > 0 ? GetNode()->WorldRect().height / static_cast<float>(height) : 1;
+        const float inset = (static_cast<float>(height) - (safe.y + safe.height)) * perPixel;
+        engine::Toast::ShowAtTop(GetNode(), Say("ad_closed_early", "Closed early: no reward"), kNoticeTop + inset);
     }
     OnRewardedVideoAdClosed.Raise(info);
     // The next video is fetched without being asked.

@@ -32,6 +32,8 @@ namespace sdk {
 class HouseAds : public engine::Component, public AdMediation {
 public:
     static constexpr float kBannerHeight = 100;  // reference units at the bottom of the screen
+    // A video closed early says so in a toast this far below the safe area's top.
+    static constexpr float kNoticeTop = 136;
 
     struct Options {
         bool fill = true;
