@@ -39,8 +39,9 @@ set_fuzz=(clang libclang-rt-14-dev)
 # The performance table (scripts/perf.sh).
 set_perf=(xvfb strace python3 libbenchmark-dev)
 # The asset tools (tools/): the emoji font the pictures are drawn from, the fonts the
-# shipped copies come from, the picture and sound encoders.
-set_tools=(libwebp-dev fonts-noto-color-emoji fonts-noto-core fonts-quicksand vorbis-tools python3)
+# shipped copies come from and the subsetter that makes them smaller, the picture and
+# sound encoders.
+set_tools=(libwebp-dev fonts-noto-color-emoji fonts-noto-core fonts-quicksand python3-fonttools vorbis-tools python3)
 # The layout check (scripts/check_format.sh).
 set_format=(clang-format)
 
