@@ -23,7 +23,14 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 jobs="$(nproc)"
 (cd "$root/build" && ctest --output-on-failure --timeout 600 --no-tests=error -j "$jobs")
 if [ "$(id -u)" = 0 ] && [ "${QUIBBO_USER_RUN:-1}" != 0 ]; then
-  "$root/tools/test_as_user.sh" "$root/build" nobody -j "$jobs"
+  # A checkout that other users cannot read is said, not failed: the run needs the tree.
+  status=0
+  "$root/tools/test_as_user.sh" "$root/build" nobody -j "$jobs" || status=$?
+  if [ "$status" = 3 ]; then
+    echo "test.sh: the run as nobody was left out: move the checkout where other users can read it"
+  elif [ "$status" != 0 ]; then
+    exit "$status"
+  fi
 fi
 # The same tests many to a process, in two shuffled orders: no test leans on another.
 "$root/scripts/shuffled_tests.sh" "$root/build"

@@ -6,7 +6,8 @@
 #
 # The test list is copied (without the object files) into a temporary folder that
 # the user owns, where the tests run and write; the programs and the sources they
-# read stay where they are and are only read.
+# read stay where they are and are only read. Exits 3, running nothing, when the user
+# cannot reach the sources (a checkout in a folder closed to other users).
 set -euo pipefail
 build="$(cd "$1" && pwd)"
 user="${2:-nobody}"
@@ -19,7 +20,7 @@ probe="$(grep -o '^CMAKE_HOME_DIRECTORY:INTERNAL=.*' "$build/CMakeCache.txt" | c
 if ! "${as_user[@]}" test -r "$probe/assets/levels/EN.json" -a -x "$build/quibbo"; then
   echo "test_as_user.sh: $user cannot read $probe or run $build/quibbo (a folder on the way is" \
        "closed to other users); the suite did not run as $user" >&2
-  exit 1
+  exit 3
 fi
 work="$(mktemp -d "${TMPDIR:-/tmp}/quibbo-as-$user.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
