@@ -506,10 +506,14 @@ bool SdlBackend::WindowFrame(Scene& scene, const std::function<bool()>& frame, d
     scene.Step(static_cast<float>(dt));
     ++_stepped;
     if (!frame()) return false;
-    drew = Node::VisualsChanged() && !Hidden();
-    if (drew) {
+    drew = false;
+    if (Node::VisualsChanged() && !Hidden()) {
         Node::VisualsChanged() = false;
+        // Drawn only when a pixel changed: a tween moving something unseen lets the
+        // loop slow down as a still screen does.
+        const uint64_t before = _drawn;
         Draw(scene);
+        drew = _drawn != before;
     }
     return true;
 }

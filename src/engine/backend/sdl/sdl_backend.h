@@ -89,7 +89,8 @@ private:
     // set), or null when the renderer has no render targets.
     SDL_Texture* FrameTexture(bool& fresh);
     // One pass of the window loop: input, a step of dt seconds, `frame`, and a draw when
-    // something visible changed (`drew`). False once the window closed or `frame` said stop.
+    // something visible changed (`drew`: pixels were drawn). False once the window closed
+    // or `frame` said stop.
     bool WindowFrame(Scene& scene, const std::function<bool()>& frame, double dt, bool& drew);
     // The browser's loop (sdl_browser_loop.web.cpp): the page calls WindowFrame once per
     // display frame; this returns at once and the game runs on after it.
