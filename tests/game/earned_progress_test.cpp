@@ -35,6 +35,7 @@
 #include "game/state/storage_manager.h"
 #include "game/ui/save_notice.h"
 #include "game_fixture.h"
+#include "locked_database.h"
 
 using namespace game;
 namespace fs = std::filesystem;
@@ -80,22 +81,7 @@ protected:
     }
 };
 
-// Another program holding the preference database with an exclusive lock.
-class LockedDatabase {
-public:
-    explicit LockedDatabase(const std::string& path) {
-        sqlite3_open(path.c_str(), &_db);
-        sqlite3_exec(_db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; CREATE TABLE IF NOT EXISTS other (x)",
-                     nullptr, nullptr, nullptr);
-    }
-    ~LockedDatabase() {
-        sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(_db);
-    }
-
-private:
-    sqlite3* _db = nullptr;
-};
+using game_test::LockedDatabase;
 
 }  // namespace
 

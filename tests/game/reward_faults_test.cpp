@@ -3,7 +3,6 @@
 // clock moved back and forth, a daily stamp from the far future, a chest-room visit
 // resumed with fewer keys. Each case plays a few starts of the real game.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +28,7 @@
 #include "game/state/time_text.h"
 #include "game/ui/save_notice.h"
 #include "game_fixture.h"
+#include "locked_database.h"
 
 using namespace game;
 namespace fs = std::filesystem;
@@ -64,21 +64,6 @@ protected:
     }
 };
 
-// Another program holds the preference database: every commit fails as long as it does.
-class HeldPreferences {
-public:
-    explicit HeldPreferences(const std::string& path) {
-        sqlite3_open(path.c_str(), &_db);
-        sqlite3_exec(_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
-    }
-    ~HeldPreferences() {
-        sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(_db);
-    }
-
-private:
-    sqlite3* _db = nullptr;
-};
 
 }  // namespace
 
@@ -87,7 +72,7 @@ TEST_F(RewardFaultsTest, APreferenceFileThatTakesNoWritesNeverPaysAClaimTwice) {
     ASSERT_TRUE(DailyOffered());
     StopGame();
     // From here on the preferences never reach their file; the record does.
-    HeldPreferences held(dataDir->File(engine::PrefStore::kFileName));
+    game_test::LockedDatabase held(dataDir->File(engine::PrefStore::kFileName));
     Start();
     const int before = Coins();
     TakeDaily();
