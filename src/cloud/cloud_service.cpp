@@ -277,18 +277,17 @@ void CloudService::Run() {
 
     std::unique_lock lock(_stateMutex);
     _stateChanged.wait(lock, [&] { return _stopAsked; });
-    // No new connection from here on; requests under way get the grace to finish.
-    MHD_socket listening = MHD_quiesce_daemon(_parts->daemon);
-    if (listening != MHD_INVALID_SOCKET) {
-        close(listening);
-        _listenFd = -1;
-    }
+    // Requests under way get the grace to finish; a new one is answered 503 meanwhile
+    // (see Admit). The listening socket is not taken out of the server's event sets
+    // while it runs (MHD_quiesce_daemon): with a pool of event threads that races with
+    // a thread that took it out at the connection cap, and the library aborts.
     _stateChanged.wait_for(lock, _options.stopGrace, [&] { return _underWay == 0; });
     lock.unlock();
     // Storage calls still running finish (their saves are durable either way), then
     // every connection is closed, slow ones included.
     _parts->workers.reset();
-    MHD_stop_daemon(_parts->daemon);
+    MHD_stop_daemon(_parts->daemon);  // closes the listening socket too
+    _listenFd = -1;
     _dropped = _parts->accessLog.Dropped();
     _cut = _parts->deadlines.Cut();
     _parts.reset();
@@ -336,6 +335,13 @@ int CloudService::Admit(MHD_Connection* connection, Exchange& exchange) {
         exchange.reply = ErrorBody(reason);
         return Reply(connection, exchange);
     };
+    {
+        std::lock_guard lock(_stateMutex);
+        if (_stopAsked) {
+            exchange.headers.emplace_back("Connection", "close");
+            return refuse(503, "the service is stopping");
+        }
+    }
     if (!_limiter.Allow(exchange.client)) {
         exchange.headers.emplace_back("Retry-After", "1");
         return refuse(429, "too many requests");
