@@ -605,6 +605,7 @@ TEST_F(RewardsTest, CollectingIdleCoinsPaysAtTheVideoAndRestartsTheClock) {
     EXPECT_EQ(Balance(), before + 13);
     EXPECT_EQ(SavedCoins(), Balance());
     EXPECT_EQ(ParseTimeText(prefs.GetKey(PrefKeys::IDLE_TIME, "")), engine::Clock::Main().NowSeconds());
+    EXPECT_FALSE(idle().WatchVideoButton->GetNode()->ActiveSelf());  // no COLLECT while the coins fly
     LetCoinsLand();
     EXPECT_FALSE(idle().GetNode()->ActiveSelf());
     EXPECT_EQ(Balance(), before + 13);
@@ -612,6 +613,7 @@ TEST_F(RewardsTest, CollectingIdleCoinsPaysAtTheVideoAndRestartsTheClock) {
 
     // Nothing accrued yet: the video is not even asked for.
     idle().Show();
+    EXPECT_TRUE(idle().WatchVideoButton->GetNode()->ActiveSelf());
     Tap(idle().WatchVideoButton->GetNode());
     EXPECT_EQ(ads->shown.size(), 1u);
 }

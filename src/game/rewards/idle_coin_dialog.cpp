@@ -69,7 +69,10 @@ void IdleCoinDialog::Show() {
     StartProgress();
     Dialog::Show();
     reward::PlaySound(AudioManager::Names::WindowAppear);
-    if (WatchVideoButton) WatchVideoButton->SetInteractable(VideoReward::Available(kPlacement));
+    if (WatchVideoButton) {
+        WatchVideoButton->GetNode()->SetActive(true);
+        WatchVideoButton->SetInteractable(VideoReward::Available(kPlacement));
+    }
     if (AttributionManager::Instance) AttributionManager::Instance->IdleCoinsClickedEvent();
 }
 
@@ -132,6 +135,8 @@ void IdleCoinDialog::OnVideoSuccess() {
     if (_coinEarned <= 0 || _paying) return;
     _paying = true;
     StopRing();
+    // COLLECT goes while its coins fly; the next opening brings it back.
+    if (WatchVideoButton) WatchVideoButton->GetNode()->SetActive(false);
     const int coins = _coinEarned;
     // The coins and the idle clock's new start are one save.
     const int64_t now = engine::Clock::Main().NowSeconds();
