@@ -9,11 +9,11 @@
 #include <string>
 
 #include "engine/io/atomic_file.h"
-#include "paired_timing.h"
 #include "engine/platform/log.h"
 #include "engine/scene/node.h"
 #include "engine/task/scheduler.h"
 #include "game/state/json_manager.h"
+#include "paired_timing.h"
 
 using namespace game;
 
@@ -58,7 +58,8 @@ void BM_LoadAllPacks(benchmark::State& state) {
     for (auto _ : state) setup.Load();
     state.counters["puzzles"] = setup.catalogue->Count(0) + setup.catalogue->Count(1) + setup.catalogue->Count(2) +
                                 setup.catalogue->Count(3) + setup.catalogue->Count(4) + setup.catalogue->Count(2016) +
-                                setup.catalogue->Count(2017) + setup.catalogue->Count(2018) + setup.catalogue->Count(2019);
+                                setup.catalogue->Count(2017) + setup.catalogue->Count(2018) +
+                                setup.catalogue->Count(2019);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(setup.bytes));
 }
 BENCHMARK(BM_LoadAllPacks)->Unit(benchmark::kMicrosecond);

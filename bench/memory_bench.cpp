@@ -38,13 +38,20 @@ void BM_MemoryPuzzles10To100Drawn(benchmark::State& state) {
         }
         const int last = getenv("QUIBBO_BENCH_PUZZLES") ? atoi(getenv("QUIBBO_BENCH_PUZZLES")) : 100;
         app::AutoplayBot bot(last);
-        auto cacheMiB = [&] { return static_cast<double>(game.backend.DrawingCanvas()->CachedTextureBytes()) / (1024.0 * 1024.0); };
-        auto shapeMiB = [&] { return static_cast<double>(game.backend.DrawingCanvas()->ShapeBytes()) / (1024.0 * 1024.0); };
+        auto cacheMiB = [&] {
+            return static_cast<double>(game.backend.DrawingCanvas()->CachedTextureBytes()) / (1024.0 * 1024.0);
+        };
+        auto shapeMiB = [&] {
+            return static_cast<double>(game.backend.DrawingCanvas()->ShapeBytes()) / (1024.0 * 1024.0);
+        };
         struct Reading {
             double rss = 0, heap = 0, cache = 0, shapes = 0, textures = 0, textureMiB = 0;
         };
         auto read = [&] {
-            return Reading{ResidentMiB(), HeapMiB(), cacheMiB(), shapeMiB(),
+            return Reading{ResidentMiB(),
+                           HeapMiB(),
+                           cacheMiB(),
+                           shapeMiB(),
                            static_cast<double>(engine::SdlCanvas::LiveTextures()),
                            static_cast<double>(engine::SdlCanvas::LiveTextureBytes()) / (1024.0 * 1024.0)};
         };

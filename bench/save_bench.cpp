@@ -11,10 +11,9 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <string_view>
-
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "engine/io/atomic_file.h"
 #include "engine/io/data_dir.h"

@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         try {
             game::RemoteData record;
-            const int32_t number = game::AppServicesManager::Low32(game::AppServicesManager::ParseLong(value, "fuzzed"));
+            const int32_t number =
+                game::AppServicesManager::Low32(game::AppServicesManager::ParseLong(value, "fuzzed"));
             record.ExposeALetterCost = record.KeyInterval = record.IdleCoinCap = number;
             record.RollForCoinsAmount = game::AppServicesManager::ParseRollList(value, "fuzzed");
             // Whatever was read, what the game plays with is in range: no price pays out,

@@ -122,18 +122,21 @@ bool Failed(const httplib::Result& r, const char* what) {
     static std::atomic<int> told = 0;
     if (told++ < 5)
         std::cerr << what << " failed: "
-                  << (r ? "status " + std::to_string(r->status) + " " + r->body : httplib::to_string(r.error())) << "\n";
+                  << (r ? "status " + std::to_string(r->status) + " " + r->body : httplib::to_string(r.error()))
+                  << "\n";
     return false;
 }
 
 bool Save(httplib::Client& client, int player) {
-    auto r = client.Post("/saveData", AuthHeaders(), cloud_test::SaveBody("player-" + std::to_string(player), ProgressOf(player)),
-                         "application/json");
+    auto r =
+        client.Post("/saveData", AuthHeaders(),
+                    cloud_test::SaveBody("player-" + std::to_string(player), ProgressOf(player)), "application/json");
     return (r && r->status == 200) || Failed(r, "save");
 }
 
 bool Get(httplib::Client& client, int player) {
-    auto r = client.Post("/getData", AuthHeaders(), cloud_test::KeyBody("player-" + std::to_string(player)), "application/json");
+    auto r = client.Post("/getData", AuthHeaders(), cloud_test::KeyBody("player-" + std::to_string(player)),
+                         "application/json");
     if (!r || r->status != 200) return Failed(r, "get");
     auto body = nlohmann::json::parse(r->body, nullptr, false);
     return (body.is_object() && body.value("coins", -1) == ProgressOf(player).coins) || Failed(r, "get");
@@ -145,7 +148,9 @@ PhaseResult NewPlayers(int port, int perSecond, int seconds, int firstPlayer) {
     const int total = perSecond * seconds;
     std::atomic<int> next = 0;
     auto start = Clock::now() + std::chrono::milliseconds(100);
-    auto arrival = [&](int i) { return start + std::chrono::microseconds(static_cast<long long>(i) * 1000000 / perSecond); };
+    auto arrival = [&](int i) {
+        return start + std::chrono::microseconds(static_cast<long long>(i) * 1000000 / perSecond);
+    };
     constexpr int WORKERS = 128;
     std::vector<PhaseResult> perWorker(WORKERS);
     std::vector<std::thread> workers;
@@ -202,7 +207,8 @@ private:
         size_t sent;
     };
     void Trickle() {
-        const std::string request = "POST /saveData HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 10\r\n\r\n0123456789";
+        const std::string request =
+            "POST /saveData HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 10\r\n\r\n0123456789";
         while (!_stop) {
             for (auto& t : _trickling) {
                 char byte = request[t.sent % request.size()];
@@ -345,11 +351,12 @@ EngineResult RunEngine(const Settings& s, const std::string& engine, const std::
 void Report(const EngineResult& r) {
     PhaseResult saves = r.saves, mixed = r.mixed;
     double savesPerSecond = saves.requests / saves.seconds;
-    std::printf("%-10s floor %8.0f upserts/s | saves %8.0f/s (%.2fx floor) p50 %6.2f ms p99 %6.2f ms errors %zu | "
-                "mixed %8.0f req/s p50 %6.2f ms p99 %6.2f ms errors %zu\n",
-                r.engine.c_str(), r.floorPerSecond, savesPerSecond, savesPerSecond / r.floorPerSecond,
-                saves.latency.Percentile(50), saves.latency.Percentile(99), saves.errors, mixed.requests / mixed.seconds,
-                mixed.latency.Percentile(50), mixed.latency.Percentile(99), mixed.errors);
+    std::printf(
+        "%-10s floor %8.0f upserts/s | saves %8.0f/s (%.2fx floor) p50 %6.2f ms p99 %6.2f ms errors %zu | "
+        "mixed %8.0f req/s p50 %6.2f ms p99 %6.2f ms errors %zu\n",
+        r.engine.c_str(), r.floorPerSecond, savesPerSecond, savesPerSecond / r.floorPerSecond,
+        saves.latency.Percentile(50), saves.latency.Percentile(99), saves.errors, mixed.requests / mixed.seconds,
+        mixed.latency.Percentile(50), mixed.latency.Percentile(99), mixed.errors);
     std::fflush(stdout);
 }
 
@@ -359,17 +366,26 @@ int main(int argc, char** argv) {
     Settings s;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string arg = argv[i], value = argv[i + 1];
-        if (arg == "--players") s.players = std::stoi(value);
-        else if (arg == "--clients") s.clients = std::stoi(value);
-        else if (arg == "--threads") s.threads = std::stoi(value);
-        else if (arg == "--engine") s.engine = value;
-        else if (arg == "--arrivals") s.arrivals = std::stoi(value);
-        else if (arg == "--seconds") s.seconds = std::stoi(value);
-        else if (arg == "--idle") s.idle = std::stoi(value);
-        else if (arg == "--trickling") s.trickling = std::stoi(value);
+        if (arg == "--players")
+            s.players = std::stoi(value);
+        else if (arg == "--clients")
+            s.clients = std::stoi(value);
+        else if (arg == "--threads")
+            s.threads = std::stoi(value);
+        else if (arg == "--engine")
+            s.engine = value;
+        else if (arg == "--arrivals")
+            s.arrivals = std::stoi(value);
+        else if (arg == "--seconds")
+            s.seconds = std::stoi(value);
+        else if (arg == "--idle")
+            s.idle = std::stoi(value);
+        else if (arg == "--trickling")
+            s.trickling = std::stoi(value);
         else {
-            std::cerr << "usage: cloud_load_bench [--players N] [--clients N] [--threads N] [--engine sqlite|postgresql|both]"
-                         " [--arrivals N] [--seconds N] [--idle N] [--trickling N]\n";
+            std::cerr
+                << "usage: cloud_load_bench [--players N] [--clients N] [--threads N] [--engine sqlite|postgresql|both]"
+                   " [--arrivals N] [--seconds N] [--idle N] [--trickling N]\n";
             return 2;
         }
     }
@@ -377,7 +393,8 @@ int main(int argc, char** argv) {
     std::printf("%d new players a second for %d s, SQLite, the service as its own process\n", s.arrivals, s.seconds);
     RunConnectionGoals(s, dir);
     std::printf("%d players, %d concurrent clients on loopback, durable saves\n", s.players, s.clients);
-    if (s.engine != "postgresql") Report(RunEngine(s, "sqlite", dir / "saves.db", dir / "floor.db", dir / "sqlite-access.log"));
+    if (s.engine != "postgresql")
+        Report(RunEngine(s, "sqlite", dir / "saves.db", dir / "floor.db", dir / "sqlite-access.log"));
     if (s.engine != "sqlite") {
         std::string whyNot;
         auto pg = cloud_test::TempPostgres::Start(whyNot, true);

@@ -10,7 +10,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,8 +38,10 @@ int Loop(double seconds) {
         while (SDL_PollEvent(&e)) {
         }
         Uint64 now = SDL_GetPerformanceCounter();
-        if (now < next) SDL_Delay(static_cast<Uint32>((next - now) * 1000 / freq));
-        else next = now;
+        if (now < next)
+            SDL_Delay(static_cast<Uint32>((next - now) * 1000 / freq));
+        else
+            next = now;
     }
     SDL_Quit();
     return 0;

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <system_error>
 #include <ostream>
+#include <system_error>
 
 #include "app/data_folder.h"
 #include "app/page_bridge.h"
@@ -21,8 +21,8 @@
 #include "engine/io/assets_dir.h"
 #include "engine/io/atomic_file.h"
 #include "engine/io/data_dir.h"
-#include "engine/net/http.h"
 #include "engine/io/save_writer.h"
+#include "engine/net/http.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/log.h"
 #include "engine/platform/random.h"
@@ -59,7 +59,6 @@ std::string FindAssets(const Options& o) {
         if (FileExists(dir + "/fonts")) return fs::path(dir).lexically_normal().string();
     return "assets";
 }
-
 
 // Executes script commands between frames.
 class ScriptRunner {
@@ -105,7 +104,9 @@ public:
                     Input::Tap(_scene, n->WorldRect().Center());
                     break;
                 }
-                case ScriptCommand::Nodes: ListNodes(_scene, _out); break;
+                case ScriptCommand::Nodes:
+                    ListNodes(_scene, _out);
+                    break;
                 case ScriptCommand::Key:
                     _backend.PressKey(c.arg);
                     if (_backend.QuitRequested()) {
@@ -113,7 +114,9 @@ public:
                         return false;
                     }
                     break;
-                case ScriptCommand::Window: _out << _backend.WindowJson() << std::endl; break;
+                case ScriptCommand::Window:
+                    _out << _backend.WindowJson() << std::endl;
+                    break;
                 case ScriptCommand::Type:
                     for (const auto& ch : SplitCodePoints(c.arg)) Input::TextInput(ch);
                     break;
@@ -123,7 +126,9 @@ public:
                 case ScriptCommand::Dump:
                     _out << (_hooks.dump ? _hooks.dump() : std::string("{}")) << std::endl;
                     break;
-                case ScriptCommand::Quit: _next = _cmds.size(); return false;
+                case ScriptCommand::Quit:
+                    _next = _cmds.size();
+                    return false;
             }
         }
         return false;
@@ -204,8 +209,8 @@ int Run(const Options& options, const GameHooks& gameHooks, std::ostream& out, s
         double waits = 0;
         for (const ScriptCommand& c : script) waits += c.seconds;
         if (o.headless && waits > kMaxHeadlessSeconds) {
-            err << "quibbo: the script waits " << waits << " seconds in all, more than the "
-                << kMaxHeadlessSeconds << " a headless run may last" << std::endl;
+            err << "quibbo: the script waits " << waits << " seconds in all, more than the " << kMaxHeadlessSeconds
+                << " a headless run may last" << std::endl;
             return 2;
         }
     }
@@ -267,8 +272,10 @@ int Run(const Options& options, const GameHooks& gameHooks, std::ostream& out, s
     int status = 0;
     {
         Scene& scene = session->scene.emplace();
-        if (o.sample || !hooks.build) BuildSampleScene(scene);
-        else hooks.build(scene);
+        if (o.sample || !hooks.build)
+            BuildSampleScene(scene);
+        else
+            hooks.build(scene);
 
         ScriptRunner& runner = session->runner.emplace(std::move(script), scene, backend, hooks, out, err);
         const bool scripted = !o.scriptFile.empty();
@@ -278,7 +285,8 @@ int Run(const Options& options, const GameHooks& gameHooks, std::ostream& out, s
                 summary = hooks.autoplay(scene, *o.autoplay);
                 return !summary;
             }
-            if (scripted) return runner.Advance(o.headless ? kFrame : static_cast<float>(Clock::Main().UnscaledDeltaTime()));
+            if (scripted)
+                return runner.Advance(o.headless ? kFrame : static_cast<float>(Clock::Main().UnscaledDeltaTime()));
             return true;
         };
 

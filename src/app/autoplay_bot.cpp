@@ -7,10 +7,10 @@
 #include "game/boot/welcome_scene.h"
 #include "game/puzzle/answer_panel.h"
 #include "game/puzzle/game_scene.h"
-#include "game/puzzle/tutorial_panel.h"
 #include "game/puzzle/letter_tile.h"
 #include "game/puzzle/play_panel.h"
 #include "game/puzzle/tray_panel.h"
+#include "game/puzzle/tutorial_panel.h"
 #include "game/rewards/chest.h"
 #include "game/rewards/chest_room_panel.h"
 #include "game/rewards/earn_coin_anim_panel.h"
@@ -97,8 +97,8 @@ void AutoplayBot::Observe() {
     seen(Shows(puzzle->GetNode()->FindChild("SingleChestPanel")), _inHiddenChest, _hiddenChests);
 
     game::RollCoinPanel* roll = puzzle->RollCoinPanel;
-    const bool paying = roll && Shows(roll->GetNode()) && puzzle->EarnCoinAnimPanel &&
-                        Shows(puzzle->EarnCoinAnimPanel->GetNode());
+    const bool paying =
+        roll && Shows(roll->GetNode()) && puzzle->EarnCoinAnimPanel && Shows(puzzle->EarnCoinAnimPanel->GetNode());
     if (paying && !_rollPaying) {
         // The lit gift is the one that won.
         for (game::GiftPanel* gift : roll->GiftPanels)
@@ -148,8 +148,8 @@ bool AutoplayBot::BetweenPuzzles(engine::Scene& scene, bool& acted) {
 namespace {
 // The accept button of the consent panel on screen, if one is.
 engine::Node* ConsentAcceptButton(engine::Scene& scene) {
-    for (const char* path :
-         {"PreloadScene/TermPanel/TermPanelBottomRT/AcceptButton", "PreloadScene/AdPanel/AdPanelBottomRT/AcceptButton"}) {
+    for (const char* path : {"PreloadScene/TermPanel/TermPanelBottomRT/AcceptButton",
+                             "PreloadScene/AdPanel/AdPanelBottomRT/AcceptButton"}) {
         engine::Node* button = scene.Find(path);
         if (button && button->ActiveInHierarchy()) return button;
     }
@@ -159,13 +159,12 @@ engine::Node* ConsentAcceptButton(engine::Scene& scene) {
 // The card of the tutorial step on show, if one is.
 engine::Node* TutorialCard(game::GameScene* puzzle) {
     if (!puzzle || !puzzle->TutorialPanel || !puzzle->TutorialPanel->GetNode()->ActiveInHierarchy()) return nullptr;
-    for (engine::Node* step : {puzzle->TutorialPanel->Step1, puzzle->TutorialPanel->Step2,
-                               puzzle->TutorialPanel->Step3, puzzle->TutorialPanel->Step4})
+    for (engine::Node* step : {puzzle->TutorialPanel->Step1, puzzle->TutorialPanel->Step2, puzzle->TutorialPanel->Step3,
+                               puzzle->TutorialPanel->Step4})
         if (step && step->ActiveInHierarchy()) return step->FindChild("Card");
     return nullptr;
 }
 }  // namespace
-
 
 std::optional<AutoplayOutcome> AutoplayBot::Frame(engine::Scene& scene, float dt) {
     ++_frames;
@@ -180,7 +179,8 @@ std::optional<AutoplayOutcome> AutoplayBot::Frame(engine::Scene& scene, float dt
         _wasSolved = solved;
     }
     const bool coinsLanded = !(puzzle && puzzle->PlayPanel && puzzle->PlayPanel->InSolvedView());
-    if (_solved >= _target && coinsLanded && (_solved > 0 || Settled(welcome) || Settled(puzzle))) return Finish("done");
+    if (_solved >= _target && coinsLanded && (_solved > 0 || Settled(welcome) || Settled(puzzle)))
+        return Finish("done");
     if (puzzle && Settled(puzzle) && puzzle->EndLevelPanel && puzzle->EndLevelPanel->ActiveInHierarchy())
         return Finish("end_of_pack");
 
@@ -202,7 +202,7 @@ std::optional<AutoplayOutcome> AutoplayBot::Frame(engine::Scene& scene, float dt
         // The first puzzle explains the screen: the bot reads on, step by step.
         acted = TapNode(scene, card);
     } else if (puzzle && Settled(puzzle) && puzzle->PlayPanel && puzzle->PlayPanel->AnswerPanel &&
-        puzzle->PlayPanel->TrayPanel) {
+               puzzle->PlayPanel->TrayPanel) {
         if (!BetweenPuzzles(scene, acted)) acted = PlayPuzzle(scene);
     } else if (Settled(welcome)) {
         acted = TapNode(scene, welcome->GetNode()->FindChild("PlayButton"));

@@ -39,8 +39,7 @@ std::string MoveUp(const fs::path& base, std::vector<std::string>& notes) {
         notes.push_back("the data folder " + old.string() + " stays in use: cannot " + step + ": " + ec.message());
         return old.string();
     };
-    if (fs::exists(fs::symlink_status(aside, ec)))
-        return failed("move it, since " + aside.string() + " is in the way");
+    if (fs::exists(fs::symlink_status(aside, ec))) return failed("move it, since " + aside.string() + " is in the way");
     // No game may be running on it meanwhile: its lock is held through the move.
     engine::DataDirLock lock(old.string());
     if (!lock.Held()) {
@@ -69,8 +68,10 @@ std::string MoveUp(const fs::path& base, std::vector<std::string>& notes) {
 DataFolder ChooseDataFolder(const char* xdgDataHome, const char* home, const std::string& cwd) {
     DataFolder out;
     fs::path base;
-    if (xdgDataHome && fs::path(xdgDataHome).is_absolute()) base = xdgDataHome;
-    else if (home && *home) base = fs::path(home) / ".local" / "share";
+    if (xdgDataHome && fs::path(xdgDataHome).is_absolute())
+        base = xdgDataHome;
+    else if (home && *home)
+        base = fs::path(home) / ".local" / "share";
     if (base.empty()) {
         out.dir = (fs::path(cwd) / ".quibbo").string();
         out.notes.push_back("neither XDG_DATA_HOME nor HOME is set: the data folder is " + out.dir +
@@ -81,16 +82,19 @@ DataFolder ChooseDataFolder(const char* xdgDataHome, const char* home, const std
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(target, ec)) && IsFolder(aside)) {
         // A move cut short between its renames: finished.
-        if (Rename(aside, target, ec)) out.notes.push_back("moved the data folder " + aside.string() + " to " + target.string());
+        if (Rename(aside, target, ec))
+            out.notes.push_back("moved the data folder " + aside.string() + " to " + target.string());
         else {
-            out.notes.push_back("the data folder is " + aside.string() + ": cannot move it to " + target.string() + ": " +
-                                ec.message());
+            out.notes.push_back("the data folder is " + aside.string() + ": cannot move it to " + target.string() +
+                                ": " + ec.message());
             out.dir = aside.string();
             return out;
         }
     }
-    if (IsFolder(old) && HoldsOnly(target, "quibbo")) out.dir = MoveUp(base, out.notes);
-    else out.dir = target.string();
+    if (IsFolder(old) && HoldsOnly(target, "quibbo"))
+        out.dir = MoveUp(base, out.notes);
+    else
+        out.dir = target.string();
     if (IsFolder(old) && out.dir == target.string() && !HoldsOnly(target, "quibbo"))
         out.notes.push_back("the earlier data folder " + old.string() + " is left as it is: " + target.string() +
                             " is in use");

@@ -28,28 +28,45 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             return true;
         };
         std::string v;
-        if (a == "--headless") o.headless = true;
-        else if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--version") o.version = true;
-        else if (a == "--sample") o.sample = true;
-        else if (a == "--data-dir") { if (!value(o.dataDir)) return r; }
-        else if (a == "--assets") { if (!value(o.assetsDir)) return r; }
-        else if (a == "--config") { if (!value(o.configFile)) return r; }
-        else if (a == "--script") { if (!value(o.scriptFile)) return r; }
-        else if (a == "--now") {
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--version")
+            o.version = true;
+        else if (a == "--sample")
+            o.sample = true;
+        else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return r;
+        } else if (a == "--assets") {
+            if (!value(o.assetsDir)) return r;
+        } else if (a == "--config") {
+            if (!value(o.configFile)) return r;
+        } else if (a == "--script") {
+            if (!value(o.scriptFile)) return r;
+        } else if (a == "--now") {
             if (!value(v)) return r;
             auto t = engine::ParseLocalIso(v);
-            if (!t) { r.error = "bad --now \"" + v + "\" (expected \"YYYY-MM-DD HH:MM:SS\")"; return r; }
+            if (!t) {
+                r.error = "bad --now \"" + v + "\" (expected \"YYYY-MM-DD HH:MM:SS\")";
+                return r;
+            }
             o.now = *t;
         } else if (a == "--seed") {
             if (!value(v)) return r;
             uint64_t s = 0;
-            if (!ParseNumber(v, s)) { r.error = "bad --seed \"" + v + "\" (expected a whole number)"; return r; }
+            if (!ParseNumber(v, s)) {
+                r.error = "bad --seed \"" + v + "\" (expected a whole number)";
+                return r;
+            }
             o.seed = s;
         } else if (a == "--autoplay") {
             if (!value(v)) return r;
             int n = 0;
-            if (!ParseNumber(v, n) || n < 0) { r.error = "bad --autoplay \"" + v + "\" (expected a count of puzzles)"; return r; }
+            if (!ParseNumber(v, n) || n < 0) {
+                r.error = "bad --autoplay \"" + v + "\" (expected a count of puzzles)";
+                return r;
+            }
             o.autoplay = n;
         } else if (a == "--window") {
             if (!value(v)) return r;

@@ -11,8 +11,8 @@ struct Options {
     bool headless = false;
     bool help = false;
     bool version = false;
-    bool sample = false;  // the engine's sample scene instead of the game
-    std::string dataDir;  // empty: the platform's per-user folder
+    bool sample = false;    // the engine's sample scene instead of the game
+    std::string dataDir;    // empty: the platform's per-user folder
     std::string assetsDir;  // empty: next to the executable
     std::string configFile;
     std::optional<int64_t> now;  // epoch seconds of --now

@@ -1,9 +1,9 @@
+#include "app/page_bridge.h"
+
 #include <emscripten.h>
 
 #include <nlohmann/json.hpp>
 #include <string>
-
-#include "app/page_bridge.h"
 
 namespace app {
 
@@ -45,8 +45,8 @@ EMSCRIPTEN_KEEPALIVE const char* quibbo_node_rect(const char* path) {
     engine::Rect r = node->WorldRect();
     engine::Vector2 a = g_backend->ReferenceToWindow({r.x, r.y + r.height});
     engine::Vector2 b = g_backend->ReferenceToWindow({r.x + r.width, r.y});
-    nlohmann::json j = {{"x", a.x}, {"y", a.y}, {"w", b.x - a.x}, {"h", b.y - a.y},
-                        {"active", node->ActiveInHierarchy()}};
+    nlohmann::json j = {
+        {"x", a.x}, {"y", a.y}, {"w", b.x - a.x}, {"h", b.y - a.y}, {"active", node->ActiveInHierarchy()}};
     g_reply = j.dump();
     return g_reply.c_str();
 }

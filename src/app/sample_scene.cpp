@@ -32,7 +32,10 @@ void BuildSampleScene(Scene& scene) {
         img->cornerRadius = 22;
         Node* letter = tile->AddChild("Letter");
         letter->Stretch();
-        letter->AddComponent<Text>(std::string(i == 0 ? "É" : i == 1 ? "Ü" : "Ñ"), 72, Color::White())
+        letter->AddComponent<Text>(std::string(i == 0   ? "É"
+                                               : i == 1 ? "Ü"
+                                                        : "Ñ"),
+                                   72, Color::White())
             ->SetFontStyle(FontStyle::Bold);
     }
 

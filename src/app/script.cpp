@@ -47,16 +47,29 @@ ScriptParse ParseScript(const std::string& text) {
                 fail("wait needs a number of seconds");
                 return out;
             }
-        } else if (cmd == "waitfor") c.kind = ScriptCommand::WaitFor;
-        else if (cmd == "tap") c.kind = ScriptCommand::Tap;
-        else if (cmd == "key") c.kind = ScriptCommand::Key;
-        else if (cmd == "type") c.kind = ScriptCommand::Type;
-        else if (cmd == "screenshot") c.kind = ScriptCommand::Screenshot;
-        else if (cmd == "dump") { c.kind = ScriptCommand::Dump; needsArg = false; }
-        else if (cmd == "nodes") { c.kind = ScriptCommand::Nodes; needsArg = false; }
-        else if (cmd == "window") { c.kind = ScriptCommand::Window; needsArg = false; }
-        else if (cmd == "quit") { c.kind = ScriptCommand::Quit; needsArg = false; }
-        else {
+        } else if (cmd == "waitfor")
+            c.kind = ScriptCommand::WaitFor;
+        else if (cmd == "tap")
+            c.kind = ScriptCommand::Tap;
+        else if (cmd == "key")
+            c.kind = ScriptCommand::Key;
+        else if (cmd == "type")
+            c.kind = ScriptCommand::Type;
+        else if (cmd == "screenshot")
+            c.kind = ScriptCommand::Screenshot;
+        else if (cmd == "dump") {
+            c.kind = ScriptCommand::Dump;
+            needsArg = false;
+        } else if (cmd == "nodes") {
+            c.kind = ScriptCommand::Nodes;
+            needsArg = false;
+        } else if (cmd == "window") {
+            c.kind = ScriptCommand::Window;
+            needsArg = false;
+        } else if (cmd == "quit") {
+            c.kind = ScriptCommand::Quit;
+            needsArg = false;
+        } else {
             fail("unknown command \"" + cmd + "\"");
             return out;
         }

@@ -39,9 +39,7 @@ std::string ScriptPath(const engine::Node& node) {
     return up.empty() ? part : up + "/" + part;
 }
 
-bool OnScreen(const engine::Node& node) {
-    return node.Root()->WorldRect().Contains(node.WorldRect().Center());
-}
+bool OnScreen(const engine::Node& node) { return node.Root()->WorldRect().Contains(node.WorldRect().Center()); }
 
 void ListNodes(engine::Scene& scene, std::ostream& out) {
     List(scene, *scene.Root(), out);

@@ -99,7 +99,9 @@ CloudOptions ParseCloudOptions(const std::vector<std::string>& args) {
             continue;
         }
         if (arg == "--credential" || arg.rfind("--credential=", 0) == 0)
-            return fail("the credential is never taken from the command line: set QUIBBO_CLOUD_CREDENTIAL or use --credential-file");
+            return fail(
+                "the credential is never taken from the command line: set QUIBBO_CLOUD_CREDENTIAL or use "
+                "--credential-file");
         auto it = valued.find(arg);
         // What follows an '=' (or a word that is no option) may be a secret typed in the
         // wrong place: the message names the option only.

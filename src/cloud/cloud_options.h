@@ -18,9 +18,9 @@ struct CloudOptions {
     double rateBurst = 40;
     bool trustForwardedFor = false;
     int threads = 16;
-    int connections = 0;  // storage connections; 0: one per thread
+    int connections = 0;         // storage connections; 0: one per thread
     int maxConnections = 20000;  // HTTP connections open at once
-    std::string error;    // set when the command line cannot be used
+    std::string error;           // set when the command line cannot be used
 };
 
 CloudOptions ParseCloudOptions(const std::vector<std::string>& args);

@@ -108,7 +108,9 @@ struct CloudService::Exchange {
 
 struct CloudService::Parts {
     Parts(const ServiceOptions& o)
-        : accessLog(o.accessLog, o.accessLogLines), errorLog(o.errorLog), deadlines(o.idleTimeout, o.requestTimeout),
+        : accessLog(o.accessLog, o.accessLogLines),
+          errorLog(o.errorLog),
+          deadlines(o.idleTimeout, o.requestTimeout),
           workers(std::make_unique<WorkerPool>(o.threads)) {}
     LogQueue accessLog, errorLog;
     ConnectionDeadlines deadlines;
@@ -258,17 +260,15 @@ void CloudService::Run() {
         {MHD_OPTION_END, 0, nullptr},
     };
     _parts->daemon = MHD_start_daemon(
-        flags, 0, nullptr, nullptr, &Callbacks::OnRequest, this,          //
+        flags, 0, nullptr, nullptr, &Callbacks::OnRequest, this,        //
         MHD_OPTION_EXTERNAL_LOGGER, &Callbacks::OnServerMessage, this,  //
-        MHD_OPTION_LISTEN_SOCKET, _listenFd,                              //
-        MHD_OPTION_THREAD_POOL_SIZE, static_cast<unsigned>(_options.eventThreads),
-        MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned>(_options.maxConnections),
-        MHD_OPTION_CONNECTION_TIMEOUT, idleSeconds,  //
-        MHD_OPTION_CONNECTION_MEMORY_LIMIT, memory,  //
-        MHD_OPTION_NOTIFY_COMPLETED, &Callbacks::OnCompleted, this,
-        MHD_OPTION_NOTIFY_CONNECTION, &Callbacks::OnConnection, this,
-        MHD_OPTION_URI_LOG_CALLBACK, &Callbacks::OnRequestLine, this,
-        MHD_OPTION_ARRAY, _cert.empty() ? &tls[2] : tls,                //
+        MHD_OPTION_LISTEN_SOCKET, _listenFd,                            //
+        MHD_OPTION_THREAD_POOL_SIZE, static_cast<unsigned>(_options.eventThreads), MHD_OPTION_CONNECTION_LIMIT,
+        static_cast<unsigned>(_options.maxConnections), MHD_OPTION_CONNECTION_TIMEOUT, idleSeconds,  //
+        MHD_OPTION_CONNECTION_MEMORY_LIMIT, memory,                                                  //
+        MHD_OPTION_NOTIFY_COMPLETED, &Callbacks::OnCompleted, this, MHD_OPTION_NOTIFY_CONNECTION,
+        &Callbacks::OnConnection, this, MHD_OPTION_URI_LOG_CALLBACK, &Callbacks::OnRequestLine, this, MHD_OPTION_ARRAY,
+        _cert.empty() ? &tls[2] : tls,  //
         MHD_OPTION_END);
     if (!_parts->daemon) {
         _parts.reset();
@@ -392,32 +392,32 @@ void CloudService::Work(Exchange& exchange) {
     };
     try {
         switch (exchange.route) {
-        case Route::SAVE: {
-            SaveRequest save = ParseSave(exchange.body);
-            if (!save.error.empty()) return answer(400, ErrorBody(save.error));
-            _store.Save(save.key, save.values);
-            return answer(200, "{}");
-        }
-        case Route::GET: {
-            KeyRequest get = ParseKey(exchange.body);
-            if (!get.error.empty()) return answer(400, ErrorBody(get.error));
-            auto values = _store.Get(get.key);
-            return answer(200, values ? ToJson(*values).dump() : "{}");
-        }
-        case Route::DELETE: {
-            KeyRequest del = ParseKey(exchange.body);
-            if (!del.error.empty()) return answer(400, ErrorBody(del.error));
-            _store.Delete(del.key);
-            return answer(200, "{}");
-        }
-        case Route::HEALTH: {
-            bool up = _store.Healthy();
-            return answer(up ? 200 : 503, nlohmann::json{{"status", up ? "ok" : "storage unavailable"},
-                                                         {"engine", _store.EngineName()}}
-                                              .dump());
-        }
-        case Route::NONE:
-            break;
+            case Route::SAVE: {
+                SaveRequest save = ParseSave(exchange.body);
+                if (!save.error.empty()) return answer(400, ErrorBody(save.error));
+                _store.Save(save.key, save.values);
+                return answer(200, "{}");
+            }
+            case Route::GET: {
+                KeyRequest get = ParseKey(exchange.body);
+                if (!get.error.empty()) return answer(400, ErrorBody(get.error));
+                auto values = _store.Get(get.key);
+                return answer(200, values ? ToJson(*values).dump() : "{}");
+            }
+            case Route::DELETE: {
+                KeyRequest del = ParseKey(exchange.body);
+                if (!del.error.empty()) return answer(400, ErrorBody(del.error));
+                _store.Delete(del.key);
+                return answer(200, "{}");
+            }
+            case Route::HEALTH: {
+                bool up = _store.Healthy();
+                return answer(up ? 200 : 503, nlohmann::json{{"status", up ? "ok" : "storage unavailable"},
+                                                             {"engine", _store.EngineName()}}
+                                                  .dump());
+            }
+            case Route::NONE:
+                break;
         }
         answer(404, ErrorBody("no such path"));
     } catch (const StoreError& e) {

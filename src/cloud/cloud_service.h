@@ -9,9 +9,9 @@
 // (chunked) nothing past the limit is kept, and it gets a 413. Storage calls run on a
 // pool of their own while their connection waits suspended.
 #include <atomic>
-#include <cstdarg>
 #include <chrono>
 #include <condition_variable>
+#include <cstdarg>
 #include <memory>
 #include <mutex>
 #include <ostream>
@@ -38,17 +38,17 @@ struct ServiceOptions {
     // Behind a reverse proxy the client is the last address the proxy appended to
     // X-Forwarded-For; only trust it when every request comes through that proxy.
     bool trustForwardedFor = false;
-    int threads = 16;       // storage calls at once
-    int eventThreads = 4;   // threads that serve the sockets
+    int threads = 16;      // storage calls at once
+    int eventThreads = 4;  // threads that serve the sockets
     int maxConnections = DEFAULT_MAX_CONNECTIONS;
-    size_t maxHeaderBytes = 8192;  // request line and headers together
+    size_t maxHeaderBytes = 8192;                     // request line and headers together
     std::chrono::milliseconds idleTimeout{30000};     // quiet between requests
     std::chrono::milliseconds requestTimeout{10000};  // a request's headers and body; a reply's sending
     std::chrono::milliseconds stopGrace{2000};        // for requests under way when stopping
-    std::string certFile, keyFile;      // both set: HTTPS
-    std::ostream* accessLog = nullptr;  // one line per request; none when null
-    size_t accessLogLines = 8192;       // waiting for a slow log at most; more are dropped
-    std::ostream* errorLog = nullptr;   // storage failures; none when null
+    std::string certFile, keyFile;                    // both set: HTTPS
+    std::ostream* accessLog = nullptr;                // one line per request; none when null
+    size_t accessLogLines = 8192;                     // waiting for a slow log at most; more are dropped
+    std::ostream* errorLog = nullptr;                 // storage failures; none when null
 };
 
 class CloudService {
@@ -95,7 +95,7 @@ private:
     std::mutex _stateMutex;
     std::condition_variable _stateChanged;
     bool _stopAsked = false;
-    int _underWay = 0;  // requests whose headers have come and whose reply is not yet sent
+    int _underWay = 0;              // requests whose headers have come and whose reply is not yet sent
     size_t _dropped = 0, _cut = 0;  // of a finished run
 };
 

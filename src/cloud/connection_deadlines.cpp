@@ -68,7 +68,8 @@ size_t ConnectionDeadlines::Sweep(int64_t nowMs) {
 }
 
 void ConnectionDeadlines::SweepLoop() {
-    auto every = std::clamp(std::min(_idle, _request) / 4, std::chrono::milliseconds(20), std::chrono::milliseconds(500));
+    auto every =
+        std::clamp(std::min(_idle, _request) / 4, std::chrono::milliseconds(20), std::chrono::milliseconds(500));
     std::unique_lock lock(_stopMutex);
     while (!_stop.wait_for(lock, every, [&] { return _stopping; })) Sweep(NowMs());
 }

@@ -40,7 +40,8 @@ std::string LoadCredential(const std::string& file) {
         const char* env = std::getenv(CREDENTIAL_ENV);
         credential = Trimmed(env ? env : "");
         if (credential.empty())
-            throw std::runtime_error(std::string("no credential: set ") + CREDENTIAL_ENV + " or pass --credential-file");
+            throw std::runtime_error(std::string("no credential: set ") + CREDENTIAL_ENV +
+                                     " or pass --credential-file");
     }
     return credential;
 }

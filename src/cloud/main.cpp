@@ -29,7 +29,8 @@ int FitConnectionsToFileLimit(int wanted) {
         getrlimit(RLIMIT_NOFILE, &limit);
     }
     if (limit.rlim_cur == RLIM_INFINITY || static_cast<rlim_t>(wanted) + RESERVED <= limit.rlim_cur) return wanted;
-    int fits = limit.rlim_cur > RESERVED * 2 ? static_cast<int>(limit.rlim_cur) - RESERVED : static_cast<int>(limit.rlim_cur / 2);
+    int fits = limit.rlim_cur > RESERVED * 2 ? static_cast<int>(limit.rlim_cur) - RESERVED
+                                             : static_cast<int>(limit.rlim_cur / 2);
     std::cerr << "quibbo-cloud: the open-file limit is " << limit.rlim_cur << ", so at most " << fits
               << " connections are taken instead of " << wanted << " (raise LimitNOFILE)\n";
     return fits;

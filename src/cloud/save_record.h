@@ -2,18 +2,23 @@
 // What the service stores for one player, and how a request body becomes one.
 #include <array>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 namespace cloud {
 
 // Position members in the order the game sends them (one per level pack).
-inline constexpr std::array<std::string_view, 9> POSITION_MEMBERS = {
-    "pos",   "pos_de", "pos_es", "pos_fr", "pos_it", "pos_best_of_2016", "pos_best_of_2017", "pos_best_of_2018",
-    "pos_best_of_2019"};
+inline constexpr std::array<std::string_view, 9> POSITION_MEMBERS = {"pos",
+                                                                     "pos_de",
+                                                                     "pos_es",
+                                                                     "pos_fr",
+                                                                     "pos_it",
+                                                                     "pos_best_of_2016",
+                                                                     "pos_best_of_2017",
+                                                                     "pos_best_of_2018",
+                                                                     "pos_best_of_2019"};
 
 inline constexpr int64_t MAX_POSITION = 100000;
 inline constexpr int64_t MAX_COINS = 2147483647;  // the game keeps its balance in a 32-bit int

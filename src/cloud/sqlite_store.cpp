@@ -1,12 +1,11 @@
 #include "cloud/sqlite_store.h"
 
 #include <sqlite3.h>
-
 #include <sys/stat.h>
 
 #include <chrono>
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 
 #include "cloud/schema.h"
@@ -259,7 +258,8 @@ std::optional<SaveValues> SqliteStore::Get(const PlayerKey& key) {
 bool SqliteStore::Healthy() {
     try {
         Reader reader = TakeReader();
-        bool ok = sqlite3_exec(reader.db, "SELECT COUNT(*) FROM schema_migrations", nullptr, nullptr, nullptr) == SQLITE_OK;
+        bool ok =
+            sqlite3_exec(reader.db, "SELECT COUNT(*) FROM schema_migrations", nullptr, nullptr, nullptr) == SQLITE_OK;
         GiveBack(reader);
         if (!ok) return false;
         Delete(HEALTH_PROBE_KEY);
@@ -312,8 +312,10 @@ bool SameFile(const std::string& a, const std::string& b) {
     namespace fs = std::filesystem;
     std::error_code ec1, ec2;
     if (fs::weakly_canonical(a, ec1) == fs::weakly_canonical(b, ec2) && !ec1 && !ec2) return true;
-    struct stat sa{}, sb{};
-    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    struct stat sa {
+    }, sb{};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
 }
 
 // The backup writes `target` and a ".partial" file beside it; neither may be the

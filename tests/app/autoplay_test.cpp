@@ -85,7 +85,8 @@ std::string AssetsWithEnglishPack(const std::filesystem::path& dir, const std::s
     for (const auto& entry : fs::directory_iterator(QUIBBO_ASSETS_DIR))
         if (entry.path().filename() != "levels") fs::create_symlink(entry.path(), assets / entry.path().filename());
     for (const auto& entry : fs::directory_iterator(fs::path(QUIBBO_ASSETS_DIR) / "levels"))
-        if (entry.path().filename() != "EN.json") fs::create_symlink(entry.path(), assets / "levels" / entry.path().filename());
+        if (entry.path().filename() != "EN.json")
+            fs::create_symlink(entry.path(), assets / "levels" / entry.path().filename());
     std::ofstream(assets / "levels" / "EN.json") << pack;
     return assets.string();
 }

@@ -41,10 +41,8 @@ TEST(BlendFill, SeeThroughFillsMatchSdlPixelForPixel) {
             Color colour;
         };
         const Case cases[] = {
-            {{0, 0}, {37, 23}, Color::Rgb255(255, 255, 255, 1)},
-            {{3, 2}, {30, 20}, Color::Rgb255(20, 200, 90, 128)},
-            {{-10, 5}, {12, 40}, Color::Rgb255(0, 0, 0, 254)},
-            {{9, -3}, {50, 11}, Color::Rgb255(250, 3, 140, 77)},
+            {{0, 0}, {37, 23}, Color::Rgb255(255, 255, 255, 1)},  {{3, 2}, {30, 20}, Color::Rgb255(20, 200, 90, 128)},
+            {{-10, 5}, {12, 40}, Color::Rgb255(0, 0, 0, 254)},    {{9, -3}, {50, 11}, Color::Rgb255(250, 3, 140, 77)},
             {{1, 1}, {6, 22}, Color::Rgb255(255, 255, 255, 255)},
         };
         for (Target* t : {&mine, &sdl}) {

@@ -72,7 +72,8 @@ TEST(CanvasCaches, ShapesStayWithinTheirCapAndComeBackWhenDrawnAgain) {
     };
     EXPECT_EQ(static_cast<int>(used.At(turned(0, 0)).b), 3);
     for (float sx : {-1.0f, 1.0f})
-        for (float sy : {-1.0f, 1.0f}) EXPECT_EQ(static_cast<int>(used.At(turned(sx * 144, sy * 74)).b), 92) << sx << " " << sy;
+        for (float sy : {-1.0f, 1.0f})
+            EXPECT_EQ(static_cast<int>(used.At(turned(sx * 144, sy * 74)).b), 92) << sx << " " << sy;
 }
 
 TEST(CanvasCaches, PicturesStayWithinTheirCapButOneOnScreenIsNeverLoadedTwice) {

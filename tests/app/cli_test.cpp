@@ -44,26 +44,31 @@ void ExpectColour(SDL_Surface* s, int x, int y, int r, int g, int b) {
 TEST_F(CliTest, ScreenshotShowsTheSampleScene) {
     std::string png = (dir / "shot.png").string();
     std::string png2 = (dir / "shot2.png").string();
-    auto r = Quibbo(Common() + "--sample --script '" +
-                    Script("wait 0.2\nscreenshot " + png + "\ntap Sample/SampleButton\nwait 1\nscreenshot " + png2 + "\nquit\n") + "'");
+    auto r = Quibbo(
+        Common() + "--sample --script '" +
+        Script("wait 0.2\nscreenshot " + png + "\ntap Sample/SampleButton\nwait 1\nscreenshot " + png2 + "\nquit\n") +
+        "'");
     ASSERT_EQ(r.status, 0) << r.out;
     SDL_Surface* s = IMG_Load(png.c_str());
     ASSERT_NE(s, nullptr) << IMG_GetError();
     EXPECT_EQ(s->w, 800);
     EXPECT_EQ(s->h, 1280);
     // Reference y is up, image rows go down: row = 1280 - y.
-    ExpectColour(s, 200 - 50, 1280 - 900 - 50, 230, 57, 70);   // red tile, away from its letter
-    ExpectColour(s, 400 - 50, 1280 - 900 - 50, 42, 157, 143);  // green
-    ExpectColour(s, 600 - 50, 1280 - 900 - 50, 38, 84, 180);   // blue
-    ExpectColour(s, 20, 20, 244, 241, 234);                    // background
-    ExpectColour(s, 200 - 69, 1280 - 900 - 69, 244, 241, 234); // rounded corner stays background
-    ExpectColour(s, 255, 1280 - 300, 249, 203, 3);            // button face
+    ExpectColour(s, 200 - 50, 1280 - 900 - 50, 230, 57, 70);    // red tile, away from its letter
+    ExpectColour(s, 400 - 50, 1280 - 900 - 50, 42, 157, 143);   // green
+    ExpectColour(s, 600 - 50, 1280 - 900 - 50, 38, 84, 180);    // blue
+    ExpectColour(s, 20, 20, 244, 241, 234);                     // background
+    ExpectColour(s, 200 - 69, 1280 - 900 - 69, 244, 241, 234);  // rounded corner stays background
+    ExpectColour(s, 255, 1280 - 300, 249, 203, 3);              // button face
     // The tile's letter is white, drawn over the tile's centre region.
     bool white = false;
     for (int y = 1280 - 940; y < 1280 - 860 && !white; ++y)
         for (int x = 170; x < 230; ++x) {
             SDL_Color c = PixelAt(s, x, y);
-            if (c.r > 240 && c.g > 240 && c.b > 240) { white = true; break; }
+            if (c.r > 240 && c.g > 240 && c.b > 240) {
+                white = true;
+                break;
+            }
         }
     EXPECT_TRUE(white);
     SDL_FreeSurface(s);
@@ -93,7 +98,10 @@ TEST_F(CliTest, ScreenshotShowsTheSampleScene) {
 }
 
 TEST_F(CliTest, BadArgumentsAndScriptLinesEndWithOneLineAndNonZero) {
-    struct Case { std::string args; std::string mentions; };
+    struct Case {
+        std::string args;
+        std::string mentions;
+    };
     const Case cases[] = {
         {"--frobnicate", "--frobnicate"},
         {"--seed", "--seed"},
@@ -142,7 +150,8 @@ TEST(Script, ParsesEveryCommandAndRejectsBadLines) {
     ASSERT_EQ(listed.commands.size(), 2u) << listed.error;
     EXPECT_EQ(listed.commands[0].kind, app::ScriptCommand::Nodes);
     EXPECT_EQ(listed.commands[1].kind, app::ScriptCommand::Window);
-    for (const char* bad : {"wait", "wait soon", "wait -1", "wait nan", "tap", "waitfor", "dump now", "nodes all", "window 2", "jump 3"}) {
+    for (const char* bad : {"wait", "wait soon", "wait -1", "wait nan", "tap", "waitfor", "dump now", "nodes all",
+                            "window 2", "jump 3"}) {
         auto r = app::ParseScript(std::string("wait 1\n") + bad + "\n");
         EXPECT_NE(r.error.find("script line 2"), std::string::npos) << bad << ": " << r.error;
         EXPECT_TRUE(r.commands.empty());
@@ -155,9 +164,9 @@ TEST(Script, ParsesEveryCommandAndRejectsBadLines) {
 }
 
 TEST(Options, ParsesValues) {
-    auto r = app::ParseOptions({"--headless", "--data-dir", "d", "--seed", "7", "--now", "2026-12-22 19:05:09",
-                                "--autoplay", "12", "--script", "s.txt", "--assets", "a", "--config", "c.json",
-                                "--window", "720x1560"});
+    auto r =
+        app::ParseOptions({"--headless", "--data-dir", "d", "--seed", "7", "--now", "2026-12-22 19:05:09", "--autoplay",
+                           "12", "--script", "s.txt", "--assets", "a", "--config", "c.json", "--window", "720x1560"});
     ASSERT_TRUE(r.error.empty()) << r.error;
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.dataDir, "d");
@@ -196,9 +205,9 @@ TEST_F(CliTest, NodesListsWhatToTapAndATapOnAnInactiveOrHiddenNodeFailsAtItsLine
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tap);
-        auto bad = Quibbo(Common() + "--seed 1 --script '" +
-                          Script(std::string("wait 1\ntap WelcomeScene/PlayButton\nwait 1\ntap ") + c.tap + "\nquit\n") +
-                          "'");
+        auto bad =
+            Quibbo(Common() + "--seed 1 --script '" +
+                   Script(std::string("wait 1\ntap WelcomeScene/PlayButton\nwait 1\ntap ") + c.tap + "\nquit\n") + "'");
         EXPECT_NE(bad.status, 0);
         EXPECT_NE(bad.out.find(c.why), std::string::npos) << bad.out;
     }
@@ -207,15 +216,22 @@ TEST_F(CliTest, NodesListsWhatToTapAndATapOnAnInactiveOrHiddenNodeFailsAtItsLine
 // Without a display the game does not sit in a window that draws nowhere: one line says
 // so and how to play headless, and it ends with status 1. Headless needs no display.
 TEST_F(CliTest, WithoutADisplayTheGameSaysSoAndExitsOne) {
-    struct Case { const char* name; std::string args; int status; bool told; };
+    struct Case {
+        const char* name;
+        std::string args;
+        int status;
+        bool told;
+    };
     const Case cases[] = {
         {"a window", "--data-dir '" + (dir / "data").string() + "' --seed 1", 1, true},
         {"headless", Common() + "--script '" + Script("wait 0.5\nquit\n") + "'", 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "
-                                            "timeout 60 '") + QUIBBO_EXE + "' " + c.args + " 2>&1";
+        const std::string cmd = std::string(
+                                    "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "
+                                    "timeout 60 '") +
+                                QUIBBO_EXE + "' " + c.args + " 2>&1";
         FILE* p = popen(cmd.c_str(), "r");
         ASSERT_NE(p, nullptr);
         std::string out;

@@ -21,9 +21,10 @@ class CloudRunTest : public app_test::QuibboTest {
 protected:
     json Autoplay(int count, std::string* output) {
         std::string config = (dir / "config.json").string();
-        std::ofstream(config) << json{{"cloud_url", server.Url()}, {"cloud_credential", kCredential},
-                                      {"account_id", "7001"}}
-                                     .dump();
+        std::ofstream(config) << json{
+            {"cloud_url", server.Url()},
+            {"cloud_credential", kCredential},
+            {"account_id", "7001"}}.dump();
         auto r = app_test::Quibbo(Common() + "--config '" + config + "' --seed 1 --autoplay " + std::to_string(count));
         EXPECT_EQ(r.status, 0) << r.out;
         *output += r.out;

@@ -1,5 +1,7 @@
 // Where the game keeps the player's data without --data-dir, and the one move of the
 // doubled folder of earlier builds.
+#include "app/data_folder.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,7 +11,6 @@
 #include <optional>
 #include <string>
 
-#include "app/data_folder.h"
 #include "engine/io/data_dir.h"
 
 namespace fs = std::filesystem;
@@ -46,20 +47,27 @@ TEST_F(DataFolderTest, TheDoubledFolderMovesUpOnceAndOnlyIntoAnEmptyPlace) {
     struct Case {
         const char* name;
         std::function<void()> before;
-        fs::path dir;             // the folder in use
-        const char* said;         // a note that says so
-        fs::path coinsAt;         // where the earlier run's record is afterwards
+        fs::path dir;      // the folder in use
+        const char* said;  // a note that says so
+        fs::path coinsAt;  // where the earlier run's record is afterwards
     };
     const Case cases[] = {
-        {"a doubled folder alone", [&] { Put(doubled / "coins", "120"); }, target, "moved the data folder", target / "coins"},
+        {"a doubled folder alone", [&] { Put(doubled / "coins", "120"); }, target, "moved the data folder",
+         target / "coins"},
         {"the new place has files of its own",
-         [&] { Put(doubled / "coins", "120"); Put(target / "debug.log", "x"); }, target, "is left as it is",
-         doubled / "coins"},
+         [&] {
+             Put(doubled / "coins", "120");
+             Put(target / "debug.log", "x");
+         },
+         target, "is left as it is", doubled / "coins"},
         {"a move cut short between its renames", [&] { Put(share() / "quibbo.moving" / "coins", "120"); }, target,
          "moved the data folder", target / "coins"},
         {"something in the way of the move",
-         [&] { Put(doubled / "coins", "120"); Put(share() / "quibbo.moving", "x"); }, doubled, "stays in use",
-         doubled / "coins"},
+         [&] {
+             Put(doubled / "coins", "120");
+             Put(share() / "quibbo.moving", "x");
+         },
+         doubled, "stays in use", doubled / "coins"},
         {"nothing yet", [] {}, target, "", {}},
     };
     for (const Case& c : cases) {
@@ -69,8 +77,10 @@ TEST_F(DataFolderTest, TheDoubledFolderMovesUpOnceAndOnlyIntoAnEmptyPlace) {
         c.before();
         app::DataFolder f = app::ChooseDataFolder(nullptr, root.c_str(), "/nowhere");
         EXPECT_EQ(f.dir, c.dir.string());
-        if (*c.said) EXPECT_TRUE(Said(f, c.said)) << testing::PrintToString(f.notes);
-        else EXPECT_TRUE(f.notes.empty()) << testing::PrintToString(f.notes);
+        if (*c.said)
+            EXPECT_TRUE(Said(f, c.said)) << testing::PrintToString(f.notes);
+        else
+            EXPECT_TRUE(f.notes.empty()) << testing::PrintToString(f.notes);
         if (!c.coinsAt.empty()) {
             EXPECT_EQ(Read(c.coinsAt), "120");
         }

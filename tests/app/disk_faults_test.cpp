@@ -24,17 +24,17 @@ protected:
     // holding the test's settled data folder as $MNT/data; $Q runs the game on it. The
     // folder is copied back to the test's "after" folder at the end.
     app_test::RunResult Sandboxed(int kb, const std::string& lines) {
-        const std::string script = Script(
-            "set -u\nMNT='" + (dir / "mnt").string() + "'\nmkdir -p \"$MNT\"\nmount -t tmpfs -o size=" +
-                std::to_string(kb) + "k tmpfs \"$MNT\"\ncp -a '" + (dir / "data").string() +
-                "' \"$MNT/data\"\nQ() { SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + QUIBBO_EXE +
-                "' --headless --data-dir \"$MNT/data\" --seed 5 \"$@\"; echo \"status $?\"; }\n"
-                "fill() { dd if=/dev/zero of=\"$MNT/filler\" bs=4k >/dev/null 2>&1; sync; }\n"
-                // Named in full: a user other than root cannot remount by the folder alone.
-                "remount() { mount -o \"remount,$1,size=" + std::to_string(kb) + "k\" tmpfs \"$MNT\"; }\n" +
-                lines + "\nremount rw\nrm -rf '" + (dir / "after").string() + "'\ncp -a \"$MNT/data\" '" +
-                (dir / "after").string() + "'\n",
-            "sandbox.sh");
+        const std::string script =
+            Script("set -u\nMNT='" + (dir / "mnt").string() + "'\nmkdir -p \"$MNT\"\nmount -t tmpfs -o size=" +
+                       std::to_string(kb) + "k tmpfs \"$MNT\"\ncp -a '" + (dir / "data").string() +
+                       "' \"$MNT/data\"\nQ() { SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + QUIBBO_EXE +
+                       "' --headless --data-dir \"$MNT/data\" --seed 5 \"$@\"; echo \"status $?\"; }\n"
+                       "fill() { dd if=/dev/zero of=\"$MNT/filler\" bs=4k >/dev/null 2>&1; sync; }\n"
+                       // Named in full: a user other than root cannot remount by the folder alone.
+                       "remount() { mount -o \"remount,$1,size=" +
+                       std::to_string(kb) + "k\" tmpfs \"$MNT\"; }\n" + lines + "\nremount rw\nrm -rf '" +
+                       (dir / "after").string() + "'\ncp -a \"$MNT/data\" '" + (dir / "after").string() + "'\n",
+                   "sandbox.sh");
         std::string cmd = "unshare -rm bash '" + script + "' 2>&1";
         FILE* p = popen(cmd.c_str(), "r");
         std::string out;
@@ -82,8 +82,11 @@ TEST_F(DiskFaultsTest, AFullOrReadOnlyDiskDuringPlayKeepsTheRecordsFromBefore) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto r = Sandboxed(16384, "Q --autoplay 4 >/dev/null 2>&1\nQ --script '" + Look() + "' 2>/dev/null | grep -o '\"coins\":[0-9]*' | head -1 | sed 's/^/before /'\n" +
-                                      c.fault + "\nQ --autoplay 3\nremount rw\nrm -f \"$MNT/filler\"\nQ --script '" + Look() + "' 2>/dev/null | grep -o '\"coins\":[0-9]*' | head -1 | sed 's/^/after /'");
+        auto r =
+            Sandboxed(16384, "Q --autoplay 4 >/dev/null 2>&1\nQ --script '" + Look() +
+                                 "' 2>/dev/null | grep -o '\"coins\":[0-9]*' | head -1 | sed 's/^/before /'\n" +
+                                 c.fault + "\nQ --autoplay 3\nremount rw\nrm -f \"$MNT/filler\"\nQ --script '" +
+                                 Look() + "' 2>/dev/null | grep -o '\"coins\":[0-9]*' | head -1 | sed 's/^/after /'");
         // The game went on through the fault, and the records came through whole.
         EXPECT_NE(r.out.find("\"solved\":3"), std::string::npos) << r.out;
         EXPECT_NE(r.out.find("status 0"), std::string::npos) << r.out;

@@ -38,8 +38,9 @@ protected:
 };
 
 TEST_F(HintScenario, ExposeFromTheButtonAndEnterOnAFreshStart) {
-    auto dumps = Run("wait 3\ntap WelcomeScene/PlayButton\nwait 1\n"
-                     "tap GameScene/PlayPanel/ExposeButton\nkey Return\nwait 1\ndump\nquit\n");
+    auto dumps =
+        Run("wait 3\ntap WelcomeScene/PlayButton\nwait 1\n"
+            "tap GameScene/PlayPanel/ExposeButton\nkey Return\nwait 1\ndump\nquit\n");
     ASSERT_EQ(dumps.size(), 1u);
     EXPECT_EQ(dumps[0]["screen"], "puzzle");
     EXPECT_EQ(dumps[0]["coins"], 75);
@@ -47,7 +48,8 @@ TEST_F(HintScenario, ExposeFromTheButtonAndEnterOnAFreshStart) {
 }
 
 TEST_F(HintScenario, AVideoClosedEarlyPaysNothingAndOneWatchedToTheEndPaysTheHint) {
-    const std::string open = "wait 3\ntap WelcomeScene/PlayButton\nwait 1\ntap GameScene/PlayPanel/ExposeButton\nwait 0.5\n";
+    const std::string open =
+        "wait 3\ntap WelcomeScene/PlayButton\nwait 1\ntap GameScene/PlayPanel/ExposeButton\nwait 0.5\n";
     auto dumps = Run(open +
                          "tap GameScene/HintDialog/Body/VideoButton\nwait 1\n"
                          "tap HouseAds/RewardedVideo/Card/CloseButton\nwait 1\ndump\n"
@@ -62,10 +64,11 @@ TEST_F(HintScenario, AVideoClosedEarlyPaysNothingAndOneWatchedToTheEndPaysTheHin
 }
 
 TEST_F(HintScenario, WithoutFillTheVideoButtonDoesNothingAndCoinsStillPay) {
-    auto dumps = Run("wait 3\ntap WelcomeScene/PlayButton\nwait 1\ntap GameScene/PlayPanel/QuickSolveButton\nwait 0.5\n"
-                     "tap GameScene/HintDialog/Body/VideoButton\nwait 1\ndump\n"
-                     "tap GameScene/HintDialog/Body/UseCoinButton\nwait 1\ndump\nquit\n",
-                     R"({"ads_fill": false})");
+    auto dumps =
+        Run("wait 3\ntap WelcomeScene/PlayButton\nwait 1\ntap GameScene/PlayPanel/QuickSolveButton\nwait 0.5\n"
+            "tap GameScene/HintDialog/Body/VideoButton\nwait 1\ndump\n"
+            "tap GameScene/HintDialog/Body/UseCoinButton\nwait 1\ndump\nquit\n",
+            R"({"ads_fill": false})");
     ASSERT_EQ(dumps.size(), 2u);
     EXPECT_FALSE(dumps[0]["puzzle"]["solved"].get<bool>());
     EXPECT_TRUE(dumps[1]["puzzle"]["solved"].get<bool>());

@@ -68,8 +68,8 @@ TEST_F(SpecialFilesTest, SpecialFilesInTheDataFolderStillLetTheGameStart) {
         fs::remove_all(data);
         SettleConsent();
         c.plant();
-        const std::string script =
-            std::string(c.asksConsent ? kAcceptConsent : "") + "wait 3\ndump\ntap WelcomeScene/PlayButton\nwait 2\ndump\nquit\n";
+        const std::string script = std::string(c.asksConsent ? kAcceptConsent : "") +
+                                   "wait 3\ndump\ntap WelcomeScene/PlayButton\nwait 2\ndump\nquit\n";
         auto r = app_test::Quibbo(Common() + "--seed 3 --script '" + Script(script) + "'");
         EXPECT_EQ(r.status, 0) << r.out;
         EXPECT_NE(r.out.find("\"screen\":\"welcome\""), std::string::npos) << r.out;
@@ -109,7 +109,8 @@ TEST_F(SpecialFilesTest, ScreenshotsAndTheLockFileNeverReplaceWhatIsNotTheGames)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto before = fs::symlink_status(c.path).type();
-        auto r = app_test::Quibbo(Common() + "--script '" + Script("wait 0.5\nscreenshot " + c.path.string() + "\n") + "'");
+        auto r =
+            app_test::Quibbo(Common() + "--script '" + Script("wait 0.5\nscreenshot " + c.path.string() + "\n") + "'");
         EXPECT_EQ(r.status == 0, c.written) << r.out;
         if (c.written) {
             EXPECT_EQ(fs::symlink_status(c.path).type(), fs::file_type::regular);

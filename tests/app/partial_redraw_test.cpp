@@ -19,7 +19,6 @@ using namespace engine;
 
 namespace {
 
-
 TEST(PartialRedraw, EveryFrameEndsAsAFullRedrawWouldDrawIt) {
     const Color background = Color::Rgb255(38, 50, 92);
     SoftwareTarget partial, whole;
@@ -41,12 +40,18 @@ TEST(PartialRedraw, EveryFrameEndsAsAFullRedrawWouldDrawIt) {
 
     const std::pair<const char*, std::function<void()>> changes[] = {
         {"nothing", [] {}},
-        {"tile moves", [&] { tile->SetAnchoredPosition({150, -100}); }},
+        {"tile moves",
+         [&] {
+             tile->SetAnchoredPosition({150, -100});
+         }},
         {"tile turns", [&] { tile->SetRotationZ(12); }},
         {"letter changes", [&] { label->SetText("W"); }},
         {"colour and alpha", [&] { face->SetColor(Color(0.2f, 0.6f, 0.3f, 0.5f)); }},
         {"tile hides", [&] { tile->SetActive(false); }},
-        {"card grows over the edge", [&] { card->SetSizeDelta({900, 320}); }},
+        {"card grows over the edge",
+         [&] {
+             card->SetSizeDelta({900, 320});
+         }},
     };
     for (const auto& [what, change] : changes) {
         SCOPED_TRACE(what);

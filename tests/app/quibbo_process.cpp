@@ -26,9 +26,8 @@ RunResult Quibbo(const std::string& args) {
 }
 
 void QuibboTest::SetUp() {
-    dir = std::filesystem::temp_directory_path() /
-          ("quibbo-app-" + std::to_string(getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = std::filesystem::temp_directory_path() / ("quibbo-app-" + std::to_string(getpid()) + "-" +
+                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "data");
     SettleConsent();

@@ -1,10 +1,10 @@
 #include "cloud_support.h"
 
 #include <httplib.h>
-#include <signal.h>
-#include <stdlib.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -29,9 +29,17 @@ TempDir::~TempDir() {
 }
 
 std::string SaveBody(const std::string& usrId, const Progress& p, const std::string& authP) {
-    static const char* names[] = {"pos",    "pos_de",           "pos_es",           "pos_fr",          "pos_it",
-                                  "pos_best_of_2016", "pos_best_of_2017", "pos_best_of_2018", "pos_best_of_2019"};
-    nlohmann::ordered_json body = {{"appID", "quibbo"}, {"authP", authP}, {"usrID", usrId}, {"coins", p.coins}, {"no_ad", p.no_ad}};
+    static const char* names[] = {"pos",
+                                  "pos_de",
+                                  "pos_es",
+                                  "pos_fr",
+                                  "pos_it",
+                                  "pos_best_of_2016",
+                                  "pos_best_of_2017",
+                                  "pos_best_of_2018",
+                                  "pos_best_of_2019"};
+    nlohmann::ordered_json body = {
+        {"appID", "quibbo"}, {"authP", authP}, {"usrID", usrId}, {"coins", p.coins}, {"no_ad", p.no_ad}};
     for (size_t i = 0; i < p.positions.size(); ++i) body[names[i]] = p.positions[i];
     return body.dump();
 }
@@ -40,7 +48,8 @@ std::string KeyBody(const std::string& usrId, const std::string& authP) {
     return nlohmann::ordered_json{{"appID", "quibbo"}, {"authP", authP}, {"usrID", usrId}}.dump();
 }
 
-Reply Post(int port, const std::string& path, const std::string& body, const std::optional<std::string>& authorization) {
+Reply Post(int port, const std::string& path, const std::string& body,
+           const std::optional<std::string>& authorization) {
     httplib::Client client("127.0.0.1", port);
     client.set_connection_timeout(5);
     client.set_read_timeout(10);
@@ -90,7 +99,8 @@ int StatusOf(const std::string& raw) {
     return 0;
 }
 
-CloudProcess::CloudProcess(const std::vector<std::string>& args, const std::vector<std::string>& env, long fileSizeLimit) {
+CloudProcess::CloudProcess(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                           long fileSizeLimit) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
     _pid = fork();
@@ -143,9 +153,9 @@ CloudProcess::~CloudProcess() {
 
 bool CloudProcess::WaitFor(const std::string& text, int seconds) {
     std::unique_lock lock(_mutex);
-    return _grew.wait_for(lock, std::chrono::seconds(seconds),
-                          [&] { return _output.find(text) != std::string::npos || _closed; }) &&
-           _output.find(text) != std::string::npos;
+    return _grew.wait_for(lock, std::chrono::seconds(seconds), [&] {
+        return _output.find(text) != std::string::npos || _closed;
+    }) && _output.find(text) != std::string::npos;
 }
 
 void CloudProcess::Signal(int sig) { kill(_pid, sig); }

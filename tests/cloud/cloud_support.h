@@ -7,12 +7,11 @@
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace cloud_test {
 
@@ -58,7 +57,8 @@ public:
     // Starts it and waits for its "listening on" line; `port` is then known. Extra
     // environment entries are NAME=VALUE.
     // `fileSizeLimit` (bytes, 0: none) stands in for a full disk.
-    CloudProcess(const std::vector<std::string>& args, const std::vector<std::string>& env = {"QUIBBO_CLOUD_CREDENTIAL=" + CREDENTIAL},
+    CloudProcess(const std::vector<std::string>& args,
+                 const std::vector<std::string>& env = {"QUIBBO_CLOUD_CREDENTIAL=" + CREDENTIAL},
                  long fileSizeLimit = 0);
     ~CloudProcess();
     bool Listening() const { return port > 0; }

@@ -1,16 +1,14 @@
 // quibbo-cloud as the operator runs it: restarts, crashes, stops, backups, the command
 // line, and PostgreSQL behind the real program.
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <signal.h>
 
 #include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <thread>
-
-#include <httplib.h>
-
-#include <filesystem>
 
 #include "cloud/cloud_service.h"
 #include "cloud_support.h"
@@ -114,15 +112,43 @@ TEST(CloudProcess, CommandLineAndCredentialSources) {
         {"no database", {"--port", "0"}, {}, 2, "--db is required"},
         {"an unknown option", {"--db", dir / "a.db", "--verbose"}, {}, 2, "unknown option --verbose"},
         {"a bad port", {"--db", dir / "a.db", "--port", "70000"}, {}, 2, "bad value for --port"},
-        {"the credential as an argument", {"--db", dir / "a.db", "--credential", CREDENTIAL}, {}, 2, "never taken from the command line"},
-        {"the credential after an equals sign", {"--db", dir / "a.db", "--credential=" + CREDENTIAL}, {}, 2, "never taken from the command line"},
-        {"the credential after another option", {"--db", dir / "a.db", "--secret=" + CREDENTIAL}, {}, 2, "unknown option --secret"},
+        {"the credential as an argument",
+         {"--db", dir / "a.db", "--credential", CREDENTIAL},
+         {},
+         2,
+         "never taken from the command line"},
+        {"the credential after an equals sign",
+         {"--db", dir / "a.db", "--credential=" + CREDENTIAL},
+         {},
+         2,
+         "never taken from the command line"},
+        {"the credential after another option",
+         {"--db", dir / "a.db", "--secret=" + CREDENTIAL},
+         {},
+         2,
+         "unknown option --secret"},
         {"the credential alone", {"--db", dir / "a.db", CREDENTIAL}, {}, 2, "not an option"},
-        {"a certificate without its key", {"--db", dir / "a.db", "--cert", dir / "c.pem"}, {}, 2, "both --cert and --key"},
+        {"a certificate without its key",
+         {"--db", dir / "a.db", "--cert", dir / "c.pem"},
+         {},
+         2,
+         "both --cert and --key"},
         {"no credential anywhere", {"--db", dir / "a.db", "--port", "0"}, {}, 1, "QUIBBO_CLOUD_CREDENTIAL"},
-        {"a missing credential file", {"--db", dir / "a.db", "--port", "0", "--credential-file", dir / "none"}, {}, 1, "credential file"},
-        {"a database it cannot create", {"--db", dir / "no/such/dir/a.db", "--port", "0"}, {"QUIBBO_CLOUD_CREDENTIAL=x"}, 1, "cannot open"},
-        {"the credential from a file", {"--db", dir / "a.db", "--port", "0", "--credential-file", dir / "credential"}, {}, -1, "listening on"},
+        {"a missing credential file",
+         {"--db", dir / "a.db", "--port", "0", "--credential-file", dir / "none"},
+         {},
+         1,
+         "credential file"},
+        {"a database it cannot create",
+         {"--db", dir / "no/such/dir/a.db", "--port", "0"},
+         {"QUIBBO_CLOUD_CREDENTIAL=x"},
+         1,
+         "cannot open"},
+        {"the credential from a file",
+         {"--db", dir / "a.db", "--port", "0", "--credential-file", dir / "credential"},
+         {},
+         -1,
+         "listening on"},
     };
     for (const Case& c : cases) {
         CloudProcess run(c.args, c.env);
@@ -183,7 +209,9 @@ TEST(CloudProcess, HealthSaysSoWhenTheStoreCannotWrite) {
     EXPECT_EQ(health->status, 200);
     int failedInARow = 0;  // until the last bit of room is taken too
     for (int i = 0; i < 3000 && failedInARow < 3; ++i)
-        failedInARow = Post(service.port, "/saveData", SaveBody("p" + std::to_string(i), {i, 0, {i}})).status == 503 ? failedInARow + 1 : 0;
+        failedInARow = Post(service.port, "/saveData", SaveBody("p" + std::to_string(i), {i, 0, {i}})).status == 503
+                           ? failedInARow + 1
+                           : 0;
     ASSERT_EQ(failedInARow, 3) << "the disk never filled";
     health = client.Get("/health");
     ASSERT_TRUE(health);

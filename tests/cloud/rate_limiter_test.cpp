@@ -1,7 +1,7 @@
 // The per-client token bucket on a clock the test moves by hand.
-#include <gtest/gtest.h>
-
 #include "cloud/rate_limiter.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -17,10 +17,10 @@ TEST(RateLimiter, BurstThenRefillPerClient) {
         bool allowed;
     };
     const Step steps[] = {
-        {0ms, "a", true},    {0ms, "a", true},    {0ms, "a", true},  {0ms, "a", false},  // the burst
-        {0ms, "b", true},                                                                // another client has its own
-        {400ms, "a", false}, {500ms, "a", true},  {500ms, "a", false},                   // one token per half second
-        {10s, "a", true},    {10s, "a", true},    {10s, "a", true},  {10s, "a", false},  // never more than the burst
+        {0ms, "a", true},    {0ms, "a", true},   {0ms, "a", true},    {0ms, "a", false},  // the burst
+        {0ms, "b", true},                                                                 // another client has its own
+        {400ms, "a", false}, {500ms, "a", true}, {500ms, "a", false},                     // one token per half second
+        {10s, "a", true},    {10s, "a", true},   {10s, "a", true},    {10s, "a", false},  // never more than the burst
     };
     for (const Step& s : steps)
         EXPECT_EQ(limiter.Allow(s.client, t0 + s.at), s.allowed) << s.client << " at " << s.at.count() << " ms";

@@ -5,7 +5,7 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
-
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -20,8 +20,6 @@
 #include "cloud/cloud_service.h"
 #include "cloud/sqlite_store.h"
 #include "cloud_support.h"
-
-#include <poll.h>
 
 namespace {
 
@@ -73,9 +71,8 @@ TEST_F(ServiceTest, SaveGetAndDeleteSpeakTheGamesWireFormat) {
     EXPECT_EQ(saved.body, "{}");
     Reply got = Post(port, "/getData", KeyBody("u1"));
     EXPECT_EQ(got.status, 200);
-    EXPECT_EQ(got.body,
-              R"({"coins":120,"no_ad":0,"pos":3,"pos_de":0,"pos_es":0,"pos_fr":15,"pos_it":0,)"
-              R"("pos_best_of_2016":0,"pos_best_of_2017":0,"pos_best_of_2018":0,"pos_best_of_2019":2})");
+    EXPECT_EQ(got.body, R"({"coins":120,"no_ad":0,"pos":3,"pos_de":0,"pos_es":0,"pos_fr":15,"pos_it":0,)"
+                        R"("pos_best_of_2016":0,"pos_best_of_2017":0,"pos_best_of_2018":0,"pos_best_of_2019":2})");
     EXPECT_EQ(Post(port, "/getData", KeyBody("u1", "gp")).body, "{}");  // another sign-in is another player
 
     // An older device saves after a newer one: positions stay, coins follow the last save.
@@ -123,23 +120,35 @@ TEST_F(ServiceTest, RefusedRequestsTouchNothing) {
         {"the credential without its scheme", "/saveData", CREDENTIAL, good, 401, "credential"},
         {"a prefix of the credential", "/saveData", "Basic " + CREDENTIAL.substr(0, 47), good, 401, "credential"},
         {"no credential on delete", "/deleteData", std::nullopt, KeyBody("u1"), 401, "credential"},
-        {"a body over 4 KiB", "/saveData", "Basic " + CREDENTIAL, save(R"(,"coins":1,"pad":")" + std::string(4200, 'x') + "\""), 413, "4096"},
+        {"a body over 4 KiB", "/saveData", "Basic " + CREDENTIAL,
+         save(R"(,"coins":1,"pad":")" + std::string(4200, 'x') + "\""), 413, "4096"},
         {"not JSON", "/saveData", "Basic " + CREDENTIAL, "coins=999", 400, "not valid JSON"},
         {"a JSON array", "/saveData", "Basic " + CREDENTIAL, "[" + good + "]", 400, "not a JSON object"},
-        {"coins as text", "/saveData", "Basic " + CREDENTIAL, save(R"(,"coins":"999")"), 400, "\"coins\" must be an integer"},
-        {"coins as a fraction", "/saveData", "Basic " + CREDENTIAL, save(R"(,"coins":9.5)"), 400, "\"coins\" must be an integer"},
+        {"coins as text", "/saveData", "Basic " + CREDENTIAL, save(R"(,"coins":"999")"), 400,
+         "\"coins\" must be an integer"},
+        {"coins as a fraction", "/saveData", "Basic " + CREDENTIAL, save(R"(,"coins":9.5)"), 400,
+         "\"coins\" must be an integer"},
         {"negative coins", "/saveData", "Basic " + CREDENTIAL, save(R"(,"coins":-5)"), 400, "negative"},
-        {"coins beyond the integer limit", "/saveData", "Basic " + CREDENTIAL, save(R"(,"coins":2147483648)"), 400, "above"},
-        {"a position beyond 100,000", "/saveData", "Basic " + CREDENTIAL, save(R"(,"pos_de":100001)"), 400, "\"pos_de\" is above"},
+        {"coins beyond the integer limit", "/saveData", "Basic " + CREDENTIAL, save(R"(,"coins":2147483648)"), 400,
+         "above"},
+        {"a position beyond 100,000", "/saveData", "Basic " + CREDENTIAL, save(R"(,"pos_de":100001)"), 400,
+         "\"pos_de\" is above"},
         {"a huge position", "/saveData", "Basic " + CREDENTIAL, save(R"(,"pos":18446744073709551615)"), 400, "above"},
         {"no_ad other than 0 or 1", "/saveData", "Basic " + CREDENTIAL, save(R"(,"no_ad":2)"), 400, "\"no_ad\""},
-        {"a position as null", "/saveData", "Basic " + CREDENTIAL, save(R"(,"pos":null)"), 400, "\"pos\" must be an integer"},
-        {"an unknown member", "/saveData", "Basic " + CREDENTIAL, save(R"(,"coins":999,"gems":5)"), 400, "unknown member \"gems\""},
-        {"a bad member after good ones", "/saveData", "Basic " + CREDENTIAL, save(R"(,"coins":999,"pos":50,"pos_fr":-1)"), 400, "\"pos_fr\""},
-        {"no player", "/saveData", "Basic " + CREDENTIAL, R"({"appID":"quibbo","authP":"fb","coins":999})", 400, "missing member \"usrID\""},
-        {"an empty player", "/saveData", "Basic " + CREDENTIAL, R"({"appID":"quibbo","authP":"fb","usrID":"","coins":9})", 400, "\"usrID\" must not be empty"},
-        {"a player that is a number", "/saveData", "Basic " + CREDENTIAL, R"({"appID":"quibbo","authP":"fb","usrID":1})", 400, "\"usrID\" must be a string"},
-        {"a save member in a delete", "/deleteData", "Basic " + CREDENTIAL, save(R"(,"coins":0)"), 400, "unknown member \"coins\""},
+        {"a position as null", "/saveData", "Basic " + CREDENTIAL, save(R"(,"pos":null)"), 400,
+         "\"pos\" must be an integer"},
+        {"an unknown member", "/saveData", "Basic " + CREDENTIAL, save(R"(,"coins":999,"gems":5)"), 400,
+         "unknown member \"gems\""},
+        {"a bad member after good ones", "/saveData", "Basic " + CREDENTIAL,
+         save(R"(,"coins":999,"pos":50,"pos_fr":-1)"), 400, "\"pos_fr\""},
+        {"no player", "/saveData", "Basic " + CREDENTIAL, R"({"appID":"quibbo","authP":"fb","coins":999})", 400,
+         "missing member \"usrID\""},
+        {"an empty player", "/saveData", "Basic " + CREDENTIAL,
+         R"({"appID":"quibbo","authP":"fb","usrID":"","coins":9})", 400, "\"usrID\" must not be empty"},
+        {"a player that is a number", "/saveData", "Basic " + CREDENTIAL,
+         R"({"appID":"quibbo","authP":"fb","usrID":1})", 400, "\"usrID\" must be a string"},
+        {"a save member in a delete", "/deleteData", "Basic " + CREDENTIAL, save(R"(,"coins":0)"), 400,
+         "unknown member \"coins\""},
         {"a GET of a save path", "/saveData", "Basic " + CREDENTIAL, "", 405, "takes POST"},
         {"a GET of a path that is not there", "/loadData", "Basic " + CREDENTIAL, "", 404, "no such path"},
     };
@@ -186,10 +195,14 @@ TEST_F(ServiceTest, AccessLogHasPathStatusAndTimeButNeverTheCredential) {
     // A line is written once its reply has gone, so two quick requests may log in
     // either order.
     for (const char* expected : {"POST /saveData 200 ", "POST /getData 401 ", "POST /getData 400 "}) {
-        EXPECT_EQ(std::count_if(got.begin(), got.end(), [&](const std::string& l) { return l.find(expected) != std::string::npos; }), 1)
-            << expected << " in\n" << log;
+        EXPECT_EQ(std::count_if(got.begin(), got.end(),
+                                [&](const std::string& l) { return l.find(expected) != std::string::npos; }),
+                  1)
+            << expected << " in\n"
+            << log;
     }
-    for (const auto& line : got) EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(line[0]))) << "a time first: " << line;
+    for (const auto& line : got)
+        EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(line[0]))) << "a time first: " << line;
     EXPECT_EQ(log.find(CREDENTIAL), std::string::npos);
     EXPECT_EQ(log.find("wrong-secret-value"), std::string::npos);
     EXPECT_EQ(log.find("u1"), std::string::npos);  // no body either
@@ -213,7 +226,8 @@ TEST_F(ServiceTest, LimitsHoldForEveryKindOfBody) {
         }
         return out + "0\r\n\r\n";
     };
-    const std::string big = R"({"appID":"quibbo","authP":"fb","usrID":"big","coins":1,"pad":")" + std::string(100000, 'x') + "\"}";
+    const std::string big =
+        R"({"appID":"quibbo","authP":"fb","usrID":"big","coins":1,"pad":")" + std::string(100000, 'x') + "\"}";
     const std::string small = SaveBody("small", {5, 0, {1}});
     struct Case {
         const char* what;
@@ -223,19 +237,27 @@ TEST_F(ServiceTest, LimitsHoldForEveryKindOfBody) {
     };
     const Case cases[] = {
         {"a chunked body past the limit", post(auth + "Transfer-Encoding: chunked\r\n", chunked(big)), 413, "big"},
-        {"a gzip body", post(auth + "Content-Encoding: gzip\r\nContent-Length: 20\r\n", std::string(20, 'x')), 415, "small"},
+        {"a gzip body", post(auth + "Content-Encoding: gzip\r\nContent-Length: 20\r\n", std::string(20, 'x')), 415,
+         "small"},
         {"a declared 250 MB body, none of it sent", post(auth + "Content-Length: 250000000\r\n"), 413, nullptr},
         {"a declared 250 MB body without the credential", post("Content-Length: 250000000\r\n"), 401, nullptr},
-        {"a chunked body without the credential", post("Transfer-Encoding: chunked\r\n", "400\r\n" + std::string(1024, 'x')), 401, nullptr},
-        {"64 KiB of headers", post(auth + "X-Pad: " + std::string(65536, 'x') + "\r\nContent-Length: " + std::to_string(small.size()) + "\r\n", small), 431, "small"},
+        {"a chunked body without the credential",
+         post("Transfer-Encoding: chunked\r\n", "400\r\n" + std::string(1024, 'x')), 401, nullptr},
+        {"64 KiB of headers",
+         post(auth + "X-Pad: " + std::string(65536, 'x') + "\r\nContent-Length: " + std::to_string(small.size()) +
+                  "\r\n",
+              small),
+         431, "small"},
         {"a Content-Length that is no number", post(auth + "Content-Length: abc\r\n", small), 400, "small"},
-        {"a chunked body within the limit", post(auth + "Transfer-Encoding: chunked\r\n", chunked(SaveBody("fine", {7, 0, {2}}))), 200, nullptr},
+        {"a chunked body within the limit",
+         post(auth + "Transfer-Encoding: chunked\r\n", chunked(SaveBody("fine", {7, 0, {2}}))), 200, nullptr},
     };
     for (const Case& c : cases) {
         auto started = std::chrono::steady_clock::now();
         std::string raw = RawExchange(port, c.request, 2000);
         EXPECT_EQ(StatusOf(raw), c.status) << c.what << ": " << raw.substr(0, 200);
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << c.what << ": answered at once";
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5))
+            << c.what << ": answered at once";
         if (c.player) {
             EXPECT_FALSE(_store->Get({"quibbo", "fb", c.player})) << c.what;
         }
@@ -338,7 +360,8 @@ TEST_F(ServiceTest, AStalledAccessLogHoldsUpNoRequest) {
             client.set_tcp_nodelay(true);
             client.set_read_timeout(5);
             for (int i = t; i < REQUESTS; i += 8)
-                if (auto r = client.Post("/getData", {{"Authorization", "Basic " + CREDENTIAL}}, KeyBody("u1"), "application/json");
+                if (auto r = client.Post("/getData", {{"Authorization", "Basic " + CREDENTIAL}}, KeyBody("u1"),
+                                         "application/json");
                     r && r->status == 200)
                     ++ok;
         });
@@ -362,7 +385,8 @@ void WriteSelfSignedCertificate(const std::string& certPath, const std::string& 
     X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
     X509_set_pubkey(cert, key);
     X509_NAME* name = X509_get_subject_name(cert);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1,
+                               0);
     X509_set_issuer_name(cert, name);
     X509_sign(cert, key, EVP_sha256());
     FILE* f = fopen(certPath.c_str(), "w");

@@ -46,7 +46,9 @@ TEST_P(StoreTest, SavesMergeSoThatNoDeviceTakesProgressBack) {
         SaveValues stored;
     };
     const Case cases[] = {
-        {"a first save is stored as sent", {Values(120, 0, {3, 0, 0, 15, 0, 0, 0, 0, 7})}, Values(120, 0, {3, 0, 0, 15, 0, 0, 0, 0, 7})},
+        {"a first save is stored as sent",
+         {Values(120, 0, {3, 0, 0, 15, 0, 0, 0, 0, 7})},
+         Values(120, 0, {3, 0, 0, 15, 0, 0, 0, 0, 7})},
         {"an older device's save after a newer one keeps every higher position",
          {Values(500, 0, {40, 2, 0, 20, 0, 0, 0, 0, 0}), Values(80, 0, {12, 5, 0, 15, 0, 0, 0, 0, 1})},
          Values(80, 0, {40, 5, 0, 20, 0, 0, 0, 0, 1})},
@@ -54,7 +56,9 @@ TEST_P(StoreTest, SavesMergeSoThatNoDeviceTakesProgressBack) {
          {Values(100, 0, {}), Values(900, 0, {}), Values(30, 0, {})},
          Values(30, 0, {})},
         {"ad removal once bought stays", {Values(0, 1, {}), Values(0, 0, {})}, Values(0, 1, {})},
-        {"a save without coins keeps the balance", {Values(250, 0, {1}), Values(std::nullopt, 0, {2})}, Values(250, 0, {2})},
+        {"a save without coins keeps the balance",
+         {Values(250, 0, {1}), Values(std::nullopt, 0, {2})},
+         Values(250, 0, {2})},
         {"the limits themselves are stored",
          {Values(cloud::MAX_COINS, 1, {100000, 100000, 100000, 100000, 100000, 100000, 100000, 100000, 100000})},
          Values(cloud::MAX_COINS, 1, {100000, 100000, 100000, 100000, 100000, 100000, 100000, 100000, 100000})},
@@ -70,7 +74,10 @@ TEST_P(StoreTest, SavesMergeSoThatNoDeviceTakesProgressBack) {
 
 TEST_P(StoreTest, EachPartOfTheKeyNamesAnotherPlayerAndDeleteTakesOnlyThatOne) {
     auto store = Open();
-    const PlayerKey keys[] = {{"quibbo", "fb", "u1"}, {"quibbo", "", "u1"}, {"quibbo", "fb", "u2"}, {"other", "fb", "u1"},
+    const PlayerKey keys[] = {{"quibbo", "fb", "u1"},
+                              {"quibbo", "", "u1"},
+                              {"quibbo", "fb", "u2"},
+                              {"other", "fb", "u1"},
                               {"quibbo", "fb", "ü-ñ 🙂"}};
     for (size_t i = 0; i < std::size(keys); ++i) store->Save(keys[i], Values(static_cast<int64_t>(i), 0, {}));
     for (size_t i = 0; i < std::size(keys); ++i) EXPECT_EQ(store->Get(keys[i])->coins, static_cast<int64_t>(i));

@@ -120,9 +120,10 @@ std::unique_ptr<TempPostgres> TempPostgres::Start(std::string& whyNot, bool dura
         whyNot = "initdb failed: " + Tail(log);
         return nullptr;
     }
-    std::vector<std::string> server = {bin + "/postgres", "-D", data, "-k", pg->_dir, "-c", "listen_addresses=",
-                                       "-c", "max_connections=200"};
-    if (!durable) server.insert(server.end(), {"-c", "fsync=off", "-c", "synchronous_commit=off", "-c", "full_page_writes=off"});
+    std::vector<std::string> server = {
+        bin + "/postgres", "-D", data, "-k", pg->_dir, "-c", "listen_addresses=", "-c", "max_connections=200"};
+    if (!durable)
+        server.insert(server.end(), {"-c", "fsync=off", "-c", "synchronous_commit=off", "-c", "full_page_writes=off"});
     pg->_server = Spawn(server, user, pg->_dir, log);
 
     std::string ping = "host=" + pg->_dir + " user=quibbo dbname=postgres";

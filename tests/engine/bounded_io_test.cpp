@@ -44,12 +44,9 @@ TEST_F(BoundedIoTest, OnlyRegularFilesWithinTheirLimitAreRead) {
         size_t limit;
         const char* refusal;  // nullptr: read
     } cases[] = {
-        {"small", 5, nullptr},
-        {"big", 1999, "holds 2000 bytes, more than the 1999"},
-        {"folder", 100, "folder"},
-        {"fifo", 100, "pipe"},
-        {"zero", 100, "device"},
-        {"missing", 100, "No such file"},
+        {"small", 5, nullptr},     {"big", 1999, "holds 2000 bytes, more than the 1999"},
+        {"folder", 100, "folder"}, {"fifo", 100, "pipe"},
+        {"zero", 100, "device"},   {"missing", 100, "No such file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,8 +1,8 @@
+#include "engine/event/event.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "engine/event/event.h"
 
 using engine::Event;
 
@@ -48,7 +48,7 @@ TEST(Event, ChangesDuringRaise) {
     Listener late;
     ev.Add(&order, [&](int) {
         order.push_back(1);
-        ev.RemoveAll(&late);               // removes the third before it runs
+        ev.RemoveAll(&late);                // removes the third before it runs
         ev.Add(&late, &Listener::OnValue);  // added now: runs from the next raise
     });
     ev.Add(&order, [&](int) { order.push_back(2); });
@@ -64,7 +64,10 @@ TEST(Event, ChangesDuringRaise) {
     // A handler that removes itself while raised.
     Event<> once;
     int calls = 0;
-    once.Add(&calls, [&] { ++calls; once.RemoveAll(&calls); });
+    once.Add(&calls, [&] {
+        ++calls;
+        once.RemoveAll(&calls);
+    });
     once.Raise();
     once.Raise();
     EXPECT_EQ(calls, 1);

@@ -22,9 +22,9 @@ struct FakeCanvas : engine::Canvas {
         int indices;
     };
     std::vector<Draw> draws;
-    std::vector<std::string> rendered;  // texts passed to RenderText
+    std::vector<std::string> rendered;     // texts passed to RenderText
     std::vector<engine::TexturePtr> keep;  // recorded draws point at these
-    float scale = 1;                         // output pixels per unit (a window's size)
+    float scale = 1;                       // output pixels per unit (a window's size)
     float PixelScale() const override { return scale; }
 
     engine::TexturePtr Make(std::string what, engine::Vector2 size) {

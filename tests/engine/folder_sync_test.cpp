@@ -1,5 +1,7 @@
 // Writers share a folder sync: one made after a writer's mark (a record save's) spares
 // it a sync of its own; one made before the mark, or of another folder, does not.
+#include "engine/io/folder_sync.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,7 +10,6 @@
 #include <thread>
 
 #include "engine/io/atomic_file.h"
-#include "engine/io/folder_sync.h"
 
 namespace fs = std::filesystem;
 

@@ -1,8 +1,9 @@
+#include "engine/net/http.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 
-#include "engine/net/http.h"
 #include "engine/platform/log.h"
 #include "engine/scene/scene.h"
 #include "support/local_http_server.h"

@@ -28,9 +28,8 @@ TEST(LruCacheTest, KeepsTheMostRecentlyUsedWithinItsBytes) {
 TEST(LruCacheTest, EntriesStillInUseStayAndCount) {
     // Values held elsewhere (a picture on screen) are not dropped: only the unused go.
     std::vector<std::string> held = {"a", "c"};
-    engine::LruCache<std::string> cache(100, [&](const std::string& v) {
-        return std::find(held.begin(), held.end(), v) != held.end();
-    });
+    engine::LruCache<std::string> cache(
+        100, [&](const std::string& v) { return std::find(held.begin(), held.end(), v) != held.end(); });
     for (const char* key : {"a", "b", "c", "d"}) cache.Put(key, key, 40);
     EXPECT_TRUE(cache.Find("a"));
     EXPECT_FALSE(cache.Find("b"));

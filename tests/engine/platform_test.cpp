@@ -104,8 +104,8 @@ TEST(AtomicFile, WritesReplacesAndLeavesNoTemporary) {
 }
 
 TEST(Clock, TheFramePaceFollowsTheAskedRateWithinSaneBounds) {
-    const std::pair<int, double> cases[] = {{0, 1.0 / 60}, {60, 1.0 / 60}, {30, 1.0 / 30}, {120, 1.0 / 120},
-                                            {-5, 1.0 / 60}, {100000, 1.0 / 60}};
+    const std::pair<int, double> cases[] = {{0, 1.0 / 60},    {60, 1.0 / 60}, {30, 1.0 / 30},
+                                            {120, 1.0 / 120}, {-5, 1.0 / 60}, {100000, 1.0 / 60}};
     engine::Clock clock;
     for (auto [rate, seconds] : cases) {
         clock.SetTargetFrameRate(rate);

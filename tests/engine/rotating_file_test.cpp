@@ -1,10 +1,11 @@
+#include "engine/io/rotating_file.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "engine/io/atomic_file.h"
 #include "engine/io/data_dir.h"
-#include "engine/io/rotating_file.h"
 
 namespace {
 
@@ -14,7 +15,8 @@ TEST(RotatingFileTest, RollsOverAtItsCapKeepingOneOlderFile) {
     fs::remove_all(dir);
     ASSERT_TRUE(engine::SetDataDir(dir));
     engine::RotatingFile file("events.jsonl", 20);
-    for (const char* line : {"aaaaaaaa", "bbbbbbbb", "cccccccc", "dddddddd", "eeeeeeeee"}) ASSERT_TRUE(file.AppendLine(line));
+    for (const char* line : {"aaaaaaaa", "bbbbbbbb", "cccccccc", "dddddddd", "eeeeeeeee"})
+        ASSERT_TRUE(file.AppendLine(line));
     // 9 bytes a line: two fit under 20, the third starts a new file, the fifth another.
     EXPECT_EQ(engine::ReadFile(dir + "/events.jsonl"), "eeeeeeeee\n");
     EXPECT_EQ(engine::ReadFile(dir + "/events.jsonl.1"), "cccccccc\ndddddddd\n");

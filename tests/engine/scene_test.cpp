@@ -1,3 +1,5 @@
+#include "engine/scene/scene.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,7 +7,6 @@
 
 #include "engine/platform/clock.h"
 #include "engine/scene/component.h"
-#include "engine/scene/scene.h"
 
 using namespace engine;
 
@@ -188,7 +189,10 @@ TEST_F(SceneTest, DestroyDuringUpdateIsSafeAndDeferred) {
     struct Killer : Component {
         Node* victim = nullptr;
         void Update(float) override {
-            if (victim) { victim->Destroy(); victim = nullptr; }
+            if (victim) {
+                victim->Destroy();
+                victim = nullptr;
+            }
         }
     };
     Node* a = scene.Root()->AddChild("a");

@@ -1,3 +1,5 @@
+#include "engine/platform/settings.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -6,13 +8,13 @@
 #include <fstream>
 
 #include "engine/platform/log.h"
-#include "engine/platform/settings.h"
 
 using engine::Settings;
 
 TEST(Settings, FileValuesEnvironmentOverridesAndBadInput) {
     auto path = std::filesystem::temp_directory_path() / ("quibbo-settings-" + std::to_string(getpid()) + ".json");
-    std::ofstream(path) << R"({"cloud_url": "http://127.0.0.1:9/", "fill_rate": 80, "test_mode": true, "load_seconds": 0.5, "bad": [1]})";
+    std::ofstream(path)
+        << R"({"cloud_url": "http://127.0.0.1:9/", "fill_rate": 80, "test_mode": true, "load_seconds": 0.5, "bad": [1]})";
     engine::Log::SetQuiet(true);
     Settings s;
     ASSERT_TRUE(s.LoadFile(path.string()));

@@ -1,3 +1,5 @@
+#include "engine/task/task.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -7,7 +9,6 @@
 #include "engine/platform/clock.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene.h"
-#include "engine/task/task.h"
 
 using namespace engine;
 
@@ -91,7 +92,10 @@ TEST_F(TaskTest, SecondsFollowScaledSceneTime) {
 
     // A zero wait still takes one frame.
     bool done = false;
-    auto zero = [&]() -> Task<> { co_await Seconds(0); done = true; };
+    auto zero = [&]() -> Task<> {
+        co_await Seconds(0);
+        done = true;
+    };
     Task<> t3 = zero();
     EXPECT_FALSE(done);
     Frames(1);
@@ -129,7 +133,10 @@ TEST_F(TaskTest, TaskNobodyAwaitsStillRunsToItsEnd) {
 TEST_F(TaskTest, ResumptionsPostedDuringAFrameWaitForTheNext) {
     int ticks = 0;
     auto ticker = [&]() -> Task<> {
-        for (int i = 0; i < 3; ++i) { co_await NextFrame{}; ++ticks; }
+        for (int i = 0; i < 3; ++i) {
+            co_await NextFrame{};
+            ++ticks;
+        }
     };
     Task<> t = ticker();
     Frames(1);
@@ -137,7 +144,10 @@ TEST_F(TaskTest, ResumptionsPostedDuringAFrameWaitForTheNext) {
     Frames(1);
     EXPECT_EQ(ticks, 2);
     bool flag = false;
-    auto until = [&]() -> Task<> { co_await Until([&] { return flag; }); log.push_back("flag"); };
+    auto until = [&]() -> Task<> {
+        co_await Until([&] { return flag; });
+        log.push_back("flag");
+    };
     Task<> u = until();
     Frames(3);
     EXPECT_TRUE(log.empty());

@@ -16,10 +16,10 @@ namespace {
 // ---- eases ------------------------------------------------------------------------------
 
 const Ease kAllEases[] = {
-    Ease::Linear,    Ease::InSine,     Ease::OutSine,    Ease::InOutSine,  Ease::InQuad,     Ease::OutQuad,
-    Ease::InOutQuad, Ease::InCubic,    Ease::OutCubic,   Ease::InOutCubic, Ease::InQuart,    Ease::OutQuart,
-    Ease::InOutQuart, Ease::InExpo,    Ease::OutExpo,    Ease::InOutExpo,  Ease::InBack,     Ease::OutBack,
-    Ease::InOutBack, Ease::InElastic,  Ease::OutElastic, Ease::InBounce,   Ease::OutBounce,  Ease::InOutBounce,
+    Ease::Linear,     Ease::InSine,    Ease::OutSine,    Ease::InOutSine,  Ease::InQuad,    Ease::OutQuad,
+    Ease::InOutQuad,  Ease::InCubic,   Ease::OutCubic,   Ease::InOutCubic, Ease::InQuart,   Ease::OutQuart,
+    Ease::InOutQuart, Ease::InExpo,    Ease::OutExpo,    Ease::InOutExpo,  Ease::InBack,    Ease::OutBack,
+    Ease::InOutBack,  Ease::InElastic, Ease::OutElastic, Ease::InBounce,   Ease::OutBounce, Ease::InOutBounce,
 };
 
 TEST(Ease, EveryCurveStartsAtZeroAndEndsAtOneExactly) {
@@ -34,14 +34,23 @@ TEST(Ease, EveryCurveStartsAtZeroAndEndsAtOneExactly) {
 }
 
 TEST(Ease, KnownValues) {
-    struct Case { Ease ease; float t; float expected; };
+    struct Case {
+        Ease ease;
+        float t;
+        float expected;
+    };
     const Case cases[] = {
-        {Ease::Linear, 0.3f, 0.3f},       {Ease::OutQuad, 0.5f, 0.75f},
-        {Ease::InQuad, 0.5f, 0.25f},      {Ease::InOutQuad, 0.25f, 0.125f},
-        {Ease::InCubic, 0.5f, 0.125f},    {Ease::OutCubic, 0.5f, 0.875f},
-        {Ease::InQuart, 0.5f, 0.0625f},   {Ease::InOutQuart, 0.25f, 0.03125f},
+        {Ease::Linear, 0.3f, 0.3f},
+        {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::InQuad, 0.5f, 0.25f},
+        {Ease::InOutQuad, 0.25f, 0.125f},
+        {Ease::InCubic, 0.5f, 0.125f},
+        {Ease::OutCubic, 0.5f, 0.875f},
+        {Ease::InQuart, 0.5f, 0.0625f},
+        {Ease::InOutQuart, 0.25f, 0.03125f},
         {Ease::InSine, 0.5f, 1 - std::cos(0.25f * 3.14159265f)},
-        {Ease::InExpo, 0.5f, 0.03125f},   {Ease::OutBounce, 0.5f, 0.765625f},
+        {Ease::InExpo, 0.5f, 0.03125f},
+        {Ease::OutBounce, 0.5f, 0.765625f},
         {Ease::InBack, 0.5f, 2.70158f * 0.125f - 1.70158f * 0.25f},
     };
     for (const auto& c : cases) {
@@ -51,10 +60,12 @@ TEST(Ease, KnownValues) {
 }
 
 TEST(Ease, OutCurvesMirrorInCurves) {
-    struct Pair { Ease in, out; };
-    const Pair pairs[] = {{Ease::InSine, Ease::OutSine},   {Ease::InQuad, Ease::OutQuad},
-                          {Ease::InCubic, Ease::OutCubic}, {Ease::InQuart, Ease::OutQuart},
-                          {Ease::InExpo, Ease::OutExpo},   {Ease::InBack, Ease::OutBack},
+    struct Pair {
+        Ease in, out;
+    };
+    const Pair pairs[] = {{Ease::InSine, Ease::OutSine},       {Ease::InQuad, Ease::OutQuad},
+                          {Ease::InCubic, Ease::OutCubic},     {Ease::InQuart, Ease::OutQuart},
+                          {Ease::InExpo, Ease::OutExpo},       {Ease::InBack, Ease::OutBack},
                           {Ease::InElastic, Ease::OutElastic}, {Ease::InBounce, Ease::OutBounce}};
     for (const auto& p : pairs) {
         SCOPED_TRACE(EaseName(p.out));
@@ -112,8 +123,7 @@ TEST(Ease, OvershootOnlyWhereExpected) {
     for (Ease e : {Ease::InSine, Ease::OutSine, Ease::InOutSine, Ease::InQuad, Ease::InOutQuad, Ease::OutCubic,
                    Ease::InQuart, Ease::InOutQuart, Ease::InExpo, Ease::OutExpo, Ease::InOutExpo}) {
         SCOPED_TRACE(EaseName(e));
-        for (int i = 1; i <= 100; ++i)
-            EXPECT_GE(Evaluate(e, i / 100.0f), Evaluate(e, (i - 1) / 100.0f)) << i;
+        for (int i = 1; i <= 100; ++i) EXPECT_GE(Evaluate(e, i / 100.0f), Evaluate(e, (i - 1) / 100.0f)) << i;
     }
 }
 
@@ -176,8 +186,7 @@ TEST_F(TweenTest, LandsExactlyOnValuesThatDontSurviveALerp) {
     float x = 1.7f;
     Move(x, 0.7f, 0.3f);
     Vector2 v(1.7f, -2.3f);
-    Tweens::To([&] { return v; }, [&](Vector2 n) { v = n; }, Vector2(0.7f, 0.9f), 0.3f)
-        ->SetLoops(2, LoopType::Yoyo);
+    Tweens::To([&] { return v; }, [&](Vector2 n) { v = n; }, Vector2(0.7f, 0.9f), 0.3f)->SetLoops(2, LoopType::Yoyo);
     float killed = -2.3f;
     auto k = Move(killed, 5.1f, 1);
     Tick(0.1f);
@@ -211,14 +220,20 @@ TEST_F(TweenTest, DelayWaitsAndTheStartValueIsReadWhenItEnds) {
     Tick(0.25f);
     EXPECT_FALSE(t->HasStarted());
     EXPECT_EQ(t->Elapsed(), 0);
-    x = 6;  // something else moved it during the delay
+    x = 6;       // something else moved it during the delay
     Tick(0.5f);  // 0.25 s past the delay
     EXPECT_TRUE(t->HasStarted());
     EXPECT_FLOAT_EQ(x, 7);  // 6 -> 10, a quarter of the way
 }
 
 TEST_F(TweenTest, LoopTypes) {
-    struct Case { const char* name; int loops; LoopType type; float after125, after2; bool completeAt2; };
+    struct Case {
+        const char* name;
+        int loops;
+        LoopType type;
+        float after125, after2;
+        bool completeAt2;
+    };
     const Case cases[] = {
         {"restart x2", 2, LoopType::Restart, 0.25f, 1.0f, true},
         {"yoyo x2", 2, LoopType::Yoyo, 0.75f, 0.0f, true},
@@ -334,7 +349,12 @@ TEST_F(TweenTest, LinkedTweenDiesWithItsTokenWithoutCallbacks) {
     auto token = std::make_shared<int>(0);
     float x = 0;
     int completions = 0, sets = 0;
-    auto t = Tweens::To([&] { return x; }, [&](float v) { x = v; ++sets; }, 1.0f, 1.0f)
+    auto t = Tweens::To([&] { return x; },
+                        [&](float v) {
+                            x = v;
+                            ++sets;
+                        },
+                        1.0f, 1.0f)
                  ->SetEase(Ease::Linear)
                  ->SetLink(token)
                  ->OnComplete([&] { ++completions; });
@@ -443,7 +463,10 @@ TEST_F(TweenTest, BadInputLogsAndFallsBackToSafeValues) {
 // ---- punch ----------------------------------------------------------------------------
 
 TEST(PunchCurve, OscillatesVibratoTimesAndElasticityScalesTheSwingsBack) {
-    struct Shape { int peaks = 0; float lowest = 0, highest = 0, lastPeak = 0; };
+    struct Shape {
+        int peaks = 0;
+        float lowest = 0, highest = 0, lastPeak = 0;
+    };
     auto shape = [](int vibrato, float elasticity) {
         Shape r;
         float prev = 0, prevSlope = 1;
@@ -460,7 +483,10 @@ TEST(PunchCurve, OscillatesVibratoTimesAndElasticityScalesTheSwingsBack) {
         }
         return r;
     };
-    struct Case { int vibrato; float elasticity; };
+    struct Case {
+        int vibrato;
+        float elasticity;
+    };
     for (const Case c : {Case{1, 1}, Case{3, 1}, Case{10, 0.5f}, Case{4, 0}}) {
         SCOPED_TRACE(testing::Message() << c.vibrato << " / " << c.elasticity);
         EXPECT_EQ(Tweens::PunchCurve(0, c.vibrato, c.elasticity), 0);
@@ -480,8 +506,8 @@ TEST(PunchCurve, OscillatesVibratoTimesAndElasticityScalesTheSwingsBack) {
 
 TEST_F(TweenTest, PunchMovesAwayAndEndsExactlyOnTheStart) {
     Vector2 pos(3.3f, -7.1f);
-    auto t = Tweens::Punch([&] { return pos; }, [&](Vector2 v) { pos = v; }, Vector2(0, 20), 1.0f, 5, 0.5f)
-                 ->SetDelay(0.1f);
+    auto t =
+        Tweens::Punch([&] { return pos; }, [&](Vector2 v) { pos = v; }, Vector2(0, 20), 1.0f, 5, 0.5f)->SetDelay(0.1f);
     Tick(0.05f);
     pos = Vector2(1.5f, -2);  // the punch starts from the value at the end of the delay
     const Vector2 start = pos;
@@ -531,19 +557,21 @@ protected:
 TEST_F(SequenceTest, AppendJoinInsertAndIntervalsPlaceItemsOnTheTimeline) {
     float a = 0, b = 0, c = 0, d = 0;
     auto seq = Tweens::NewSequence()
-                   ->Append(Move(a, 1, 1))     // 0.5 .. 1.5 after the prepend below
-                   ->Join(Move(b, 1, 0.5f))    // 0.5 .. 1.0
-                   ->AppendInterval(0.5f)      // 1.5 .. 2.0
-                   ->Append(Move(c, 1, 1))     // 2.0 .. 3.0
+                   ->Append(Move(a, 1, 1))            // 0.5 .. 1.5 after the prepend below
+                   ->Join(Move(b, 1, 0.5f))           // 0.5 .. 1.0
+                   ->AppendInterval(0.5f)             // 1.5 .. 2.0
+                   ->Append(Move(c, 1, 1))            // 2.0 .. 3.0
                    ->Insert(0.25f, Move(d, 1, 0.5f))  // 0.75 .. 1.25
                    ->PrependInterval(0.5f);
     EXPECT_FLOAT_EQ(seq->Duration(), 3.0f);
     EXPECT_EQ(Active(), 1u);  // children are the sequence's
 
-    struct Expect { float at, a, b, c, d; };
+    struct Expect {
+        float at, a, b, c, d;
+    };
     const Expect path[] = {
-        {0.25f, 0, 0, 0, 0},       {0.75f, 0.25f, 0.5f, 0, 0}, {1.0f, 0.5f, 1, 0, 0.5f},
-        {1.25f, 0.75f, 1, 0, 1},   {1.75f, 1, 1, 0, 1},        {2.5f, 1, 1, 0.5f, 1},
+        {0.25f, 0, 0, 0, 0},     {0.75f, 0.25f, 0.5f, 0, 0}, {1.0f, 0.5f, 1, 0, 0.5f},
+        {1.25f, 0.75f, 1, 0, 1}, {1.75f, 1, 1, 0, 1},        {2.5f, 1, 1, 0.5f, 1},
     };
     float now = 0;
     for (const auto& e : path) {
@@ -580,7 +608,10 @@ TEST_F(SequenceTest, OneHugeStepPlaysEverythingInTimeOrder) {
     auto seq = Tweens::NewSequence()
                    ->AppendCallback(Note("start"))
                    ->Append(Step("A", x, 10, 1))
-                   ->AppendCallback([&] { seenByCallback = x; events.push_back("between"); })
+                   ->AppendCallback([&] {
+                       seenByCallback = x;
+                       events.push_back("between");
+                   })
                    ->Append(Step("B", x, 20, 1))  // reads 10 as its start
                    ->InsertCallback(1.5f, Note("middle of B"))
                    ->InsertCallback(0.5f, Note("middle of A"))
@@ -603,8 +634,10 @@ TEST_F(SequenceTest, ChildStartValueIsReadWhenTheTimelineReachesIt) {
         SCOPED_TRACE(laterFirst);
         float x = 0;
         auto seq = Tweens::NewSequence();
-        if (laterFirst) seq->Insert(1, Move(x, 20, 1))->Insert(0, Move(x, 10, 1));
-        else seq->Append(Move(x, 10, 1))->Append(Move(x, 20, 1));
+        if (laterFirst)
+            seq->Insert(1, Move(x, 20, 1))->Insert(0, Move(x, 10, 1));
+        else
+            seq->Append(Move(x, 10, 1))->Append(Move(x, 20, 1));
         Tick(1.25f);
         EXPECT_FLOAT_EQ(x, 12.5f);
     }
@@ -630,8 +663,15 @@ TEST_F(SequenceTest, CallbacksFireOncePerLoop) {
 }
 
 TEST_F(SequenceTest, LoopsRestartOrReverseTheChildren) {
-    struct Sample { float x, y; };
-    struct Case { const char* name; LoopType type; Sample at[3]; std::vector<std::string> events; };
+    struct Sample {
+        float x, y;
+    };
+    struct Case {
+        const char* name;
+        LoopType type;
+        Sample at[3];
+        std::vector<std::string> events;
+    };
     // A: x 0 -> 10 over 0..1, B: y 0 -> 20 over 1..2, a callback at 0; sampled at
     // 2.25, 3.25 and 4.25 seconds.
     const Case cases[] = {
@@ -689,7 +729,13 @@ TEST_F(SequenceTest, ChildDiesWithItsLinkAndTheSequenceGoesOn) {
     auto token = std::make_shared<int>(0);
     float x = 0, y = 0;
     int sets = 0;
-    auto linked = Tweens::To([&] { return x; }, [&](float v) { x = v; ++sets; }, 1.0f, 1.0f)->SetLink(token);
+    auto linked = Tweens::To([&] { return x; },
+                             [&](float v) {
+                                 x = v;
+                                 ++sets;
+                             },
+                             1.0f, 1.0f)
+                      ->SetLink(token);
     auto seq = Tweens::NewSequence()->Append(linked)->Join(Move(y, 1, 2))->OnComplete(Note("done"));
     Tick(0.5f);
     token.reset();
@@ -717,8 +763,10 @@ TEST_F(SequenceTest, LinkedSequenceDiesWithItsToken) {
 
 TEST_F(SequenceTest, NestedSequenceKeepsTimeOrderInOneStep) {
     float x = 0;
-    auto inner = Tweens::NewSequence()->AppendInterval(0.5f)->AppendCallback(Note("inner 0.5"))->Append(
-        Step("inner tween", x, 1, 0.5f));
+    auto inner = Tweens::NewSequence()
+                     ->AppendInterval(0.5f)
+                     ->AppendCallback(Note("inner 0.5"))
+                     ->Append(Step("inner tween", x, 1, 0.5f));
     Tweens::NewSequence()
         ->Append(inner)
         ->InsertCallback(0.75f, Note("outer 0.75"))
@@ -759,7 +807,10 @@ TEST_F(SequenceTest, CallbackMayKillTheSequenceOrASibling) {
     SequencePtr seq;
     seq = Tweens::NewSequence()
               ->Append(Move(x, 1, 1))
-              ->AppendCallback([&] { sibling->Kill(); events.push_back("cb"); })
+              ->AppendCallback([&] {
+                  sibling->Kill();
+                  events.push_back("cb");
+              })
               ->Append(sibling)
               ->AppendCallback([&] { seq->Kill(); })
               ->AppendCallback(Note("never"));

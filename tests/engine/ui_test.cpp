@@ -205,7 +205,7 @@ TEST_F(UiTest, LinkLookupAndSpriteWidthFollowTheLayout) {
 TEST_F(UiTest, WrapsAtSpacesAndAutoSizesDown) {
     Node* n = Box(scene.Root(), "label", {0, 0}, {100, 60}, false);
     auto* t = n->AddComponent<Text>("aaaa bbbb cccc", 20);  // words of 40
-    EXPECT_EQ(t->Layout().lineCount, 2);                       // "aaaa bbbb" = 90, "cccc"
+    EXPECT_EQ(t->Layout().lineCount, 2);                    // "aaaa bbbb" = 90, "cccc"
     t->SetWrap(false);
     t->SetAutoSize(true, 8);
     // One line of 14 letters must fit 100 units: 100 / 14 / 0.5 = 14.28 -> size 14.
@@ -258,7 +258,10 @@ TEST_F(UiTest, ImageFillsAndRoundedCornersAndAlpha) {
     DrawScene(scene, canvas);
     ASSERT_EQ(canvas.draws.size(), 1u);
     float minX = 1e9, maxX = -1e9;
-    for (auto& v : canvas.draws[0].vertices) { minX = std::min(minX, v.position.x); maxX = std::max(maxX, v.position.x); }
+    for (auto& v : canvas.draws[0].vertices) {
+        minX = std::min(minX, v.position.x);
+        maxX = std::max(maxX, v.position.x);
+    }
     EXPECT_FLOAT_EQ(minX, 300);
     EXPECT_FLOAT_EQ(maxX, 350);
 
@@ -325,8 +328,10 @@ TEST_F(UiTest, ShadowGradientAndRoundRingDrawWhereTheyShould) {
         Vector2 centre = canvas.draws[0].vertices[0].position;
         float farthest = 0;
         for (auto& v : canvas.draws[0].vertices) farthest = std::max(farthest, (v.position - centre).Length());
-        if (radius > 0) EXPECT_LE(farthest, 50.01f);
-        else EXPECT_GT(farthest, 60);
+        if (radius > 0)
+            EXPECT_LE(farthest, 50.01f);
+        else
+            EXPECT_GT(farthest, 60);
         ring->Destroy();
         n->SetActive(true);
     }
@@ -361,12 +366,16 @@ TEST_F(UiTest, GridPlacesCellsCentred) {
 
 TEST(CanvasScaler, MatchesWidthHeightOrBetween) {
     CanvasScaler s;
-    struct Case { Vector2 screen; float match; float scale; };
+    struct Case {
+        Vector2 screen;
+        float match;
+        float scale;
+    };
     const Case cases[] = {
         {{800, 1280}, 0.5f, 1.0f},
         {{400, 640}, 0.0f, 0.5f},
-        {{1600, 1280}, 0.0f, 2.0f},   // follows the width
-        {{1600, 1280}, 1.0f, 1.0f},   // follows the height
+        {{1600, 1280}, 0.0f, 2.0f},  // follows the width
+        {{1600, 1280}, 1.0f, 1.0f},  // follows the height
         {{1600, 1280}, 0.5f, std::sqrt(2.0f)},
         {{1080, 2400}, 1.0f, 2400.0f / 1280},
     };

@@ -8,7 +8,8 @@ using engine::ScreenRect;
 using engine::WindowState;
 
 TEST(WindowState, ReadsBackWhatItWrites) {
-    for (const WindowState& s : {WindowState{520, 832, 40, -30, true}, WindowState{450, 720, std::nullopt, std::nullopt, false}}) {
+    for (const WindowState& s :
+         {WindowState{520, 832, 40, -30, true}, WindowState{450, 720, std::nullopt, std::nullopt, false}}) {
         auto back = ParseWindowState(engine::WindowStateJson(s));
         ASSERT_TRUE(back);
         EXPECT_EQ(*back, s);
@@ -36,11 +37,23 @@ TEST(WindowState, FitsTodaysScreens) {
     } cases[] = {
         {"on the second screen", {500, 800, 2000, 100, false}, two, {500, 800, 2000, 100, false}},
         {"half off the right edge", {500, 800, 1650, 100, false}, {{0, 0, 1920, 1050}}, {500, 800, 1650, 100, false}},
-        {"mostly off the right edge", {500, 800, 1800, 100, false}, {{0, 0, 1920, 1050}}, {500, 800, std::nullopt, std::nullopt, false}},
-        {"title bar above the screen", {500, 800, 100, -200, false}, two, {500, 800, std::nullopt, std::nullopt, false}},
-        {"the second screen is gone", {500, 800, 2000, 100, true}, {{0, 0, 1920, 1050}}, {500, 800, std::nullopt, std::nullopt, true}},
+        {"mostly off the right edge",
+         {500, 800, 1800, 100, false},
+         {{0, 0, 1920, 1050}},
+         {500, 800, std::nullopt, std::nullopt, false}},
+        {"title bar above the screen",
+         {500, 800, 100, -200, false},
+         two,
+         {500, 800, std::nullopt, std::nullopt, false}},
+        {"the second screen is gone",
+         {500, 800, 2000, 100, true},
+         {{0, 0, 1920, 1050}},
+         {500, 800, std::nullopt, std::nullopt, true}},
         {"taller than any screen", {500, 3000, 10, 10, false}, two, {500, 1050, 10, 10, false}},
-        {"below the minimum", {100, 100, std::nullopt, std::nullopt, false}, two, {240, 384, std::nullopt, std::nullopt, false}},
+        {"below the minimum",
+         {100, 100, std::nullopt, std::nullopt, false},
+         two,
+         {240, 384, std::nullopt, std::nullopt, false}},
         {"no screen known", {500, 800, 10, 10, false}, {}, {500, 800, std::nullopt, std::nullopt, false}},
     };
     for (const Case& c : cases) EXPECT_EQ(FitWindowState(c.saved, c.screens, 240, 384), c.expected) << c.what;

@@ -1,5 +1,7 @@
 // The advertising manager over a scripted ad service: start-up, the rewarded success
 // event, interstitial callbacks and pacing, the banner and ad removal.
+#include "game/services/advert_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,9 +13,8 @@
 #include "engine/platform/clock.h"
 #include "engine/platform/settings.h"
 #include "game/boot/consent_manager.h"
-#include "game/services/advert_manager.h"
-#include "game/services/attribution_manager.h"
 #include "game/services/analytics_manager.h"
+#include "game/services/attribution_manager.h"
 #include "game/state/config.h"
 #include "game_fixture.h"
 #include "scripted_ads.h"
@@ -64,9 +65,10 @@ TEST_F(AdvertManagerTest, LoadSetsThePrivacyFlagsConsentAndKeyThenInitialisation
     engine::Settings::Main().Set("ads_app_key", "1a2b3c4d");
     ConsentManager::Instance->SetAdTermsGranted(true);
     Start(false, false);
-    EXPECT_EQ(ads.calls, (Calls{"SetMetaData do_not_sell=true", "SetMetaData is_child_directed=false",
-                                "SetConsent true", "SetUserId " + AttributionManager::Instance->UserId(), "ValidateIntegration", "Init 1a2b3c4d",
-                                "LoadRewardedVideo", "LoadInterstitial", "LoadBanner", "HideBanner"}));
+    EXPECT_EQ(ads.calls,
+              (Calls{"SetMetaData do_not_sell=true", "SetMetaData is_child_directed=false", "SetConsent true",
+                     "SetUserId " + AttributionManager::Instance->UserId(), "ValidateIntegration", "Init 1a2b3c4d",
+                     "LoadRewardedVideo", "LoadInterstitial", "LoadBanner", "HideBanner"}));
     EXPECT_FALSE(LogContains("1a2b3c4d"));  // the key never reaches the log
 }
 

@@ -1,3 +1,5 @@
+#include "game/puzzle/answer_panel.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,7 +7,6 @@
 
 #include "engine/scene/scene.h"
 #include "game/boot/welcome_scene.h"
-#include "game/puzzle/answer_panel.h"
 #include "game/puzzle/game_scene.h"
 #include "game/puzzle/holder_tile.h"
 #include "game/puzzle/letter_tile.h"
@@ -103,9 +104,9 @@ TEST_F(AnswerLayoutTest, FitScaleShrinksOnlyRowsLongerThanTen) {
         float scale;
     };
     const Case cases[] = {
-        {"ABCDEFGHIJ", 1},                                   // ten letters stay at full size
-        {"ABCDEFGHIJK", 2 - RowWidth(11) / kPanelWidth},     // eleven shrink by their width
-        {"ABCDE^FGHIJ", 2 - RowWidth(11) / kPanelWidth},     // a blank cell counts as a cell
+        {"ABCDEFGHIJ", 1},                                      // ten letters stay at full size
+        {"ABCDEFGHIJK", 2 - RowWidth(11) / kPanelWidth},        // eleven shrink by their width
+        {"ABCDE^FGHIJ", 2 - RowWidth(11) / kPanelWidth},        // a blank cell counts as a cell
         {"ABCD EFGHIJKLMNOP", 2 - RowWidth(12) / kPanelWidth},  // the long second row decides
         {"ABCDEFGHIJKL MNOP", 2 - RowWidth(12) / kPanelWidth},
         {"ABCDEFGHIJ KLMNOPQRST", 1},
@@ -125,8 +126,8 @@ TEST_F(AnswerLayoutTest, VeryLongRowsStayReadableAndInsideThePanel) {
         float scale;
     };
     const Case cases[] = {
-        {"ABCDEFGHIJKLMN", 2 - RowWidth(14) / kPanelWidth},  // the straight shrink, still above the minimum
-        {"ABCDEFGHIJKLMNOPQRST", AnswerPanel::kMinFitScale},    // the shrink would end near 0
+        {"ABCDEFGHIJKLMN", 2 - RowWidth(14) / kPanelWidth},       // the straight shrink, still above the minimum
+        {"ABCDEFGHIJKLMNOPQRST", AnswerPanel::kMinFitScale},      // the shrink would end near 0
         {"ABCDE^FGHIJ^KLMNO^PQRST", kPanelWidth / RowWidth(23)},  // only a smaller scale fits
         {"A^B^C^D^E^F^G^H^I^J^K^L^M^N^O^P", kPanelWidth / RowWidth(31)},
     };
@@ -152,7 +153,8 @@ TEST_F(AnswerLayoutTest, SlotsFollowTheAnswerTextCentredOnTheirRow) {
         {"AB^CD", {"A", "B", "C", "D"}, {{-2 * step, 0}, {-step, 0}, {step, 0}, {2 * step, 0}}},
         // Letters are code points: the umlaut is one slot.
         {"ÄPFEL", {"Ä", "P", "F", "E", "L"}, {{-2 * step, 0}, {-step, 0}, {0, 0}, {step, 0}, {2 * step, 0}}},
-        {"AB CDE", {"A", "B", "C", "D", "E"},
+        {"AB CDE",
+         {"A", "B", "C", "D", "E"},
          {{-step / 2, top}, {step / 2, top}, {-step, bottom}, {0, bottom}, {step, bottom}}},
     };
     for (const Case& c : cases) {

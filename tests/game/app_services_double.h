@@ -60,7 +60,8 @@ private:
 // The eleven keys as the service would send the record.
 inline std::map<std::string, std::string> RemoteValues(const game::RemoteData& r) {
     std::string roll;
-    for (size_t i = 0; i < r.RollForCoinsAmount.size(); ++i) roll += (i ? "," : "") + std::to_string(r.RollForCoinsAmount[i]);
+    for (size_t i = 0; i < r.RollForCoinsAmount.size(); ++i)
+        roll += (i ? "," : "") + std::to_string(r.RollForCoinsAmount[i]);
     return {{"starting_coin_amount", std::to_string(r.StartingCoinAmount)},
             {"expose_a_letter_cost", std::to_string(r.ExposeALetterCost)},
             {"remove_letters_cost", std::to_string(r.RemoveLettersCost)},

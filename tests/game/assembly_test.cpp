@@ -69,8 +69,10 @@ TEST_F(AssemblyTest, EveryObjectRegistersAndTheRuleDecidesBetweenTwo) {
     // A second copy of everything in the same scene.
     game::BuildGame(*scene);
     for (const auto& r : Registrations()) {
-        if (r.lastWins) EXPECT_NE(r.instance(), first[r.name]) << r.name << " should be taken over";
-        else EXPECT_EQ(r.instance(), first[r.name]) << r.name << " should stay with the first";
+        if (r.lastWins)
+            EXPECT_NE(r.instance(), first[r.name]) << r.name << " should be taken over";
+        else
+            EXPECT_EQ(r.instance(), first[r.name]) << r.name << " should stay with the first";
     }
     // Gone with their scene, so the next scene starts clean.
     scene.reset();
@@ -82,9 +84,10 @@ TEST_F(AssemblyTest, ScreensStartWhereTheStartUpExpectsThem) {
     EXPECT_TRUE(PreloadScene::Instance->GetNode()->ActiveInHierarchy());
     EXPECT_FALSE(WelcomeScene::Instance->GetNode()->ActiveSelf());
     engine::Node* puzzle = GameScene::Instance->GetNode();
-    EXPECT_TRUE(puzzle->ActiveInHierarchy());                 // active from start-up on
-    EXPECT_FLOAT_EQ(puzzle->AnchoredPosition().x, 800);       // waiting off screen
-    for (const char* path : {"WelcomeScene/PlayButton", "WelcomeScene/BestOf2016Button", "WelcomeScene/BestOf2017Button",
-                             "WelcomeScene/BestOf2018Button", "WelcomeScene/BestOf2019Button"})
+    EXPECT_TRUE(puzzle->ActiveInHierarchy());            // active from start-up on
+    EXPECT_FLOAT_EQ(puzzle->AnchoredPosition().x, 800);  // waiting off screen
+    for (const char* path :
+         {"WelcomeScene/PlayButton", "WelcomeScene/BestOf2016Button", "WelcomeScene/BestOf2017Button",
+          "WelcomeScene/BestOf2018Button", "WelcomeScene/BestOf2019Button"})
         EXPECT_NE(scene->Find(path), nullptr) << path;
 }

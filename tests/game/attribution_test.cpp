@@ -1,16 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/io/atomic_file.h"
 #include "engine/platform/settings.h"
+#include "event_doubles.h"
 #include "game/boot/consent_manager.h"
 #include "game/services/analytics_manager.h"
 #include "game/services/attribution_manager.h"
 #include "game/state/config.h"
-#include "event_doubles.h"
 #include "game_fixture.h"
 
 using namespace game;
@@ -56,10 +55,19 @@ TEST_F(AttributionTest, SolveMilestonesArePerPackPositionsAfterTheSolve) {
         int index;
         std::string event;
     };
-    const Case cases[] = {{9, "PuzzleComplete9"},   {10, ""},  {19, "PuzzleComplete19"}, {20, ""},
-                          {49, "PuzzleComplete49"}, {50, ""},  {99, "PuzzleComplete99"}, {149, "PuzzleComplete149"},
-                          {499, "PuzzleComplete499"}, {999, "PuzzleComplete999"}, {1999, "PuzzleComplete1999"},
-                          {2000, ""}, {0, ""}};
+    const Case cases[] = {{9, "PuzzleComplete9"},
+                          {10, ""},
+                          {19, "PuzzleComplete19"},
+                          {20, ""},
+                          {49, "PuzzleComplete49"},
+                          {50, ""},
+                          {99, "PuzzleComplete99"},
+                          {149, "PuzzleComplete149"},
+                          {499, "PuzzleComplete499"},
+                          {999, "PuzzleComplete999"},
+                          {1999, "PuzzleComplete1999"},
+                          {2000, ""},
+                          {0, ""}};
     for (const Case& c : cases) {
         sent->events.clear();
         SetPosition(LevelType::DE, c.index);
@@ -118,7 +126,7 @@ TEST_F(AttributionTest, EventsCarryTheirParametersAsCallbackThenPartner) {
 
 TEST_F(AttributionTest, PackNamesAndConfiguredTokens) {
     const std::pair<LevelType, std::string> packs[] = {
-        {LevelType::EN, "English"}, {LevelType::DE, "German"}, {LevelType::ES, "Spanish"},
+        {LevelType::EN, "English"}, {LevelType::DE, "German"},  {LevelType::ES, "Spanish"},
         {LevelType::FR, "French"},  {LevelType::IT, "Italian"}, {LevelType::BEST_OF_2019, "Best_Of_2019"}};
     for (const auto& [pack, name] : packs) EXPECT_EQ(AttributionManager::PackName(static_cast<int>(pack)), name);
     EXPECT_EQ(AttributionManager::PackName(7), "");
@@ -159,10 +167,9 @@ TEST_F(EventFileTest, DesktopServicesAppendOrderedJsonLines) {
     auto attribution = lines("attribution.jsonl");
     ASSERT_GE(attribution.size(), 2u);  // NewPlayer on this first start, then the hint
     EXPECT_EQ(attribution.front()["token"], "NewPlayer");
-    EXPECT_EQ(attribution.back().dump(),
-              R"({"token":"HintUsed",)"
-              R"("callback":{"PuzzleNumber":"5","HintName":"RemoveLetters"},)"
-              R"("partner":{"PuzzleNumber":"5","HintName":"RemoveLetters"}})");
+    EXPECT_EQ(attribution.back().dump(), R"({"token":"HintUsed",)"
+                                         R"("callback":{"PuzzleNumber":"5","HintName":"RemoveLetters"},)"
+                                         R"("partner":{"PuzzleNumber":"5","HintName":"RemoveLetters"}})");
 }
 
 }  // namespace

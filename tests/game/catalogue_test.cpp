@@ -71,7 +71,8 @@ void ExpectPlaceholder(const Level& level) {
 
 TEST_F(CatalogueTest, APackOf300KeepsItsPositionsAndBoundaries) {
     Json pack = Json::array();
-    for (int i = 0; i < 300; ++i) pack.push_back(Puzzle("ANSWER" + std::to_string(i), "Cat" + std::to_string(i), {"1f600"}));
+    for (int i = 0; i < 300; ++i)
+        pack.push_back(Puzzle("ANSWER" + std::to_string(i), "Cat" + std::to_string(i), {"1f600"}));
     // Position 7: three pictures with the ending, one without, order kept.
     pack[7] = Puzzle("PIZZA", "Food", {"1f355.webp", "1f9c0.webp", "1f345.webp", "1f468-200d-1f373"});
     AddPack(LevelType::EN, pack.dump());
@@ -86,8 +87,10 @@ TEST_F(CatalogueTest, APackOf300KeepsItsPositionsAndBoundaries) {
         SCOPED_TRACE(b.index);
         EXPECT_EQ(catalogue->IsValid(LevelType::EN, b.index), b.valid);
         Level level = catalogue->Item(LevelType::EN, b.index);
-        if (b.valid) EXPECT_EQ(level.answer, "ANSWER" + std::to_string(b.index));
-        else ExpectPlaceholder(level);
+        if (b.valid)
+            EXPECT_EQ(level.answer, "ANSWER" + std::to_string(b.index));
+        else
+            ExpectPlaceholder(level);
     }
     Level pizza = catalogue->Item(LevelType::EN, 7);
     EXPECT_EQ(pizza.category, "Food");
@@ -111,7 +114,8 @@ TEST_F(CatalogueTest, AddImageTakesOutEveryWebpEnding) {
 }
 
 TEST_F(CatalogueTest, PacksKeepSeparatePositionsAndAPackWithoutAssetIsEmpty) {
-    AddPack(LevelType::EN, Json::array({Puzzle("DOG", "Animal", {"1f436"}), Puzzle("CAT", "Animal", {"1f431"})}).dump());
+    AddPack(LevelType::EN,
+            Json::array({Puzzle("DOG", "Animal", {"1f436"}), Puzzle("CAT", "Animal", {"1f431"})}).dump());
     AddPack(LevelType::BEST_OF_2018, Json::array({Puzzle("SUNSHINE", "Weather", {"2600"})}).dump());
     ASSERT_TRUE(RunLoad());
 
@@ -165,20 +169,33 @@ TEST_F(CatalogueTest, ContentThatDoesNotFitIsLoggedAndSkipped) {
         {"empty array", "[]", {}, "has no puzzles"},
         {"answers with nothing to place",
          Json::array({Puzzle("", "C", {"a"}), Puzzle("   ", "C", {"a"}), Puzzle("^ ^", "C", {"a"}), good2}).dump(),
-         {"ÄPFEL"}, "element 2 (\"^ ^\", C) has no letter to place"},
+         {"ÄPFEL"},
+         "element 2 (\"^ ^\", C) has no letter to place"},
         {"nothing left to play", Json::array({Puzzle("^", "C", {"a"})}).dump(), {}, "has no puzzle that can be played"},
-        {"no answer", Json::array({Json{{"category", "C"}, {"images", {"1f600"}}}, good1}).dump(), {"ONE"},
+        {"no answer",
+         Json::array({Json{{"category", "C"}, {"images", {"1f600"}}}, good1}).dump(),
+         {"ONE"},
          "element 0 has no \"answer\""},
-        {"no images", Json::array({good1, Json{{"answer", "X"}, {"category", "C"}}, good2}).dump(), {"ONE", "ÄPFEL"},
+        {"no images",
+         Json::array({good1, Json{{"answer", "X"}, {"category", "C"}}, good2}).dump(),
+         {"ONE", "ÄPFEL"},
          "element 1 has no \"images\""},
-        {"number category", Json::array({Json{{"answer", "X"}, {"category", 5}, {"images", {"a"}}}, good2}).dump(),
-         {"ÄPFEL"}, "element 0 has a number \"category\", not a text"},
-        {"images is a text", Json::array({good2, Json{{"answer", "X"}, {"category", "C"}, {"images", "1f600"}}}).dump(),
-         {"ÄPFEL"}, "element 1 has a string \"images\", not an array"},
+        {"number category",
+         Json::array({Json{{"answer", "X"}, {"category", 5}, {"images", {"a"}}}, good2}).dump(),
+         {"ÄPFEL"},
+         "element 0 has a number \"category\", not a text"},
+        {"images is a text",
+         Json::array({good2, Json{{"answer", "X"}, {"category", "C"}, {"images", "1f600"}}}).dump(),
+         {"ÄPFEL"},
+         "element 1 has a string \"images\", not an array"},
         {"a number among images",
-         Json::array({Json{{"answer", "X"}, {"category", "C"}, {"images", {"1f600", 7}}}, good1}).dump(), {"ONE"},
+         Json::array({Json{{"answer", "X"}, {"category", "C"}, {"images", {"1f600", 7}}}, good1}).dump(),
+         {"ONE"},
          "element 0 has a number among its \"images\""},
-        {"element not an object", Json::array({"ONE", good1, nullptr}).dump(), {"ONE"}, "element 2 is null, not an object"},
+        {"element not an object",
+         Json::array({"ONE", good1, nullptr}).dump(),
+         {"ONE"},
+         "element 2 is null, not an object"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -263,8 +280,8 @@ TEST_F(CatalogueStartupTest, BrokenPacksStillReachTheWelcomeScreen) {
     auto write = [&](const char* name, const std::string& text) {
         std::ofstream(assets.File(std::string("levels/") + name), std::ios::binary) << text;
     };
-    write("EN.json", "[{\"answer\": \"DOG\",");                      // cut off
-    write("DE.json", "{\"answer\": \"HUND\"}");                       // not an array
+    write("EN.json", "[{\"answer\": \"DOG\",");  // cut off
+    write("DE.json", "{\"answer\": \"HUND\"}");  // not an array
     write("ES.json", Json::array({Json{{"answer", 1}}, Puzzle("PERRO", "Animal", {"1f436"})}).dump());
     std::filesystem::create_directory(assets.File("levels/FR.json"));  // unreadable
     // IT and the best-of packs are missing altogether.

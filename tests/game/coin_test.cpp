@@ -101,7 +101,6 @@ TEST_F(CoinTest, EachCoinPopsUpOnItsOwnBeatAndTheLastOfFortyStartsAfter470) {
         EXPECT_GT(last->LocalScale().x, 0);
         EXPECT_EQ(last->WorldPosition(), from.XY());  // the pop comes first, then the flight
 
-
         Seconds(EarnCoinAnimPanel::kPopSeconds + EarnCoinAnimPanel::kFlySeconds);
         EXPECT_EQ(last->WorldPosition(), Landing());
         EXPECT_EQ(last->LocalScale(), Vector3(1, 1, 1));
@@ -114,7 +113,8 @@ TEST_F(CoinTest, LargeAmountFliesFortyAndAddsTheRestInTheEndStep) {
     const int start = Counter();
     std::vector<int> atSteps;
     std::vector<int> atEnd;
-    coins->Show(120, from, [&] { atSteps.push_back(Counter()); }, [&] { atEnd.push_back(Counter()); });
+    coins->Show(
+        120, from, [&] { atSteps.push_back(Counter()); }, [&] { atEnd.push_back(Counter()); });
     EXPECT_EQ(coins->CoinPool.size(), 40u);
     Seconds(0.02f + 0.12f * 39 + 0.35f + 0.1f);
 
@@ -137,10 +137,12 @@ TEST_F(CoinTest, NoCoinsStillEndsOnTheNextTweenUpdateWithBurstAndSound) {
         whoosh->Stop();
         const int start = Counter();
         int steps = 0, ends = 0;
-        coins->Show(count, from, [&] { ++steps; }, [&] {
-            ++ends;
-            EXPECT_TRUE(PanelShown());  // the layer goes after the end step
-        });
+        coins->Show(
+            count, from, [&] { ++steps; },
+            [&] {
+                ++ends;
+                EXPECT_TRUE(PanelShown());  // the layer goes after the end step
+            });
         EXPECT_TRUE(PanelShown());
         EXPECT_EQ(ends, 0);
         EXPECT_TRUE(whoosh->IsPlaying());
@@ -170,10 +172,12 @@ TEST_F(CoinTest, CounterFollowsTheCoinsNotTheBalance) {
 
         int landed = 0;
         bool ended = false;
-        coins->Show(value, from, [&] { ++landed; }, [&] {
-            ended = true;
-            if (!creditedFirst) Config::Instance().LocalData->CoinCount += value;
-        });
+        coins->Show(
+            value, from, [&] { ++landed; },
+            [&] {
+                ended = true;
+                if (!creditedFirst) Config::Instance().LocalData->CoinCount += value;
+            });
         for (int frame = 0; frame < 200 && !ended; ++frame) {
             Frames(1, kFrame);
             if (ended) break;
@@ -190,9 +194,11 @@ TEST_F(CoinTest, CounterFollowsTheCoinsNotTheBalance) {
 TEST_F(CoinTest, OverlappingRewardsShareTheLayerAndThePool) {
     const int start = Counter();
     int stepsA = 0, stepsB = 0, endsA = 0, endsB = 0;
-    coins->Show(10, from, [&] { ++stepsA; }, [&] { ++endsA; });
+    coins->Show(
+        10, from, [&] { ++stepsA; }, [&] { ++endsA; });
     Seconds(0.6f);
-    coins->Show(10, Vector3(100, 200, 0), [&] { ++stepsB; }, [&] { ++endsB; });
+    coins->Show(
+        10, Vector3(100, 200, 0), [&] { ++stepsB; }, [&] { ++endsB; });
     EXPECT_EQ(coins->CoinPool.size(), 20u);  // the first reward's coins are all still out
 
     Seconds(0.9f);  // 1.5 s: the first reward has ended (at 1.45 s) and took the layer down
@@ -222,7 +228,8 @@ TEST_F(CoinTest, LaterRewardsReuseThePoolAndItsCoinsStayVisible) {
 
         int landed = 0;
         bool ended = false;
-        coins->Show(8, from, [&] { ++landed; }, [&] { ended = true; });
+        coins->Show(
+            8, from, [&] { ++landed; }, [&] { ended = true; });
         EXPECT_EQ(coins->CoinPool.size(), pool);
         for (int frame = 0; frame < 200 && !ended; ++frame) {
             Frames(1, kFrame);
@@ -298,10 +305,10 @@ TEST_F(CoinTest, BarButtonsDependOnTheStoreAndTheOverlay) {
         bool menuOpened;
     };
     const Case cases[] = {
-        {"BackButton", true, true, false, false, false},   // closes only the store
-        {"BackButton", false, true, false, true, false},   // back to the welcome screen
-        {"CoinButton", true, true, true, false, false},    // the store is already there
-        {"CoinButton", false, true, true, false, false},   // opens the store
+        {"BackButton", true, true, false, false, false},  // closes only the store
+        {"BackButton", false, true, false, true, false},  // back to the welcome screen
+        {"CoinButton", true, true, true, false, false},   // the store is already there
+        {"CoinButton", false, true, true, false, false},  // opens the store
         {"MenuButton", false, true, false, false, true},
         {"BackButton", false, false, false, false, false},  // the overlay takes the tap
         {"CoinButton", false, false, false, false, false},
@@ -310,8 +317,10 @@ TEST_F(CoinTest, BarButtonsDependOnTheStoreAndTheOverlay) {
         SCOPED_TRACE(std::string(c.button) + (c.storeShowing ? " store" : "") + (c.interactive ? "" : " overlay"));
         OpenPuzzleScreen();
         log.clear();
-        if (c.storeShowing) store->Show();
-        else store->Hide();
+        if (c.storeShowing)
+            store->Show();
+        else
+            store->Hide();
         top->SetInteractive(c.interactive);
 
         TapNode(top->GetNode()->FindChild(c.button));
@@ -333,7 +342,8 @@ TEST_F(CoinTest, BarButtonsDependOnTheStoreAndTheOverlay) {
         if (!c.welcomeBack) game->ShowWelcomeScene(false);
         Seconds(0.4f);
         // The way back to the welcome screen brings an interstitial: closed, as a player does.
-        if (engine::Node* close = scene->Find("HouseAds/Interstitial/Card/CloseButton"); close && close->ActiveInHierarchy())
+        if (engine::Node* close = scene->Find("HouseAds/Interstitial/Card/CloseButton");
+            close && close->ActiveInHierarchy())
             TapNode(close);
         Seconds(0.4f);
     }

@@ -19,8 +19,8 @@
 #include "game/boot/sub_text_link.h"
 #include "game/services/native_layer.h"
 #include "game_fixture.h"
-#include "support/local_http_server.h"
 #include "sdk/consent/local_consent.h"
+#include "support/local_http_server.h"
 
 using namespace game;
 
@@ -48,7 +48,9 @@ protected:
         engine::Input::Tap(*scene, node->WorldRect().Center());
         Frames(2);
     }
-    bool Shown(const char* panel) const { return scene->Find(std::string("PreloadScene/") + panel)->ActiveInHierarchy(); }
+    bool Shown(const char* panel) const {
+        return scene->Find(std::string("PreloadScene/") + panel)->ActiveInHierarchy();
+    }
     std::string Page() const { return NativeLayer::Instance->WebPageAddress(); }
     NativeData prefs;
 };
@@ -99,8 +101,8 @@ TEST_F(ConsentTest, TermsDeclinedThenAcceptedThenAdsDeclinedAndTheNextStartAsksN
 TEST_F(ConsentTest, GrantsAnEarlierVersionStoredWithoutAskingAreClearedOnce) {
     struct Case {
         const char* what;
-        bool standIn;   // the three grants stored as the earlier version did
-        bool marked;    // this version's format mark present
+        bool standIn;  // the three grants stored as the earlier version did
+        bool marked;   // this version's format mark present
         bool asked;
     };
     const Case cases[] = {
@@ -111,11 +113,15 @@ TEST_F(ConsentTest, GrantsAnEarlierVersionStoredWithoutAskingAreClearedOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         for (PrefKeys key : {PrefKeys::CONSENT_SHOWN, PrefKeys::PRIVACY_TERMS_GRANTED, PrefKeys::AD_TERMS_GRANTED}) {
-            if (c.standIn) prefs.SetKey(key, true);
-            else engine::PrefStore::Main().DeleteKey(prefs.KeyText(key));
+            if (c.standIn)
+                prefs.SetKey(key, true);
+            else
+                engine::PrefStore::Main().DeleteKey(prefs.KeyText(key));
         }
-        if (c.marked) engine::PrefStore::Main().SetString(ConsentManager::kFormatKey, ConsentManager::kFormatValue);
-        else engine::PrefStore::Main().DeleteKey(ConsentManager::kFormatKey);
+        if (c.marked)
+            engine::PrefStore::Main().SetString(ConsentManager::kFormatKey, ConsentManager::kFormatValue);
+        else
+            engine::PrefStore::Main().DeleteKey(ConsentManager::kFormatKey);
         log.clear();
 
         BuildScene();
@@ -146,7 +152,9 @@ struct MeasuringCanvas : engine::Canvas {
     engine::TexturePtr LoadTexture(const std::string&) override { return nullptr; }
     engine::TexturePtr RoundedTexture(int) override { return nullptr; }
     engine::Vector2 TextureSize(const engine::Texture&) override { return {}; }
-    engine::TexturePtr RenderText(engine::FontStyle, float, engine::Color, const std::string&) override { return nullptr; }
+    engine::TexturePtr RenderText(engine::FontStyle, float, engine::Color, const std::string&) override {
+        return nullptr;
+    }
     void DrawTriangles(const engine::Texture*, const engine::Vertex*, int, const int*, int) override {}
 };
 

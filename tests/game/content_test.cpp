@@ -6,11 +6,11 @@
 // swearing pictures, few drinks and none early, an easy start.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <cmath>
+#include <filesystem>
 #include <map>
-#include <numeric>
 #include <nlohmann/json.hpp>
+#include <numeric>
 #include <set>
 #include <sstream>
 
@@ -35,38 +35,36 @@ struct PackRule {
 
 // In play order within a language: a puzzle belongs to the first pack that has it.
 const PackRule kPacks[] = {
-    {LevelType::EN, 317, "en", U""},
-    {LevelType::DE, 318, "de", U"ÄÖÜ"},
-    {LevelType::ES, 324, "es", U"ÑÁÉÍÓÚÜ"},
-    {LevelType::FR, 320, "fr", U"ÀÂÆÇÉÈÊËÎÏÔŒÙÛÜŸ"},
-    {LevelType::IT, 389, "it", U"ÀÈÉÌÒÙÍÓ"},
-    {LevelType::BEST_OF_2016, 128, "en", U""},
-    {LevelType::BEST_OF_2017, 128, "en", U""},
-    {LevelType::BEST_OF_2018, 128, "en", U""},
+    {LevelType::EN, 317, "en", U""},           {LevelType::DE, 318, "de", U"ÄÖÜ"},
+    {LevelType::ES, 324, "es", U"ÑÁÉÍÓÚÜ"},    {LevelType::FR, 320, "fr", U"ÀÂÆÇÉÈÊËÎÏÔŒÙÛÜŸ"},
+    {LevelType::IT, 389, "it", U"ÀÈÉÌÒÙÍÓ"},   {LevelType::BEST_OF_2016, 128, "en", U""},
+    {LevelType::BEST_OF_2017, 128, "en", U""}, {LevelType::BEST_OF_2018, 128, "en", U""},
     {LevelType::BEST_OF_2019, 130, "en", U""},
 };
 
 // Each language's categories, as the content guide lists them.
 const std::map<std::string, std::set<std::string>> kCategories = {
-    {"en", {"Animal", "Plant", "Nature", "Space", "Food", "Drink", "Place", "Item", "Fashion", "Vehicle", "Job",
-            "Person", "Character", "Film", "TV Show", "Song", "Music", "Stage", "Book", "Story", "Rhyme", "Game",
-            "Sport", "Event", "Trend", "Meme", "Tech", "Word", "Phrase", "Dance", "Feeling"}},
-    {"de", {"Tier", "Natur", "Wetter", "Weltraum", "Essen", "Obst", "Gemüse", "Getränk", "Süßes", "Verkehr", "Ort",
-            "Stadt", "Beruf", "Sport", "Spiel", "Freizeit", "Musik", "Film", "Fernsehen", "Buch", "Märchen",
-            "Figur", "Person", "Fest", "Haushalt", "Technik", "Kleidung", "Körper", "Gefühl", "Redewendung",
-            "Sprichwort", "Wort"}},
-    {"es", {"Animal", "Naturaleza", "Comida", "Postre", "Fruta", "Bebida", "Lugar", "País", "Transporte", "Objeto",
-            "Ropa", "Profesión", "Personaje", "Fantasía", "Película", "Televisión", "Libro", "Cuento", "Canción",
-            "Música", "Deporte", "Juego", "Fiesta", "Costumbre", "Expresión", "Saludo", "Refrán", "Palabra",
-            "Tecnología", "Arte"}},
-    {"fr", {"Animal", "Nature", "Espace", "Fruit", "Légume", "Plat", "Repas", "Boulangerie", "Dessert", "Boisson",
-            "Lieu", "Ville", "Pays", "Transport", "Objet", "Métier", "Personnage", "Film", "Émission", "Livre",
-            "Conte", "Chanson", "Musique", "Art", "Sport", "Jeu", "Loisir", "Fête", "Tradition", "École",
-            "Politesse", "Expression"}},
-    {"it", {"Animale", "Natura", "Spazio", "Cibo", "Dolce", "Frutta", "Verdura", "Bevanda", "Luogo", "Città",
-            "Paese", "Trasporto", "Oggetto", "Mestiere", "Sport", "Gioco", "Festa", "Tradizione", "Musica",
-            "Canzone", "Film", "Televisione", "Libro", "Fiaba", "Storia", "Personaggio", "Espressione", "Saluto",
-            "Proverbio", "Parola", "Scuola", "Oroscopo", "Vestiti"}},
+    {"en",
+     {"Animal", "Plant",     "Nature", "Space",   "Food", "Drink", "Place",  "Item",  "Fashion", "Vehicle", "Job",
+      "Person", "Character", "Film",   "TV Show", "Song", "Music", "Stage",  "Book",  "Story",   "Rhyme",   "Game",
+      "Sport",  "Event",     "Trend",  "Meme",    "Tech", "Word",  "Phrase", "Dance", "Feeling"}},
+    {"de", {"Tier",     "Natur",   "Wetter",    "Weltraum", "Essen",   "Obst",        "Gemüse",     "Getränk",
+            "Süßes",    "Verkehr", "Ort",       "Stadt",    "Beruf",   "Sport",       "Spiel",      "Freizeit",
+            "Musik",    "Film",    "Fernsehen", "Buch",     "Märchen", "Figur",       "Person",     "Fest",
+            "Haushalt", "Technik", "Kleidung",  "Körper",   "Gefühl",  "Redewendung", "Sprichwort", "Wort"}},
+    {"es", {"Animal",     "Naturaleza", "Comida",  "Postre",    "Fruta",      "Bebida",   "Lugar",    "País",
+            "Transporte", "Objeto",     "Ropa",    "Profesión", "Personaje",  "Fantasía", "Película", "Televisión",
+            "Libro",      "Cuento",     "Canción", "Música",    "Deporte",    "Juego",    "Fiesta",   "Costumbre",
+            "Expresión",  "Saludo",     "Refrán",  "Palabra",   "Tecnología", "Arte"}},
+    {"fr", {"Animal",     "Nature",  "Espace",   "Fruit", "Légume",    "Plat",      "Repas",     "Boulangerie",
+            "Dessert",    "Boisson", "Lieu",     "Ville", "Pays",      "Transport", "Objet",     "Métier",
+            "Personnage", "Film",    "Émission", "Livre", "Conte",     "Chanson",   "Musique",   "Art",
+            "Sport",      "Jeu",     "Loisir",   "Fête",  "Tradition", "École",     "Politesse", "Expression"}},
+    {"it",
+     {"Animale", "Natura",    "Spazio",    "Cibo",        "Dolce",    "Frutta", "Verdura", "Bevanda",     "Luogo",
+      "Città",   "Paese",     "Trasporto", "Oggetto",     "Mestiere", "Sport",  "Gioco",   "Festa",       "Tradizione",
+      "Musica",  "Canzone",   "Film",      "Televisione", "Libro",    "Fiaba",  "Storia",  "Personaggio", "Espressione",
+      "Saluto",  "Proverbio", "Parola",    "Scuola",      "Oroscopo", "Vestiti"}},
 };
 
 // Leading words that do not make an answer new: THE FLOSS is FLOSS again.
@@ -80,9 +78,22 @@ const std::map<std::string, std::set<std::string>> kArticles = {
 
 // Rebuses where the number of a picture is the clue; any other repeated picture pads.
 const std::set<std::string> kCountingRebuses = {
-    "TIC^TAC^TOE", "THREE^LITTLE PIGS", "THREE BILLBOARDS", "SEVEN^RINGS", "PANIK^KALM", "ADVENT",
-    "ZWISCHEN ZWEI^STÜHLEN", "DIE^DREI FRAGEZEICHEN", "REYES^MAGOS", "LOS^TRES CERDITOS", "CUATRO^GATOS",
-    "TRES^TRISTES TIGRES", "HAUT^COMME TROIS^POMMES", "ROMOLO^E REMO", "QUATTRO FORMAGGI", "SUDARE^SETTE CAMICIE",
+    "TIC^TAC^TOE",
+    "THREE^LITTLE PIGS",
+    "THREE BILLBOARDS",
+    "SEVEN^RINGS",
+    "PANIK^KALM",
+    "ADVENT",
+    "ZWISCHEN ZWEI^STÜHLEN",
+    "DIE^DREI FRAGEZEICHEN",
+    "REYES^MAGOS",
+    "LOS^TRES CERDITOS",
+    "CUATRO^GATOS",
+    "TRES^TRISTES TIGRES",
+    "HAUT^COMME TROIS^POMMES",
+    "ROMOLO^E REMO",
+    "QUATTRO FORMAGGI",
+    "SUDARE^SETTE CAMICIE",
 };
 
 // Pictures that swear or make a rude sign: never in a game for all ages.
@@ -136,8 +147,10 @@ std::vector<std::string> ShapeProblems(const std::string& answer) {
         if (end == std::u32string::npos) end = cps.size();
         std::u32string r = cps.substr(start, end - start);
         std::string which = "row " + std::to_string(row + 1);
-        if (r.empty()) problems.push_back(which + " is empty");
-        else if (r.front() == U'^' || r.back() == U'^') problems.push_back(which + " starts or ends with ^");
+        if (r.empty())
+            problems.push_back(which + " is empty");
+        else if (r.front() == U'^' || r.back() == U'^')
+            problems.push_back(which + " starts or ends with ^");
         if (r.size() > kMaxRow) problems.push_back(which + " has " + std::to_string(r.size()) + " cells");
         start = end + 1;
     }
@@ -413,7 +426,8 @@ TEST_P(PackContent, RisesGentlyToTheEnd) {
         return std::accumulate(length.begin() + from, length.begin() + from + fifth, 0.0) / fifth;
     };
     double fourth = mean(levels.size() - 2 * fifth), last = mean(levels.size() - fifth);
-    EXPECT_LE(last - fourth, kMaxLastFifthStep) << "mean letters of the fourth and the last fifth: " << fourth << ", " << last;
+    EXPECT_LE(last - fourth, kMaxLastFifthStep)
+        << "mean letters of the fourth and the last fifth: " << fourth << ", " << last;
 }
 
 static std::string PackName(const ::testing::TestParamInfo<PackRule>& pack) { return LevelTypeName(pack.param.type); }
@@ -468,21 +482,22 @@ TEST(LanguageContent, NoAnswerIsAnotherOneWithItsClue) {
 
 // The checks themselves: each bad answer must be caught, each good one let through.
 TEST(ContentRules, TheAnswerChecksCatchEveryBrokenShape) {
-    const char* good[] = {"A", "STARFISH", "ICE CREAM", "HOT^DOG", "ÄPFEL", "PÂTE^À^SEL", "ABCDEFGHIJKL MNOPQRST",
+    const char* good[] = {"A",  "STARFISH", "ICE CREAM", "HOT^DOG", "ÄPFEL", "PÂTE^À^SEL", "ABCDEFGHIJKL MNOPQRST",
                           "ŒUF"};
-    for (const char* answer : good) EXPECT_TRUE(ShapeProblems(answer).empty()) << answer << Lines(ShapeProblems(answer));
+    for (const char* answer : good)
+        EXPECT_TRUE(ShapeProblems(answer).empty()) << answer << Lines(ShapeProblems(answer));
     const char* bad[] = {
-        "",                          // no letters
-        "ABCDEFGHIJK MNOPQRSTUV",    // 21 letters
-        "ICE CREAM CONE",            // two blanks
-        "ABCDEFGHIJKLM",             // 13 cells on a row
-        "ABCDEFGH^ABCD",             // 13 cells with the gap
-        " ICE",                      // leading blank
-        "ICE ",                      // trailing blank
-        "^ICE",                      // leading gap
-        "ICE^ CREAM",                // gap at a row's end
-        "ICE ^CREAM",                // gap at a row's start
-        "\xC3",                      // cut-off UTF-8
+        "",                        // no letters
+        "ABCDEFGHIJK MNOPQRSTUV",  // 21 letters
+        "ICE CREAM CONE",          // two blanks
+        "ABCDEFGHIJKLM",           // 13 cells on a row
+        "ABCDEFGH^ABCD",           // 13 cells with the gap
+        " ICE",                    // leading blank
+        "ICE ",                    // trailing blank
+        "^ICE",                    // leading gap
+        "ICE^ CREAM",              // gap at a row's end
+        "ICE ^CREAM",              // gap at a row's start
+        "\xC3",                    // cut-off UTF-8
     };
     for (const char* answer : bad) EXPECT_FALSE(ShapeProblems(answer).empty()) << '"' << answer << '"';
     // Twelve accented letters are twelve cells, not twenty-four bytes.
@@ -506,10 +521,14 @@ TEST(ContentRules, NearCopiesShareAKey) {
         const char* language;
         bool same;
     } cases[] = {
-        {"FLOSS", "THE^FLOSS", "en", true},         {"ROCKETMAN", "ROCKET^MAN", "en", true},
-        {"THE^LION KING", "LION^KING", "en", true}, {"LIGHTHOUSE", "THE LIGHTHOUSE", "en", true},
-        {"DIE^EISKÖNIGIN", "EISKÖNIGIN", "de", true}, {"LA^SIRENETTA", "SIRENETTA", "it", true},
-        {"A", "AN", "en", false},                   {"THE^BOYS", "BOYS", "de", false},
+        {"FLOSS", "THE^FLOSS", "en", true},
+        {"ROCKETMAN", "ROCKET^MAN", "en", true},
+        {"THE^LION KING", "LION^KING", "en", true},
+        {"LIGHTHOUSE", "THE LIGHTHOUSE", "en", true},
+        {"DIE^EISKÖNIGIN", "EISKÖNIGIN", "de", true},
+        {"LA^SIRENETTA", "SIRENETTA", "it", true},
+        {"A", "AN", "en", false},
+        {"THE^BOYS", "BOYS", "de", false},
         {"TOY^STORY", "TOY^STORY FOUR", "en", false},
     };
     for (const Case& c : cases)
@@ -524,7 +543,7 @@ TEST(ContentRules, ARepeatedPictureMustBeTheClue) {
     } cases[] = {
         {"MELA", {"1f34e", "1f34f", "1f34e"}, true},
         {"MELA", {"1f34e", "1f34f"}, false},
-        {"ICE^ICE^BABY", {"1f9ca", "1f9ca", "1f476"}, false},     // the answer says it twice
+        {"ICE^ICE^BABY", {"1f9ca", "1f9ca", "1f476"}, false},       // the answer says it twice
         {"THREE^LITTLE PIGS", {"1f437", "1f437", "1f437"}, false},  // the count is the clue
         {"THREE^LITTLE^CATS", {"1f431", "1f431"}, true},            // not on the list
     };
@@ -543,17 +562,24 @@ TEST(ContentRules, ALongerAnswerMayNotReuseTheShortersClue) {
         const char* language;
         bool caught;
     } cases[] = {
-        {Puzzle("ANGRY^BIRDS MOVIE", {"1f620", "1f426", "1f3ac"}), Puzzle("ANGRY^BIRDS", {"1f620", "1f426", "1f437"}), "en", true},
+        {Puzzle("ANGRY^BIRDS MOVIE", {"1f620", "1f426", "1f3ac"}), Puzzle("ANGRY^BIRDS", {"1f620", "1f426", "1f437"}),
+         "en", true},
         {Puzzle("MAGIC^CARPET", {"1fa84", "1f697", "1f436"}), Puzzle("CARPET", {"1f697", "1f436"}), "en", true},
-        {Puzzle("FLOSS^DANCE", {"1f9b7", "1f57a"}), Puzzle("THE^FLOSS", {"1f57a", "1f9b7", "1f392"}), "en", true},  // article dropped
+        {Puzzle("FLOSS^DANCE", {"1f9b7", "1f57a"}), Puzzle("THE^FLOSS", {"1f57a", "1f9b7", "1f392"}), "en",
+         true},  // article dropped
         {Puzzle("BIANCO^NATALE", {"26aa", "2744", "1f384"}), Puzzle("BIANCO", {"26aa", "2744"}), "it", true},
-        {Puzzle("RED^PANDA", {"1f534", "1f43c"}), Puzzle("PANDA", {"1f43c", "1f697"}), "en", false},     // one picture shared
-        {Puzzle("CANDYFLOSS", {"1f36c", "1f9b7"}), Puzzle("FLOSS", {"1f9b7", "1f36c"}), "en", false},    // not a whole word
-        {Puzzle("TOY^STORY", {"1f9f8", "1f920"}), Puzzle("TOY^STORY", {"1f9f8", "1f920"}), "en", false}, // no word more
-        {Puzzle("STORY^TOY", {"1f9f8", "1f920"}), Puzzle("TOY^STORY", {"1f9f8", "1f920"}), "en", false}, // not in a row
+        {Puzzle("RED^PANDA", {"1f534", "1f43c"}), Puzzle("PANDA", {"1f43c", "1f697"}), "en",
+         false},  // one picture shared
+        {Puzzle("CANDYFLOSS", {"1f36c", "1f9b7"}), Puzzle("FLOSS", {"1f9b7", "1f36c"}), "en",
+         false},  // not a whole word
+        {Puzzle("TOY^STORY", {"1f9f8", "1f920"}), Puzzle("TOY^STORY", {"1f9f8", "1f920"}), "en",
+         false},  // no word more
+        {Puzzle("STORY^TOY", {"1f9f8", "1f920"}), Puzzle("TOY^STORY", {"1f9f8", "1f920"}), "en",
+         false},  // not in a row
     };
     for (const Case& c : cases)
-        EXPECT_EQ(BuildsOnAnotherClue(c.longer, c.shorter, c.language), c.caught) << c.longer.answer << " / " << c.shorter.answer;
+        EXPECT_EQ(BuildsOnAnotherClue(c.longer, c.shorter, c.language), c.caught)
+            << c.longer.answer << " / " << c.shorter.answer;
 }
 
 TEST(ContentRules, TheRankCorrelationOfARise) {

@@ -5,8 +5,10 @@
 // reward still offered and nothing paid, or paid once and no longer offered. Run once
 // with every save made at once (headless) and once through the background writer (the
 // window), where the stop falls in the writer's thread.
-#include <gtest/gtest.h>
+#include "engine/io/crash_point.h"
+
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,7 +20,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/io/crash_point.h"
 #include "engine/io/pref_store.h"
 #include "engine/io/save_writer.h"
 #include "engine/platform/log.h"
@@ -79,7 +80,7 @@ public:
     };
     struct Flow {
         const char* name;
-        bool firstStart = false;                      // the flow is the first start itself
+        bool firstStart = false;                       // the flow is the first start itself
         std::function<void(CrashPointTest&)> prepare;  // in the child, the puzzle screen open
         std::function<void(CrashPointTest&)> act;      // the reward, whole
         std::function<Look(CrashPointTest&)> look;     // after a restart
@@ -185,8 +186,10 @@ public:
         const Look whole = Restart(flow);
         EXPECT_FALSE(whole.offered) << "the reward is still offered after it was paid";
         const bool room = flow.name == std::string("chest room");
-        if (room) EXPECT_EQ(whole.coins - before.coins, std::accumulate(values.begin(), values.end(), 0));
-        else EXPECT_EQ(flow.paid.count(whole.coins - before.coins), 1u) << whole.coins - before.coins;
+        if (room)
+            EXPECT_EQ(whole.coins - before.coins, std::accumulate(values.begin(), values.end(), 0));
+        else
+            EXPECT_EQ(flow.paid.count(whole.coins - before.coins), 1u) << whole.coins - before.coins;
 
         for (int k = 1; k <= writes; ++k) {
             SCOPED_TRACE("stopped before write " + std::to_string(k) + " of " + std::to_string(writes));
@@ -215,9 +218,16 @@ std::vector<CrashPointTest::Flow> Flows(const std::string& legacyFile) {
     using T = CrashPointTest;
     auto idle = [](T& t) { return t.Screen<IdleCoinDialog>("IdleCoinDialog"); };
     return {
-        {"solve", false, [](T&) {}, [](T& t) { t.SolveByTaps(); },
-         [](T& t) { return T::Look{t.Coins(), Config::Instance().GameData->GameIndex == 0, 0}; }, {3}},
-        {"level-up", false,
+        {"solve",
+         false,
+         [](T&) {},
+         [](T& t) { t.SolveByTaps(); },
+         [](T& t) {
+             return T::Look{t.Coins(), Config::Instance().GameData->GameIndex == 0, 0};
+         },
+         {3}},
+        {"level-up",
+         false,
          [](T& t) {
              // A bonus of 1000 whichever gift wins, kept for the start after the stop.
              Config::Instance().RemoteData->RollForCoinsAmount = {1000, 1000, 1000, 1000};
@@ -241,7 +251,9 @@ std::vector<CrashPointTest::Flow> Flows(const std::string& legacyFile) {
              return T::Look{t.Coins(), Config::Instance().GameData->GameIndex == 9, 0};
          },
          {1003}},
-        {"purchase", false, [](T&) {},
+        {"purchase",
+         false,
+         [](T&) {},
          [](T&) {
              const ProductInfo& info = ProductOf(ProductNames::HUGE_PACK);
              IAPManager::instance->ProcessPurchase({{info.sku, info.type, info.title, info.price}, true, "crash-1"});
@@ -255,15 +267,20 @@ std::vector<CrashPointTest::Flow> Flows(const std::string& legacyFile) {
              return T::Look{before, t.Coins() != before, 0};
          },
          {ProductOf(ProductNames::HUGE_PACK).coins}},
-        {"daily reward", false, [](T&) {},
+        {"daily reward",
+         false,
+         [](T&) {},
          [](T& t) {
              auto* daily = t.Screen<DailyRewardDialog>("DailyRewardDialog");
              daily->Show();
              daily->OnRollClick();
          },
-         [](T& t) { return T::Look{t.Coins(), !NativeData().GetKey(PrefKeys::DAILY_CONSUMED, true), 0}; },
+         [](T& t) {
+             return T::Look{t.Coins(), !NativeData().GetKey(PrefKeys::DAILY_CONSUMED, true), 0};
+         },
          {10, 20, 30, 40}},
-        {"idle coins", false,
+        {"idle coins",
+         false,
          [](T&) {
              const int64_t since = engine::Clock::Main().NowSeconds() - 600;
              ledger::Mark({{ledger::kIdleSince, since}}, "test");
@@ -280,7 +297,8 @@ std::vector<CrashPointTest::Flow> Flows(const std::string& legacyFile) {
              return T::Look{t.Coins(), offered, 0};
          },
          {13, 14}},
-        {"hidden chest", false,
+        {"hidden chest",
+         false,
          [](T&) {
              ledger::Mark({{ledger::kHiddenChest, 1}}, "test");
              NativeData().SetKey(PrefKeys::CHEST_CONSUME_COUNTER, 1);
@@ -289,9 +307,12 @@ std::vector<CrashPointTest::Flow> Flows(const std::string& legacyFile) {
              ASSERT_TRUE(t.game().PlayPanel->ChestPanel->ActiveInvoke());
              t.Screen<SingleChestPanel>("SingleChestPanel")->OnWatchVideoClick();
          },
-         [](T& t) { return T::Look{t.Coins(), NativeData().GetKey(PrefKeys::CHEST_CONSUME_COUNTER, 0) == 1, 0}; },
+         [](T& t) {
+             return T::Look{t.Coins(), NativeData().GetKey(PrefKeys::CHEST_CONSUME_COUNTER, 0) == 1, 0};
+         },
          {10}},
-        {"chest room", false,
+        {"chest room",
+         false,
          [](T&) {
              ledger::Mark({{ledger::kKeys, 3}}, "test");
              NativeData().SetKey(PrefKeys::KEY_CONSUME_COUNTER, 3);
@@ -315,11 +336,17 @@ std::vector<CrashPointTest::Flow> Flows(const std::string& legacyFile) {
              return T::Look{t.Coins(), keys > 0, keys};
          },
          {}},
-        {"video channel", false, [](T&) {},
+        {"video channel",
+         false,
+         [](T&) {},
          [](T&) { DialogManager::Instance->YoutubeDialog->OnSubsClicked(); },
-         [](T& t) { return T::Look{t.Coins(), !NativeData().GetKey(PrefKeys::YOUTUBE_SUBSCRIBED, false), 0}; },
+         [](T& t) {
+             return T::Look{t.Coins(), !NativeData().GetKey(PrefKeys::YOUTUBE_SUBSCRIBED, false), 0};
+         },
          {100}},
-        {"legacy import", true, [legacyFile](T&) { engine::Settings::Main().Set("legacy_prefs_file", legacyFile); },
+        {"legacy import",
+         true,
+         [legacyFile](T&) { engine::Settings::Main().Set("legacy_prefs_file", legacyFile); },
          [](T& t) { ASSERT_TRUE(t.StartGame()); },
          [](T& t) {
              // The start after the stop finishes a first launch cut short; the earlier

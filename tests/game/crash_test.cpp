@@ -11,9 +11,10 @@
 #include <set>
 #include <string>
 
+#include "app_services_double.h"
 #include "engine/io/atomic_file.h"
-#include "engine/io/record_file.h"
 #include "engine/io/pref_store.h"
+#include "engine/io/record_file.h"
 #include "engine/platform/log.h"
 #include "engine/platform/random.h"
 #include "game/puzzle/answer_panel.h"
@@ -26,7 +27,6 @@
 #include "game/state/config.h"
 #include "game/state/record_codec.h"
 #include "game/state/storage_manager.h"
-#include "app_services_double.h"
 #include "game_fixture.h"
 
 using namespace game;
@@ -158,7 +158,8 @@ protected:
             for (HolderTile* slot : puzzle.PlayPanel->AnswerPanel->HolderList()) {
                 LetterTile* sitting = slot->GetLetterTile();
                 if (sitting && sitting->Letter() == slot->Letter()) continue;
-                if (sitting) sitting->OnButtonClick();
+                if (sitting)
+                    sitting->OnButtonClick();
                 else
                     for (LetterTile* tile : puzzle.PlayPanel->TrayPanel->Tiles())
                         if (!tile->Moved() && tile->Visible() && tile->Letter() == slot->Letter()) {
@@ -241,8 +242,7 @@ TEST_F(GameCrashTest, KillsAroundASolveAndInTheSolvedViewLoseNoReward) {
     OpenPuzzle();
     // A level-up left unpaid by the last kill is offered, and paid, now.
     const int bonus = Config::Instance().LocalData->CoinCount - coins;
-    EXPECT_TRUE(bonus == 0 || (index % 10 == 0 && !levelsPaid.count(index / 10) && bonus >= 5 && bonus <= 20))
-        << bonus;
+    EXPECT_TRUE(bonus == 0 || (index % 10 == 0 && !levelsPaid.count(index / 10) && bonus >= 5 && bonus <= 20)) << bonus;
     EXPECT_EQ(Config::Instance().GameData->GameIndex, index);
 }
 

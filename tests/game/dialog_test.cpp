@@ -1,3 +1,5 @@
+#include "game/ui/dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,7 +9,6 @@
 #include "engine/platform/clock.h"
 #include "engine/scene/scene.h"
 #include "engine/tween/tween_manager.h"
-#include "game/ui/dialog.h"
 #include "game/ui/dialog_manager.h"
 
 using namespace game;

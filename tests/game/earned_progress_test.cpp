@@ -7,18 +7,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
-#include <climits>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/io/atomic_file.h"
-#include "engine/io/record_file.h"
 #include "engine/io/data_dir.h"
 #include "engine/io/pref_store.h"
+#include "engine/io/record_file.h"
 #include "engine/ui/input.h"
 #include "game/boot/welcome_scene.h"
 #include "game/puzzle/answer_panel.h"
@@ -151,8 +151,9 @@ TEST_F(EarnedProgressTest, ARestoredTrayThatSolvesKeepsTheBarLockedAndPaysOnce) 
     progress.Updated = true;
     const std::string answer = "STARFISH";
     for (size_t i = 0; i < progress.TileList.size(); ++i)
-        progress.TileList[i] = i < answer.size() ? LetterNode{std::string(1, answer[i]), true, true, static_cast<int>(i)}
-                                                 : LetterNode{std::string(1, "QZXJVKWYUMBP"[i % 12]), true, false, -1};
+        progress.TileList[i] = i < answer.size()
+                                   ? LetterNode{std::string(1, answer[i]), true, true, static_cast<int>(i)}
+                                   : LetterNode{std::string(1, "QZXJVKWYUMBP"[i % 12]), true, false, -1};
     StorageManager::Instance->WriteGameData(progress);
     OpenPuzzle();
     ASSERT_TRUE(play().InSolvedView());
@@ -239,8 +240,10 @@ TEST_F(EarnedProgressTest, AFailedSaveIsNeverUndoneNorPaidTwiceAndThePlayerIsTol
         const std::string first = Config::Instance().CurrentLevel().answer;
         std::optional<FullDisk> full;
         std::optional<ReadOnlyFolder> locked;
-        if (readOnly) locked.emplace(dataDir->Path());
-        else full.emplace();
+        if (readOnly)
+            locked.emplace(dataDir->Path());
+        else
+            full.emplace();
         log.clear();
 
         Solve();
@@ -277,8 +280,8 @@ TEST_F(EarnedProgressTest, AFailedSaveIsNeverUndoneNorPaidTwiceAndThePlayerIsTol
 }
 
 TEST_F(EarnedProgressTest, RecordValuesNoPlayCanReachAreClampedOnRead) {
-    const int packSize = static_cast<int>(
-        JsonManager::ParsePack(*engine::ReadFile(QUIBBO_ASSETS_DIR "/levels/EN.json"), "EN").size());
+    const int packSize =
+        static_cast<int>(JsonManager::ParsePack(*engine::ReadFile(QUIBBO_ASSETS_DIR "/levels/EN.json"), "EN").size());
     struct Case {
         const char* name;
         int32_t coins, index;
@@ -328,7 +331,8 @@ TEST_F(EarnedProgressTest, ABrokenPackSaysSoAndIsNotTheEndOfThePack) {
     const Case cases[] = {
         {"empty", "[]", "has no puzzles"},
         {"not JSON", "[{\"answer\": \"DOG\",", "is not valid JSON"},
-        {"nothing to place", R"([{"answer": " ^ ", "category": "C", "images": []}])", "has no puzzle that can be played"},
+        {"nothing to place", R"([{"answer": " ^ ", "category": "C", "images": []}])",
+         "has no puzzle that can be played"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -12,7 +12,6 @@
 #include "engine/platform/settings.h"
 #include "engine/process_state.h"
 #include "engine/task/scheduler.h"
-#include "game/ui/localization_manager.h"
 #include "engine/tween/tween_manager.h"
 #include "game/boot/consent_manager.h"
 #include "game/boot/preload_scene.h"
@@ -75,8 +74,8 @@ void GameFixture::SettleConsent() {
 
 void GameFixture::ForgetConsent() {
     game::NativeData prefs;
-    for (game::PrefKeys key : {game::PrefKeys::CONSENT_SHOWN, game::PrefKeys::PRIVACY_TERMS_GRANTED,
-                               game::PrefKeys::AD_TERMS_GRANTED})
+    for (game::PrefKeys key :
+         {game::PrefKeys::CONSENT_SHOWN, game::PrefKeys::PRIVACY_TERMS_GRANTED, game::PrefKeys::AD_TERMS_GRANTED})
         engine::PrefStore::Main().DeleteKey(prefs.KeyText(key));
 }
 

@@ -1,3 +1,5 @@
+#include "game/puzzle/game_scene.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +14,6 @@
 #include "engine/ui/input.h"
 #include "game/boot/welcome_scene.h"
 #include "game/puzzle/answer_panel.h"
-#include "game/puzzle/game_scene.h"
 #include "game/puzzle/holder_tile.h"
 #include "game/puzzle/letter_tile.h"
 #include "game/puzzle/play_panel.h"
@@ -94,7 +95,8 @@ protected:
     TileArray TrayOf(const std::string& text, const std::vector<int>& order) {
         TileArray saved;
         const std::string fillers = "QZXJVKWYUMBP";
-        for (size_t i = 0; i < saved.size(); ++i) saved[i] = {std::string(1, fillers[i % fillers.size()]), true, false, -1};
+        for (size_t i = 0; i < saved.size(); ++i)
+            saved[i] = {std::string(1, fillers[i % fillers.size()]), true, false, -1};
         for (size_t i = 0; i < order.size(); ++i) saved[i] = {std::string(1, text[i]), true, true, order[i]};
         return saved;
     }
@@ -109,16 +111,13 @@ TEST_F(GameSceneTest, KeyAndChestLevelsAreDrawnFromLevelThirtyOnMultiplesOfTheIn
     struct Case {
         int g;
         int keyInterval, chestInterval;
-        int keyLow, keyEnd;      // the draw's range, or -1: the earlier value stays
+        int keyLow, keyEnd;  // the draw's range, or -1: the earlier value stays
         int chestLow, chestEnd;
     };
     const Case cases[] = {
-        {29, 5, 10, -1, 0, -1, 0},
-        {30, 5, 10, 30, 35, 30, 40},
-        {31, 5, 10, -1, 0, -1, 0},
-        {35, 5, 10, 35, 40, -1, 0},
-        {30, 0, 0, -1, 0, -1, 0},    // 0 schedules nothing
-        {30, -1, -5, -1, 0, -1, 0},  // neither does a negative interval
+        {29, 5, 10, -1, 0, -1, 0},   {30, 5, 10, 30, 35, 30, 40}, {31, 5, 10, -1, 0, -1, 0},
+        {35, 5, 10, 35, 40, -1, 0},  {30, 0, 0, -1, 0, -1, 0},  // 0 schedules nothing
+        {30, -1, -5, -1, 0, -1, 0},                             // neither does a negative interval
         {40, 1, 20, 40, 41, 40, 60},
     };
     OpenPuzzle();
@@ -247,8 +246,10 @@ TEST_F(GameSceneTest, SolvesUnlockStreakAndProgressAchievements) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "streak " << c.streak.value_or(-99) << " g " << c.g);
         LoadAt(c.g);
-        if (c.streak) prefs.SetKey(PrefKeys::SOLVE_STREAK_NO_HINT, *c.streak);
-        else Forget(PrefKeys::SOLVE_STREAK_NO_HINT);
+        if (c.streak)
+            prefs.SetKey(PrefKeys::SOLVE_STREAK_NO_HINT, *c.streak);
+        else
+            Forget(PrefKeys::SOLVE_STREAK_NO_HINT);
         social->unlocked.clear();
         game().PuzzleSolved();
         EXPECT_EQ(social->unlocked, c.unlocked);
@@ -289,8 +290,10 @@ TEST_F(GameSceneTest, ARestoredTrayThatSpellsTheAnswerIsSolvedDuringTheLoad) {
     // The solved view: the seated tiles gave way to the gold slots, the rest folded away.
     for (LetterTile* t : tray().Tiles()) {
         SCOPED_TRACE(t->Letter());
-        if (t->Moved()) EXPECT_FALSE(t->Visible());
-        else EXPECT_EQ(t->GetNode()->LocalScale().y, 0);
+        if (t->Moved())
+            EXPECT_FALSE(t->Visible());
+        else
+            EXPECT_EQ(t->GetNode()->LocalScale().y, 0);
     }
 }
 
@@ -333,7 +336,8 @@ TEST_F(GameSceneTest, TypingTapsTheFirstTrayTileOfThatLetterAndBackspaceTheLastS
     EXPECT_EQ(t->GetHolderTile(), answer().HolderList()[1]);
     Frames(20, 0.02f);
     // The same path as a tap: saved at once.
-    size_t place = static_cast<size_t>(std::find(tray().Tiles().begin(), tray().Tiles().end(), t) - tray().Tiles().begin());
+    size_t place =
+        static_cast<size_t>(std::find(tray().Tiles().begin(), tray().Tiles().end(), t) - tray().Tiles().begin());
     EXPECT_EQ(Stored().TileList[place].HolderIndex, 1);
 
     engine::Input::KeyDown("Backspace");

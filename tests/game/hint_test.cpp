@@ -9,6 +9,7 @@
 #include "engine/io/record_file.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/input.h"
+#include "event_doubles.h"
 #include "game/puzzle/answer_panel.h"
 #include "game/puzzle/game_scene.h"
 #include "game/puzzle/hint_dialog.h"
@@ -27,7 +28,6 @@
 #include "game/state/native_data.h"
 #include "game/state/record_codec.h"
 #include "game/state/storage_manager.h"
-#include "event_doubles.h"
 #include "game_fixture.h"
 #include "scripted_ads.h"
 
@@ -74,7 +74,8 @@ protected:
     // Taps a tray tile: an answer tile with `letter`, or any filler for "?".
     void Tap(const std::string& letter) {
         for (LetterTile* tile : tray().Tiles())
-            if (!tile->Moved() && tile->Visible() && (letter == "?" ? !tile->Original() : tile->Original() && tile->Letter() == letter)) {
+            if (!tile->Moved() && tile->Visible() &&
+                (letter == "?" ? !tile->Original() : tile->Original() && tile->Letter() == letter)) {
                 tile->OnButtonClick();
                 Frames(30);
                 return;
@@ -102,9 +103,12 @@ protected:
         Frames(30);
     }
     void Open(int hint) {
-        if (hint == EXPOSE_A_LETTER) play().OnExposeLetterClick();
-        else if (hint == REMOVE_LETTERS) play().OnRemoveLetterClick();
-        else play().OnQuickSolveClick();
+        if (hint == EXPOSE_A_LETTER)
+            play().OnExposeLetterClick();
+        else if (hint == REMOVE_LETTERS)
+            play().OnRemoveLetterClick();
+        else
+            play().OnQuickSolveClick();
         Frames(20);
         ASSERT_TRUE(dialog->IsOpen());
     }

@@ -27,7 +27,11 @@ TEST_F(LayoutAdaptersTest, TheCanvasKeepsTheWholeReferenceAtEveryShape) {
     scene.Root()->AddComponent<CanvasAspectRatio>();
     engine::Node* background = scene.Root()->AddChild("Background");
     background->AddComponent<RectResize>();
-    struct Case { int w, h; float match; Vector2 canvas, cover; };
+    struct Case {
+        int w, h;
+        float match;
+        Vector2 canvas, cover;
+    };
     const Case cases[] = {
         {900, 1600, 0, {800, 1422.2f}, {888.9f, 1422.2f}},  // 9:16 follows the width
         {900, 1200, 1, {960, 1280}, {960, 1536}},           // 3:4 follows the height

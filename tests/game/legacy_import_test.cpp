@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/io/data_dir.h"
 #include "engine/io/pref_store.h"
 #include "engine/platform/settings.h"
 #include "engine/platform/system.h"
-#include "engine/io/data_dir.h"
 #include "game/boot/welcome_scene.h"
 #include "game/puzzle/game_scene.h"
 #include "game/state/config.h"
@@ -38,19 +38,21 @@ protected:
     // The import's failure line names this reason.
     bool Failed(const std::string& reason) const {
         for (const std::string& line : log)
-            if (line.find("error retrieving legacy data: ") != std::string::npos && line.find(reason) != std::string::npos)
+            if (line.find("error retrieving legacy data: ") != std::string::npos &&
+                line.find(reason) != std::string::npos)
                 return true;
         return false;
     }
     LocalData& local() { return *Config::Instance().LocalData; }
     NativeData& prefs() { return *Config::Instance().NativeData; }
-
 };
 
 }  // namespace
 
 TEST_F(LegacyImportTest, CoinRuleKeepsTheLargerBalanceLessTheEarlierStart) {
-    struct Case { int earlier, current, expected; };
+    struct Case {
+        int earlier, current, expected;
+    };
     const Case cases[] = {{350, 100, 350}, {350, 250, 500}, {200, 250, 250},
                           {60, 50, 10},    {100, 0, 0},     {250, 250, 250}};
     const std::string file = dataDir->File(LocalData::kFileName);
@@ -69,7 +71,7 @@ TEST_F(LegacyImportTest, EachCoinsEntryMergesInTurn) {
     WriteLegacy(Document(Int("coins", 300) + Int("keys", 2) + Int("coins", 500)));
     local().CoinCount = 100;
     Config::Instance().RetrieveCoinForAndroid();
-    EXPECT_EQ(local().CoinCount, 700);  // 300 after the first, then 500 + 300 - 100
+    EXPECT_EQ(local().CoinCount, 700);                            // 300 after the first, then 500 + 300 - 100
     EXPECT_FALSE(prefs().HasKey(PrefKeys::KEY_CONSUME_COUNTER));  // the coin import takes coins only
 }
 
@@ -80,9 +82,10 @@ TEST_F(LegacyImportTest, GeneralImportCopiesEveryEntryOfTheTable) {
     german.Updated = true;
     storage->WriteGameData(german);
     WriteLegacy(Document(Int("keys", 2) + "<string name=\"user_account\" value=\"g-123\" />" +
-                         "<boolean name=\"tut_shown\" value=\"TRUE\" />" + "<boolean name=\"sound\" value=\"false\" />" +
-                         "<string name=\"language\" value=\"fr\" />" + Int("pos", 12) + Int("pos_de", 42) +
-                         Int("pos_best_of_2019", 5) + Int("coins", 900) + Int("unknown", 1) + "<note>text only</note>"));
+                         "<boolean name=\"tut_shown\" value=\"TRUE\" />" +
+                         "<boolean name=\"sound\" value=\"false\" />" + "<string name=\"language\" value=\"fr\" />" +
+                         Int("pos", 12) + Int("pos_de", 42) + Int("pos_best_of_2019", 5) + Int("coins", 900) +
+                         Int("unknown", 1) + "<note>text only</note>"));
     Config::Instance().RetriveForAndroid();
 
     EXPECT_EQ(prefs().GetKey(PrefKeys::KEY_CONSUME_COUNTER, 0), 2);
@@ -99,12 +102,16 @@ TEST_F(LegacyImportTest, GeneralImportCopiesEveryEntryOfTheTable) {
 }
 
 TEST_F(LegacyImportTest, ValuesAreReadFromAttributesOnly) {
-    struct Case { const char* entry; LangType language; const char* user; };
+    struct Case {
+        const char* entry;
+        LangType language;
+        const char* user;
+    };
     const Case cases[] = {
         {"<string name=\"language\" value=\"es\" />", LangType::ES, "before"},
         {"<string name=\"language\" value=\"pt\" />", LangType::DE, "before"},  // not a language of the game
-        {"<string name=\"language\">fr</string>", LangType::DE, "before"},        // element text is not read
-        {"<string name=\"user_account\">abc</string>", LangType::DE, ""},         // so the value is empty
+        {"<string name=\"language\">fr</string>", LangType::DE, "before"},      // element text is not read
+        {"<string name=\"user_account\">abc</string>", LangType::DE, ""},       // so the value is empty
     };
     for (const Case& c : cases) {
         local().Language = LangType::DE;
@@ -118,13 +125,17 @@ TEST_F(LegacyImportTest, ValuesAreReadFromAttributesOnly) {
 
 TEST_F(LegacyImportTest, ABadFileOrValueIsLoggedAndChangesNothing) {
     const std::string big = Document(std::string(LegacyPrefsReader::kMaxBytes, ' '));
-    struct Case { std::string text; const char* logged; };
+    struct Case {
+        std::string text;
+        const char* logged;
+    };
     const Case cases[] = {
         {Document(Int("pos", 9) + "<int name=\"keys\" />" + Int("pos_de", 3)), "\"keys\" has the value \"\""},
         {Document(Int("pos", 9) + "<boolean name=\"sound\" value=\"yes\" />"), "not true or false"},
         {Document(Int("pos", 9) + "<int name=\"pos_it\" value=\"99999999999\" />"), "not a whole number"},
         {"<?xml version=\"1.0\"?><!DOCTYPE map [<!ENTITY who SYSTEM \"file:///etc/passwd\">]>"
-         "<map><string name=\"user_account\" value=\"&who;\" />" + Int("pos", 9) + "</map>",
+         "<map><string name=\"user_account\" value=\"&who;\" />" +
+             Int("pos", 9) + "</map>",
          "declares a document type"},
         {big, "larger than 1048576 bytes"},
         {"<map><int name=\"pos\" value=\"9\" />", "not an XML document"},
@@ -161,8 +172,13 @@ TEST_F(LegacyImportTest, NoFileIsLoggedAndChangesNothing) {
 
 TEST_F(LegacyImportTest, PreferenceStoreImportReadsTheSameNames) {
     engine::PrefStore& store = engine::PrefStore::Main();
-    for (auto [key, value] : {std::pair{"keys", "1"}, {"user_account", "apple-7"}, {"tut_shown", "3"},
-                              {"language", "it"}, {"pos_es", "21"}, {"pos_best_of_2016", "4"}, {"coins", "350"},
+    for (auto [key, value] : {std::pair{"keys", "1"},
+                              {"user_account", "apple-7"},
+                              {"tut_shown", "3"},
+                              {"language", "it"},
+                              {"pos_es", "21"},
+                              {"pos_best_of_2016", "4"},
+                              {"coins", "350"},
                               {"sound", "false"}})
         store.SetString(key, value);
     local().CoinCount = 250;
@@ -256,7 +272,8 @@ TEST(LegacyFilePath, AndroidLooksInTheGamesOwnFolderAndOtherPlatformsWhereConfig
     };
     const Case cases[] = {
         {"Android", nullptr, "/data/data/com.vyk.quibbo/shared_prefs/Cocos2dxPrefsFile.xml"},
-        {"Android", "android_package=org.example.other", "/data/data/org.example.other/shared_prefs/Cocos2dxPrefsFile.xml"},
+        {"Android", "android_package=org.example.other",
+         "/data/data/org.example.other/shared_prefs/Cocos2dxPrefsFile.xml"},
         {"Linux", nullptr, ""},
         {"Linux", "legacy_prefs_file=earlier.xml", "earlier.xml"},
     };

@@ -49,8 +49,10 @@ std::vector<std::pair<std::string, std::vector<std::string>>> CodeSetTexts() {
         return out;
     };
     std::vector<std::string> banner;
-    for (auto [headline, line] : {std::pair{"ad_best_of", "ad_best_of_line"}, {"ad_languages", "ad_languages_line"},
-                                  {"ad_daily", "ad_daily_line"}, {"ad_keys", "ad_keys_line"}})
+    for (auto [headline, line] : {std::pair{"ad_best_of", "ad_best_of_line"},
+                                  {"ad_languages", "ad_languages_line"},
+                                  {"ad_daily", "ad_daily_line"},
+                                  {"ad_keys", "ad_keys_line"}})
         banner.push_back(Localized(headline) + " · " + Localized(line));
     return {
         {"GameScene/PlayPanel/SolvedLabel",
@@ -158,11 +160,12 @@ TEST_F(LocalizationTest, ALabelRefreshesOnAChangeAndOneWithoutKeyKeepsItsText) {
 TEST_F(LocalizationTest, BrokenOrIncompleteFilesFallBackToEnglishAndUnknownKeysShowThemselves) {
     struct Case {
         const char* name;
-        std::string content;  // of the German file
+        std::string content;      // of the German file
         const char* continuetxt;  // what a text the file does give reads
         const char* logged;
     };
-    nlohmann::json withoutPlay = nlohmann::json::parse(*engine::TextAsset{std::string(QUIBBO_ASSETS_DIR) + "/lang/DE.json"}.Text());
+    nlohmann::json withoutPlay =
+        nlohmann::json::parse(*engine::TextAsset{std::string(QUIBBO_ASSETS_DIR) + "/lang/DE.json"}.Text());
     withoutPlay.erase("play");
     withoutPlay["best_of"] = "";
     withoutPlay["level"] = 7;
@@ -206,7 +209,8 @@ TEST_F(LocalizationTest, LoadingTheSameLanguageAgainFollowsItsFile) {
     game_test::TempDataDir files;
     std::vector<engine::TextAsset> list = LocalizationManager::GameLanguageFiles();
     list[1].path = files.File("DE.json");
-    nlohmann::json german = nlohmann::json::parse(*engine::TextAsset{std::string(QUIBBO_ASSETS_DIR) + "/lang/DE.json"}.Text());
+    nlohmann::json german =
+        nlohmann::json::parse(*engine::TextAsset{std::string(QUIBBO_ASSETS_DIR) + "/lang/DE.json"}.Text());
     Config::Instance().Load();
     Config::Instance().LocalData->Language = LangType::DE;
     LocalizationManager texts;

@@ -1,5 +1,7 @@
 // The native bridge: the calls the Android plug-in receives, the more-apps link rule,
 // and the desktop's in-game stand-ins for web pages, alerts, sharing and mail.
+#include "game/services/native_bridge.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,7 +14,6 @@
 #include "engine/ui/toast.h"
 #include "game/services/android_native.h"
 #include "game/services/desktop_native.h"
-#include "game/services/native_bridge.h"
 #include "game/services/native_layer.h"
 #include "game_fixture.h"
 

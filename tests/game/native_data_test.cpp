@@ -1,9 +1,10 @@
+#include "game/state/native_data.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "engine/io/pref_store.h"
-#include "game/state/native_data.h"
 #include "game_fixture.h"
 
 using game::NativeData;
@@ -14,7 +15,9 @@ namespace {
 class NativeDataTest : public game_test::GameFixture {
 protected:
     std::optional<std::string> Raw(const std::string& key) { return engine::PrefStore::Main().GetString(key); }
-    void SetRaw(PrefKeys key, const std::string& text) { engine::PrefStore::Main().SetString(prefs.KeyText(key), text); }
+    void SetRaw(PrefKeys key, const std::string& text) {
+        engine::PrefStore::Main().SetString(prefs.KeyText(key), text);
+    }
     NativeData prefs;
 };
 

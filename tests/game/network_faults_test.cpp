@@ -37,21 +37,28 @@ public:
                         return !_stopping && sink.write(" ", 1);
                     });
                     break;
-                case Fault::ERROR_500: res.status = 500; res.set_content(R"({"coins":900})", "application/json"); break;
-                case Fault::GARBAGE: res.set_content("}{\"coins\":900,\x01\xff", "application/json"); break;
+                case Fault::ERROR_500:
+                    res.status = 500;
+                    res.set_content(R"({"coins":900})", "application/json");
+                    break;
+                case Fault::GARBAGE:
+                    res.set_content("}{\"coins\":900,\x01\xff", "application/json");
+                    break;
                 case Fault::TRUNCATED:  // announces more than it sends
-                    res.set_content_provider(1000, "application/json", [](size_t offset, size_t, httplib::DataSink& sink) {
-                        if (offset > 0) return false;
-                        sink.write(R"({"coins":90)", 11);
-                        return true;
-                    });
+                    res.set_content_provider(1000, "application/json",
+                                             [](size_t offset, size_t, httplib::DataSink& sink) {
+                                                 if (offset > 0) return false;
+                                                 sink.write(R"({"coins":90)", 11);
+                                                 return true;
+                                             });
                     break;
                 case Fault::HUGE: {  // 100 MB of a JSON number
                     const size_t total = 100u << 20;
-                    res.set_content_provider(total, "application/json", [](size_t offset, size_t length, httplib::DataSink& sink) {
-                        static const std::string chunk(1 << 16, '9');
-                        return sink.write(chunk.data(), std::min(length, chunk.size())) || offset > 0;
-                    });
+                    res.set_content_provider(
+                        total, "application/json", [](size_t offset, size_t length, httplib::DataSink& sink) {
+                            static const std::string chunk(1 << 16, '9');
+                            return sink.write(chunk.data(), std::min(length, chunk.size())) || offset > 0;
+                        });
                     break;
                 }
             }
@@ -95,8 +102,8 @@ TEST_F(NetworkFaultsTest, EveryKindOfBadReplyStillReachesTheWelcomeScreenWithNot
         const char* name;
         Fault fault;
     } cases[] = {
-        {"connection refused", Fault::REFUSED}, {"no answer", Fault::SILENT},        {"slow trickle", Fault::TRICKLE},
-        {"server error", Fault::ERROR_500},     {"garbage body", Fault::GARBAGE},    {"truncated body", Fault::TRUNCATED},
+        {"connection refused", Fault::REFUSED}, {"no answer", Fault::SILENT},     {"slow trickle", Fault::TRICKLE},
+        {"server error", Fault::ERROR_500},     {"garbage body", Fault::GARBAGE}, {"truncated body", Fault::TRUNCATED},
         {"100 MB reply", Fault::HUGE},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,7 @@
 // The play screen of the real game: the clue pictures, the solved view and its coin
 // reward, with a stand-in advertising service where a rewarded video is needed.
+#include "game/puzzle/play_panel.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,7 +17,6 @@
 #include "game/puzzle/emoji_panel.h"
 #include "game/puzzle/game_scene.h"
 #include "game/puzzle/letter_tile.h"
-#include "game/puzzle/play_panel.h"
 #include "game/puzzle/tray_panel.h"
 #include "game/rewards/top_panel.h"
 #include "game/services/advert_manager.h"
@@ -98,8 +99,8 @@ TEST_F(PlayPanelTest, LoadShowsTheLevelsPicturesAndCategory) {
     EXPECT_EQ(play->EmojiPanel->Emojis[0]->GetComponent<engine::Image>()->sprite(),
               "Emojis/" + level.images[0] + ".webp");
     EXPECT_EQ(play->CategoryLabel->text(), level.category);
-    const float side = EmojiPanel::CellSide(static_cast<int>(level.images.size()),
-                                            play->EmojiPanel->Layout->GetNode()->Size().x);
+    const float side =
+        EmojiPanel::CellSide(static_cast<int>(level.images.size()), play->EmojiPanel->Layout->GetNode()->Size().x);
     EXPECT_FLOAT_EQ(play->EmojiPanel->Layout->cellSize.x, side);
 }
 

@@ -1,3 +1,5 @@
+#include "engine/io/pref_store.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -8,7 +10,6 @@
 #include "engine/io/atomic_file.h"
 #include "engine/io/data_dir.h"
 #include "engine/io/folder_sync.h"
-#include "engine/io/pref_store.h"
 #include "engine/platform/log.h"
 #include "game_fixture.h"
 
@@ -98,7 +99,7 @@ TEST_F(PrefStoreTest, UnreadableDatabaseIsMovedAsideAndReplaced) {
             EXPECT_TRUE(store.SetString("k", "v"));
         }
         EXPECT_EQ(engine::ReadFile(path + ".corrupt"), c.bytes);  // kept for inspection
-        EXPECT_EQ(PrefStore(path).GetString("k"), "v");            // the fresh one persists
+        EXPECT_EQ(PrefStore(path).GetString("k"), "v");           // the fresh one persists
         EXPECT_FALSE(log.empty());
     }
 }
@@ -127,13 +128,20 @@ TEST_F(PrefStoreTest, UnopenablePlaceFallsBackToMemory) {
 TEST(PrefStoreFailure, ResultCodesAreToldApartByKind) {
     using F = PrefStore::Failure;
     const std::pair<int, F> cases[] = {
-        {SQLITE_OK, F::NONE},          {SQLITE_DONE, F::NONE},
-        {SQLITE_CORRUPT, F::DAMAGED},  {SQLITE_NOTADB, F::DAMAGED},
-        {SQLITE_BUSY, F::LOCKED},      {SQLITE_BUSY_SNAPSHOT, F::LOCKED},
-        {SQLITE_LOCKED, F::LOCKED},    {SQLITE_FULL, F::FULL},
-        {SQLITE_READONLY, F::READ_ONLY}, {SQLITE_READONLY_DBMOVED, F::READ_ONLY},
-        {SQLITE_PERM, F::READ_ONLY},   {SQLITE_CANTOPEN, F::UNOPENABLE},
-        {SQLITE_IOERR_WRITE, F::IO},   {SQLITE_IOERR_FSYNC, F::IO},
+        {SQLITE_OK, F::NONE},
+        {SQLITE_DONE, F::NONE},
+        {SQLITE_CORRUPT, F::DAMAGED},
+        {SQLITE_NOTADB, F::DAMAGED},
+        {SQLITE_BUSY, F::LOCKED},
+        {SQLITE_BUSY_SNAPSHOT, F::LOCKED},
+        {SQLITE_LOCKED, F::LOCKED},
+        {SQLITE_FULL, F::FULL},
+        {SQLITE_READONLY, F::READ_ONLY},
+        {SQLITE_READONLY_DBMOVED, F::READ_ONLY},
+        {SQLITE_PERM, F::READ_ONLY},
+        {SQLITE_CANTOPEN, F::UNOPENABLE},
+        {SQLITE_IOERR_WRITE, F::IO},
+        {SQLITE_IOERR_FSYNC, F::IO},
     };
     for (auto [rc, kind] : cases) EXPECT_EQ(PrefStore::Classify(rc), kind) << sqlite3_errstr(rc);
 }

@@ -5,16 +5,16 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
-#include <thread>
 #include <nlohmann/json.hpp>
+#include <thread>
 
+#include "app_services_double.h"
 #include "engine/io/atomic_file.h"
 #include "engine/platform/settings.h"
 #include "game/puzzle/hints.h"
 #include "game/services/app_services_manager.h"
 #include "game/state/config.h"
 #include "game/state/storage_manager.h"
-#include "app_services_double.h"
 #include "game_fixture.h"
 #include "support/local_http_server.h"
 
@@ -53,11 +53,16 @@ TEST_F(RemoteConfigTest, ValueRules) {
     };
     const Case cases[] = {
         {"all eleven keys", {}, [](RemoteData&) {}},
-        {"five roll numbers", {{"roll_for_coins_amount", "5, 6 ,+7,8,oops"}},
-         [](RemoteData& r) { r.RollForCoinsAmount = {5, 6, 7, 8}; }},
-        {"blanks and signs", {{"quick_solve_cost", " +9 "}, {"key_interval", "\t+2\n"}},
+        {"five roll numbers",
+         {{"roll_for_coins_amount", "5, 6 ,+7,8,oops"}},
+         [](RemoteData& r) {
+             r.RollForCoinsAmount = {5, 6, 7, 8};
+         }},
+        {"blanks and signs",
+         {{"quick_solve_cost", " +9 "}, {"key_interval", "\t+2\n"}},
          [](RemoteData& r) { r.QuickSolveCost = 9, r.KeyInterval = 2; }},
-        {"64-bit values", {{"sale_screen", "4294967297"}, {"chest_interval", "4294967297"}},
+        {"64-bit values",
+         {{"sale_screen", "4294967297"}, {"chest_interval", "4294967297"}},
          [](RemoteData& r) { r.SaleScreen = 4294967297, r.ChestInterval = 1; }},
         {"three roll numbers", {{"roll_for_coins_amount", "5,10,15"}}, nullptr},
         {"an empty roll number", {{"roll_for_coins_amount", "5,,15,20"}}, nullptr},
@@ -77,8 +82,10 @@ TEST_F(RemoteConfigTest, ValueRules) {
         log.clear();
         Start();
         RemoteData expected = all;
-        if (c.expect) c.expect(expected);
-        else expected = RemoteData{};
+        if (c.expect)
+            c.expect(expected);
+        else
+            expected = RemoteData{};
         EXPECT_EQ(remote(), expected);
         EXPECT_TRUE(services().RemoteConfigFetchSuccess);
         EXPECT_TRUE(services().AppServicesInitialized);
@@ -96,18 +103,26 @@ TEST_F(RemoteConfigTest, ValuesOutsideTheirRangeAreRefusedOneByOne) {
         std::function<bool(const RemoteData&)> defaulted;
     };
     const Case cases[] = {
-        {"expose_a_letter_cost", "-1000", [&](const RemoteData& r) { return r.ExposeALetterCost == defaults.ExposeALetterCost; }},
-        {"remove_letters_cost", "-2147483648", [&](const RemoteData& r) { return r.RemoveLettersCost == defaults.RemoveLettersCost; }},
-        {"quick_solve_cost", "2147483647", [&](const RemoteData& r) { return r.QuickSolveCost == defaults.QuickSolveCost; }},
-        {"starting_coin_amount", "-5", [&](const RemoteData& r) { return r.StartingCoinAmount == defaults.StartingCoinAmount; }},
-        {"starting_coin_amount", "2000000000", [&](const RemoteData& r) { return r.StartingCoinAmount == defaults.StartingCoinAmount; }},
-        {"roll_for_coins_amount", "5,10,-999999,20", [&](const RemoteData& r) { return r.RollForCoinsAmount == defaults.RollForCoinsAmount; }},
-        {"roll_for_coins_amount", "5,10,15,2000000000", [&](const RemoteData& r) { return r.RollForCoinsAmount == defaults.RollForCoinsAmount; }},
+        {"expose_a_letter_cost", "-1000",
+         [&](const RemoteData& r) { return r.ExposeALetterCost == defaults.ExposeALetterCost; }},
+        {"remove_letters_cost", "-2147483648",
+         [&](const RemoteData& r) { return r.RemoveLettersCost == defaults.RemoveLettersCost; }},
+        {"quick_solve_cost", "2147483647",
+         [&](const RemoteData& r) { return r.QuickSolveCost == defaults.QuickSolveCost; }},
+        {"starting_coin_amount", "-5",
+         [&](const RemoteData& r) { return r.StartingCoinAmount == defaults.StartingCoinAmount; }},
+        {"starting_coin_amount", "2000000000",
+         [&](const RemoteData& r) { return r.StartingCoinAmount == defaults.StartingCoinAmount; }},
+        {"roll_for_coins_amount", "5,10,-999999,20",
+         [&](const RemoteData& r) { return r.RollForCoinsAmount == defaults.RollForCoinsAmount; }},
+        {"roll_for_coins_amount", "5,10,15,2000000000",
+         [&](const RemoteData& r) { return r.RollForCoinsAmount == defaults.RollForCoinsAmount; }},
         {"idle_coin_cap", "-1", [&](const RemoteData& r) { return r.IdleCoinCap == defaults.IdleCoinCap; }},
         {"idle_coin_cap", "1000000000", [&](const RemoteData& r) { return r.IdleCoinCap == defaults.IdleCoinCap; }},
         {"key_interval", "0", [&](const RemoteData& r) { return r.KeyInterval == defaults.KeyInterval; }},
         {"chest_interval", "-3", [&](const RemoteData& r) { return r.ChestInterval == defaults.ChestInterval; }},
-        {"secret_coins_interval", "99999999", [&](const RemoteData& r) { return r.HiddenCoinsInterval == defaults.HiddenCoinsInterval; }},
+        {"secret_coins_interval", "99999999",
+         [&](const RemoteData& r) { return r.HiddenCoinsInterval == defaults.HiddenCoinsInterval; }},
         {"sale_screen", "-1", [&](const RemoteData& r) { return r.SaleScreen == defaults.SaleScreen; }},
     };
     for (const Case& c : cases) {

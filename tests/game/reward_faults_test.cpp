@@ -64,7 +64,6 @@ protected:
     }
 };
 
-
 }  // namespace
 
 TEST_F(RewardFaultsTest, APreferenceFileThatTakesNoWritesNeverPaysAClaimTwice) {
@@ -124,12 +123,14 @@ TEST_F(RewardFaultsTest, ARecordWithOneWholeCopyIsReadFromIt) {
         int coins;
     } cases[] = {
         // Which copy is newer depends on the file's history: the other one is damaged.
-        {"a byte of the newer copy changed", [&](std::string b) {
+        {"a byte of the newer copy changed",
+         [&](std::string b) {
              const bool secondNewer = engine::RecordFromFileBytes(b.substr(0, half) + std::string(half, '\0')) !=
                                       engine::RecordFromFileBytes(b);
              b[(secondNewer ? half : 0) + 40] ^= 0x5a;
              return b;
-         }, 555},
+         },
+         555},
         {"the file cut short inside its second copy", [&](std::string b) { return b.substr(0, half + 30); }, -1},
     };
     for (const Case& c : cases) {
@@ -137,8 +138,10 @@ TEST_F(RewardFaultsTest, ARecordWithOneWholeCopyIsReadFromIt) {
         StopGame();
         ASSERT_TRUE(engine::WriteFileAtomic(file, c.tear(bytes)));
         Start();
-        if (c.coins > 0) EXPECT_EQ(Coins(), c.coins);
-        else EXPECT_TRUE(Coins() == 555 || Coins() == 777) << Coins();
+        if (c.coins > 0)
+            EXPECT_EQ(Coins(), c.coins);
+        else
+            EXPECT_TRUE(Coins() == 555 || Coins() == 777) << Coins();
         EXPECT_FALSE(fs::exists(file + ".corrupt")) << "a file with a whole copy is not damaged";
         StopGame();
         ASSERT_TRUE(engine::WriteFileAtomic(file, bytes));

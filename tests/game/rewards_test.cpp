@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/io/record_file.h"
 #include "engine/io/pref_store.h"
+#include "engine/io/record_file.h"
 #include "engine/platform/clock.h"
 #include "engine/ui/input.h"
+#include "event_doubles.h"
 #include "game/puzzle/answer_panel.h"
 #include "game/puzzle/game_scene.h"
 #include "game/puzzle/holder_tile.h"
@@ -37,7 +38,6 @@
 #include "game/state/record_codec.h"
 #include "game/state/storage_manager.h"
 #include "game/state/time_text.h"
-#include "event_doubles.h"
 #include "game_fixture.h"
 
 using namespace game;
@@ -203,7 +203,8 @@ TEST_F(RewardsTest, ATenthSolveWithTheThirdKeyAndAHiddenChestRunsTheWholeChain) 
             Tap(hiddenChest().GetNode()->FindChild("CloseButton"));
         }
     }
-    EXPECT_EQ(seen, (std::vector<std::string>{"level-up", "bonus roll", "jackpot offer", "chest room", "hidden chest"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"level-up", "bonus roll", "jackpot offer", "chest room", "hidden chest"}));
     EXPECT_FALSE(game().IsPuzzleSolved());  // the next puzzle plays
     EXPECT_EQ(GameIndex(), 10);
     EXPECT_GT(rollWon, 0);
@@ -396,13 +397,13 @@ TEST(RollTables, DailyGiftsAtEveryBoundAndTheJackpotChances) {
         int day, r, winner;
         std::array<int, 4> amounts;
     } cases[] = {
-        {1, 0, 0, {10, 20, 30, 40}},   {1, 24, 0, {10, 20, 30, 40}},  {1, 25, 1, {10, 20, 30, 40}},
-        {1, 74, 2, {10, 20, 30, 40}},  {1, 75, 3, {10, 20, 30, 40}},  {2, 49, 1, {20, 30, 40, 50}},
-        {2, 50, 2, {20, 30, 40, 50}},  {3, 29, 0, {30, 40, 50, 60}},  {3, 30, 1, {30, 40, 50, 60}},
-        {3, 89, 2, {30, 40, 50, 60}},  {3, 90, 3, {30, 40, 50, 60}},  {4, 39, 0, {40, 50, 70, 80}},
-        {4, 40, 1, {40, 50, 70, 80}},  {4, 80, 2, {40, 50, 70, 80}},  {4, 99, 3, {40, 50, 70, 80}},
+        {1, 0, 0, {10, 20, 30, 40}},    {1, 24, 0, {10, 20, 30, 40}},   {1, 25, 1, {10, 20, 30, 40}},
+        {1, 74, 2, {10, 20, 30, 40}},   {1, 75, 3, {10, 20, 30, 40}},   {2, 49, 1, {20, 30, 40, 50}},
+        {2, 50, 2, {20, 30, 40, 50}},   {3, 29, 0, {30, 40, 50, 60}},   {3, 30, 1, {30, 40, 50, 60}},
+        {3, 89, 2, {30, 40, 50, 60}},   {3, 90, 3, {30, 40, 50, 60}},   {4, 39, 0, {40, 50, 70, 80}},
+        {4, 40, 1, {40, 50, 70, 80}},   {4, 80, 2, {40, 50, 70, 80}},   {4, 99, 3, {40, 50, 70, 80}},
         {5, 79, 1, {50, 80, 100, 150}}, {5, 89, 2, {50, 80, 100, 150}}, {5, 90, 3, {50, 80, 100, 150}},
-        {0, 50, 0, {0, 0, 0, 0}},      {6, 99, 0, {0, 0, 0, 0}},
+        {0, 50, 0, {0, 0, 0, 0}},       {6, 99, 0, {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("day " + std::to_string(c.day) + " r " + std::to_string(c.r));
@@ -411,8 +412,8 @@ TEST(RollTables, DailyGiftsAtEveryBoundAndTheJackpotChances) {
         EXPECT_EQ(gift.amounts, c.amounts);
     }
     // Over every draw the gifts win with the table's chances, in percent.
-    const std::array<int, 4> chances[] = {{25, 25, 25, 25}, {25, 25, 25, 25}, {30, 30, 30, 10}, {40, 40, 10, 10},
-                                          {40, 40, 10, 10}};
+    const std::array<int, 4> chances[] = {
+        {25, 25, 25, 25}, {25, 25, 25, 25}, {30, 30, 30, 10}, {40, 40, 10, 10}, {40, 40, 10, 10}};
     for (int day = 1; day <= DailyRewardDialog::kDays; ++day) {
         std::array<int, 4> wins{};
         for (int r = 0; r < 100; ++r) ++wins[static_cast<size_t>(DailyRewardDialog::DailyGift(day, r).winner)];
@@ -547,8 +548,8 @@ TEST_F(RewardsTest, TheBackKeyClosesTheDailyAndIdleDialogsAndNothingElse) {
 TEST_F(RewardsTest, IdleCoinsAccrueOnePer45SecondsUpToTheCap) {
     struct Case {
         const char* name;
-        int64_t ago;           // IDLE_TIME this long before now ...
-        const char* text;      // ... or this text
+        int64_t ago;       // IDLE_TIME this long before now ...
+        const char* text;  // ... or this text
         int coins;
         float ring;
         bool counting;

@@ -18,20 +18,20 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/state/config.h"
-#include "game/ui/layout_kit.h"
-#include "game/ui/localization_manager.h"
+#include "engine/ui/toast.h"
 #include "game/puzzle/answer_panel.h"
 #include "game/puzzle/holder_tile.h"
 #include "game/puzzle/letter_tile.h"
 #include "game/puzzle/play_panel.h"
 #include "game/puzzle/tray_panel.h"
 #include "game/rewards/roll_coin_panel.h"
-#include "engine/ui/toast.h"
-#include "sdk/game_services/local_game_services.h"
 #include "game/services/native_layer.h"
+#include "game/state/config.h"
+#include "game/ui/layout_kit.h"
+#include "game/ui/localization_manager.h"
 #include "game/ui/save_notice.h"
 #include "game_fixture.h"
+#include "sdk/game_services/local_game_services.h"
 
 using namespace game;
 
@@ -41,21 +41,36 @@ constexpr LangType kLanguages[] = {LangType::EN, LangType::DE, LangType::ES, Lan
 
 // The panels a player meets, each shown alone over its screen (paths from the root).
 const char* const kPanels[] = {
-    "PreloadScene/TermPanel",        "PreloadScene/AdPanel",          "WelcomeScene",
-    "GameScene/PlayPanel",           "GameScene/EndLevelPanel",       "GameScene/BrokenPackPanel",
-    "GameScene/StorePanel",          "GameScene/StorePanel/SalePanel", "GameScene/LevelUpPanel",        "GameScene/RollCoinPanel",
-    "GameScene/ChestRoomPanel",      "GameScene/SingleChestPanel",    "GameScene/DailyRewardDialog",
-    "GameScene/IdleCoinDialog",      "GameScene/HintDialog",          "GameScene/ClaimCoinDialog",
-    "GameScene/TopPanel",            "GameScene/SlidePanel",          "Dialogs/LanguageDialog",
-    "Dialogs/SupportDialog",         "Dialogs/YoutubeDialog",         "Dialogs/SignoutDialog",
-    "SaveNotice/Strip",              "HouseAds/RewardedVideo",        "HouseAds/Interstitial",
+    "PreloadScene/TermPanel",
+    "PreloadScene/AdPanel",
+    "WelcomeScene",
+    "GameScene/PlayPanel",
+    "GameScene/EndLevelPanel",
+    "GameScene/BrokenPackPanel",
+    "GameScene/StorePanel",
+    "GameScene/StorePanel/SalePanel",
+    "GameScene/LevelUpPanel",
+    "GameScene/RollCoinPanel",
+    "GameScene/ChestRoomPanel",
+    "GameScene/SingleChestPanel",
+    "GameScene/DailyRewardDialog",
+    "GameScene/IdleCoinDialog",
+    "GameScene/HintDialog",
+    "GameScene/ClaimCoinDialog",
+    "GameScene/TopPanel",
+    "GameScene/SlidePanel",
+    "Dialogs/LanguageDialog",
+    "Dialogs/SupportDialog",
+    "Dialogs/YoutubeDialog",
+    "Dialogs/SignoutDialog",
+    "SaveNotice/Strip",
+    "HouseAds/RewardedVideo",
+    "HouseAds/Interstitial",
 };
 
 // The letter tiles and slots stand ten to a row across the screen, so they are as
 // wide as a tenth of it allows; everything else meets the full size.
-bool DenseGridCell(const engine::Node* node) {
-    return node->Name() == "LetterTile" || node->Name() == "HolderTile";
-}
+bool DenseGridCell(const engine::Node* node) { return node->Name() == "LetterTile" || node->Name() == "HolderTile"; }
 
 bool InGridCell(const engine::Node* node) {
     for (; node; node = node->Parent())
@@ -153,7 +168,8 @@ private:
     static engine::Rect Ink(engine::Text& text) {
         const engine::Node* node = text.GetNode();
         const engine::Rect local = node->LocalRect(), world = node->WorldRect();
-        const float sx = local.width > 0 ? world.width / local.width : 1, sy = local.height > 0 ? world.height / local.height : 1;
+        const float sx = local.width > 0 ? world.width / local.width : 1,
+                    sy = local.height > 0 ? world.height / local.height : 1;
         float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
         for (const engine::LaidOutRun& run : text.Layout().runs) {
             x0 = std::min(x0, run.rect.x);
@@ -262,8 +278,8 @@ TEST(ScreenWalkRules, ContrastFollowsTheLuminanceRatio) {
     } cases[] = {
         {engine::Color::Black(), engine::Color::White(), 20.9f, 21.1f},
         {engine::Color::White(), engine::Color::White(), 0.99f, 1.01f},
-        {kit::kGoldLabel, kit::kGold, 4.5f, 21},                      // text on the gold buttons
-        {engine::Color::Rgb255(50, 50, 50), kit::kGold, 4.5f, 21},    // letters on the tiles
+        {kit::kGoldLabel, kit::kGold, 4.5f, 21},                    // text on the gold buttons
+        {engine::Color::Rgb255(50, 50, 50), kit::kGold, 4.5f, 21},  // letters on the tiles
         {engine::Color::Rgb255(119, 119, 119), engine::Color::White(), 4.4f, 4.6f},
     };
     for (const Case& c : cases) {
@@ -342,7 +358,8 @@ TEST_P(ScreenWalkTest, EveryPanelInEveryLanguageIsReadableAndTouchable) {
             SCOPED_TRACE(LangTypeName(lang));
             SwitchLanguage(lang);
             // The save-failure notice with its longest reason.
-            if (auto* notice = panel->Parent()->GetComponent<SaveNotice>()) notice->Show("the data folder can't be written");
+            if (auto* notice = panel->Parent()->GetComponent<SaveNotice>())
+                notice->Show("the data folder can't be written");
             engine::Color beneath = engine::Color::White();
             if (auto* backdrop = screen->GetComponent<engine::Image>()) beneath = Over(beneath, backdrop->DrawColor(1));
             // The banner shows over the puzzle screen and the dialogs above it.
@@ -442,8 +459,9 @@ TEST_P(ScreenWalkTest, EveryPanelInEveryLanguageIsReadableAndTouchable) {
     engine::Canvas::SetCurrent(nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, ScreenWalkTest, ::testing::Values(Shape{720, 1280}, Shape{960, 1280}, Shape{720, 1560, 90, 60}, Shape{800, 1280},
-                                           Shape{1920, 1080}),
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreenWalkTest,
+                         ::testing::Values(Shape{720, 1280}, Shape{960, 1280}, Shape{720, 1560, 90, 60},
+                                           Shape{800, 1280}, Shape{1920, 1080}),
                          [](const ::testing::TestParamInfo<Shape>& shape) {
                              return std::to_string(shape.param.width) + "x" + std::to_string(shape.param.height);
                          });

@@ -17,7 +17,9 @@ public:
     void SetMetaData(const std::string& key, const std::string& value) override {
         calls.push_back("SetMetaData " + key + "=" + value);
     }
-    void SetConsent(bool consent) override { calls.push_back(std::string("SetConsent ") + (consent ? "true" : "false")); }
+    void SetConsent(bool consent) override {
+        calls.push_back(std::string("SetConsent ") + (consent ? "true" : "false"));
+    }
     void SetUserId(const std::string& id) override { calls.push_back("SetUserId " + id); }
     void ValidateIntegration() override { calls.push_back("ValidateIntegration"); }
     void Init(const std::string& key) override { calls.push_back("Init " + key); }

@@ -7,10 +7,10 @@
 
 #include "engine/io/assets_dir.h"
 #include "engine/io/atomic_file.h"
-#include "engine/ui/text.h"
 #include "engine/io/data_dir.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/settings.h"
+#include "engine/ui/text.h"
 #include "game/boot/welcome_scene.h"
 #include "game/puzzle/game_scene.h"
 #include "game/services/analytics_manager.h"
@@ -185,8 +185,10 @@ TEST_F(SignInTest, TheMenuLoginSignsInReadsTheCloudAndGoesHomeOrClearsTheFieldsW
         GameScene::Instance->SlidePanel->Show();
         EXPECT_EQ(GameScene::Instance->SlidePanel->FacebookLogout->ActiveSelf(), loggedIn);
         EXPECT_EQ(GameScene::Instance->SlidePanel->FacebookLogin->ActiveSelf(), !loggedIn);
-        if (loggedIn) login().Logout();
-        else login().Login();
+        if (loggedIn)
+            login().Logout();
+        else
+            login().Login();
         StopGame();
     }
 }

@@ -39,8 +39,10 @@ protected:
     }
     void Store(PrefKeys key, std::optional<bool> value) {
         NativeData prefs;
-        if (value) prefs.SetKey(key, *value);
-        else engine::PrefStore::Main().DeleteKey(prefs.KeyText(key));
+        if (value)
+            prefs.SetKey(key, *value);
+        else
+            engine::PrefStore::Main().DeleteKey(prefs.KeyText(key));
     }
     // A manager configured with these effects before it wakes, as the scene assembly does.
     AudioManager* MakeAudioManager(std::initializer_list<Names> names) {
@@ -68,7 +70,8 @@ TEST_F(SoundTest, EveryEntryGetsItsOwnPlayerWithItsClip) {
     AudioManager* audio = MakeAudioManager({Names::Click, Names::CoinFly, Names::Correct});
     EXPECT_EQ(AudioManager::Instance, audio);
     size_t players = 0;
-    for (const auto& c : audio->GetNode()->Components()) players += dynamic_cast<engine::AudioSource*>(c.get()) != nullptr;
+    for (const auto& c : audio->GetNode()->Components())
+        players += dynamic_cast<engine::AudioSource*>(c.get()) != nullptr;
     EXPECT_EQ(players, 3u);
     for (const Sound& s : audio->Sounds) {
         SCOPED_TRACE(AudioManager::NameOf(s.Name));

@@ -5,13 +5,14 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <set>
 #include <nlohmann/json.hpp>
+#include <set>
 
+#include "app_services_double.h"
 #include "engine/io/atomic_file.h"
-#include "engine/io/record_file.h"
 #include "engine/io/data_dir.h"
 #include "engine/io/pref_store.h"
+#include "engine/io/record_file.h"
 #include "engine/platform/clock.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input.h"
@@ -20,16 +21,15 @@
 #include "game/boot/preload_scene.h"
 #include "game/boot/welcome_scene.h"
 #include "game/puzzle/game_scene.h"
+#include "game/rewards/reward_ledger.h"
 #include "game/services/advert_manager.h"
 #include "game/services/analytics_manager.h"
 #include "game/services/app_services_manager.h"
-#include "game/rewards/reward_ledger.h"
 #include "game/state/config.h"
 #include "game/state/record_codec.h"
 #include "game/state/storage_manager.h"
 #include "game/state/time_text.h"
 #include "game/ui/localization_manager.h"
-#include "app_services_double.h"
 #include "game_fixture.h"
 
 using namespace game;
@@ -40,7 +40,9 @@ namespace {
 class StartupTest : public game_test::GameFixture {
 protected:
     const Events& events() { return AnalyticsManager::LoggedEvents(); }
-    int Count(const std::string& event) { return static_cast<int>(std::count(events().begin(), events().end(), event)); }
+    int Count(const std::string& event) {
+        return static_cast<int>(std::count(events().begin(), events().end(), event));
+    }
     LocalData& local() { return *Config::Instance().LocalData; }
     std::optional<std::string> FileBytes(const char* name) { return engine::ReadRecordFile(dataDir->File(name)); }
     void WriteRecord(const LocalData& d) { engine::WriteFileAtomic(dataDir->File(d.FileName()), EncodeRecord(d)); }
@@ -75,7 +77,8 @@ TEST_F(StartupTest, FirstLaunchOnAnEmptyDataDirReachesWelcomeWithStartingCoins) 
     EXPECT_EQ(events(), (Events{"session_start", "new_player", "game_started"}));
     EXPECT_TRUE(Prefs().GetKey(PrefKeys::CONSENT_SHOWN, false));
     EXPECT_TRUE(Prefs().GetKey(PrefKeys::AD_TERMS_GRANTED, false));
-    EXPECT_EQ(Prefs().GetKey<std::string>(PrefKeys::GAME_STARTED_TIME), Prefs().GetKey<std::string>(PrefKeys::IDLE_TIME));
+    EXPECT_EQ(Prefs().GetKey<std::string>(PrefKeys::GAME_STARTED_TIME),
+              Prefs().GetKey<std::string>(PrefKeys::IDLE_TIME));
     EXPECT_TRUE(LogContains("~~~~> All task done"));
     // No fetch came back, so only the player's record is written.
     EXPECT_EQ(FileBytes("vyk_local_data_5.dat"), EncodeRecord(local()));
@@ -188,10 +191,10 @@ TEST_F(StartupTest, IdleTimeKeepsItsValue) {
 
 TEST_F(StartupTest, StagesRunInOrderAndTheChainBeginsInsideTheConsentGate) {
     ASSERT_TRUE(StartGame());
-    const char* stages[] = {"attribution",        "app services", "adverts",    "level packs", "interface texts",
-                            "first launch",       "legacy coins", "game started event", "return test",
-                            "start time",         "idle time",    "remote record",      "cloud read",
-                            "welcome screen"};
+    const char* stages[] = {"attribution",     "app services",  "adverts",      "level packs",
+                            "interface texts", "first launch",  "legacy coins", "game started event",
+                            "return test",     "start time",    "idle time",    "remote record",
+                            "cloud read",      "welcome screen"};
     int last = -1;
     for (const char* stage : stages) {
         int at = LogIndex(std::string("start-up: ") + stage);
@@ -363,7 +366,8 @@ std::set<std::string> KeysOnDisk(const std::string& path) {
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* stmt = nullptr;
         if (sqlite3_prepare_v2(db, "SELECT key FROM prefs", -1, &stmt, nullptr) == SQLITE_OK)
-            while (sqlite3_step(stmt) == SQLITE_ROW) keys.insert(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+            while (sqlite3_step(stmt) == SQLITE_ROW)
+                keys.insert(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
         sqlite3_finalize(stmt);
     }
     sqlite3_close(db);
@@ -396,10 +400,12 @@ TEST_F(StartupTest, TheStartUpsPreferencesReachTheFileTogetherAfterTheStartingCo
     ASSERT_TRUE(arrivedIn.count("qbo_first_install4"));
     ASSERT_GE(arrivedIn.size(), 3u);
     for (const auto& [key, frame] : arrivedIn) {
-        const bool answer = key == "qbo_privacy_terms_granted4" || key == "qbo_ad_terms_granted4" ||
-                            key == "qbo_consent_shown4";
-        if (answer) EXPECT_LE(frame, arrivedIn["qbo_first_install4"]) << key;
-        else EXPECT_EQ(frame, arrivedIn["qbo_first_install4"]) << key;
+        const bool answer =
+            key == "qbo_privacy_terms_granted4" || key == "qbo_ad_terms_granted4" || key == "qbo_consent_shown4";
+        if (answer)
+            EXPECT_LE(frame, arrivedIn["qbo_first_install4"]) << key;
+        else
+            EXPECT_EQ(frame, arrivedIn["qbo_first_install4"]) << key;
     }
     EXPECT_EQ(KeysOnDisk(path).size(), engine::PrefStore::Main().Entries().size());
 }

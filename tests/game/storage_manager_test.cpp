@@ -1,14 +1,15 @@
+#include "game/state/storage_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "engine/io/atomic_file.h"
-#include "engine/io/record_file.h"
 #include "engine/io/data_dir.h"
+#include "engine/io/record_file.h"
 #include "game/services/analytics_manager.h"
 #include "game/state/config.h"
 #include "game/state/record_codec.h"
-#include "game/state/storage_manager.h"
 #include "game_fixture.h"
 
 using namespace game;
@@ -26,7 +27,8 @@ protected:
     }
     static TileArray SomeTiles() {
         TileArray tiles{};
-        for (int i = 0; i < kTileCount; ++i) tiles[i] = {std::string(1, static_cast<char>('A' + i)), i != 3, i < 5, i < 5 ? i : -1};
+        for (int i = 0; i < kTileCount; ++i)
+            tiles[i] = {std::string(1, static_cast<char>('A' + i)), i != 3, i < 5, i < 5 ? i : -1};
         return tiles;
     }
 };
@@ -143,9 +145,9 @@ TEST_F(StorageTest, UnreadableRecordIsMovedAsideAndDefaultsUsed) {
         std::string bytes;
     };
     const Case cases[] = {
-        {"vyk_local_data_5.dat", "QBRC"},                                       // short
-        {"vyk_local_data_5.dat", EncodeRecord(RemoteData{})},                   // another kind
-        {"vyk_fire_remote_data_3.dat", std::string(200, '\0')},                 // zeros
+        {"vyk_local_data_5.dat", "QBRC"},                                         // short
+        {"vyk_local_data_5.dat", EncodeRecord(RemoteData{})},                     // another kind
+        {"vyk_fire_remote_data_3.dat", std::string(200, '\0')},                   // zeros
         {"vyk_x3_data_EN", EncodeRecord(GameData(LevelType::EN)).substr(0, 60)},  // cut short
     };
     for (const Case& c : cases) {

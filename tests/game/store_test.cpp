@@ -2,11 +2,9 @@
 // what each delivered purchase does, and that nothing pays twice.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include <nlohmann/json.hpp>
-
 #include <ctime>
+#include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/io/atomic_file.h"
@@ -248,8 +246,9 @@ TEST_F(StoreTest, TheSandboxStoreAsksThenBuysOrReportsTheCancel) {
     EXPECT_EQ(scene->Find("SandboxStore/Dialog/Card/Price")->GetComponent<engine::Text>()->text(), "$4.99");
     Tap("SandboxStore/Dialog/Card/CancelButton");
     EXPECT_FALSE(sandbox->DialogShown());
-    EXPECT_TRUE(LogContains("OnPurchaseFailed: FAIL. Product: 'com.vykworks.qbo.biggerpack4.99', "
-                            "PurchaseFailureReason: UserCancelled"));
+    EXPECT_TRUE(
+        LogContains("OnPurchaseFailed: FAIL. Product: 'com.vykworks.qbo.biggerpack4.99', "
+                    "PurchaseFailureReason: UserCancelled"));
     EXPECT_EQ(Coins(), before);
     EXPECT_TRUE(store->IsShowing());
 
@@ -317,7 +316,8 @@ TEST_F(StoreTest, ADamagedSandboxStoreFileIsSaidAndKeptAside) {
         ASSERT_TRUE(engine::WriteFileAtomic(path, c.content));
         log.clear();
         Start();
-        EXPECT_EQ(engine::ReadFile(path + ".corrupt"), c.movedAside ? std::optional<std::string>(c.content) : std::nullopt);
+        EXPECT_EQ(engine::ReadFile(path + ".corrupt"),
+                  c.movedAside ? std::optional<std::string>(c.content) : std::nullopt);
         EXPECT_FALSE(engine::FileExists(path + "..corrupt"));
         EXPECT_EQ(sandbox->Owns(sku), c.owns);
         EXPECT_EQ(LogCount(c.said), 1);

@@ -1,4 +1,6 @@
 // The cloud save against a real local service that records what it is sent.
+#include "game/state/sync_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,7 +10,6 @@
 #include "engine/scene/node.h"
 #include "game/state/config.h"
 #include "game/state/storage_manager.h"
-#include "game/state/sync_manager.h"
 #include "game_fixture.h"
 #include "support/local_http_server.h"
 
@@ -130,8 +131,10 @@ TEST_F(SyncTest, ReadMergesTheLargerValuesAndKeepsAdRemoval) {
         {"no positions", R"({"coins":500,"no_ad":1,"extra":"x"})", 15, 120, 0, 15, true, 500, 1, true},
         {"whole numbers written as decimals", R"({"pos_fr":16.0,"coins":121.0})", 15, 120, 0, 16, false, 121, 0, true},
         // What cannot be right is not merged; the rest still is.
-        {"values out of range", R"({"pos_fr":-1,"pos":99999999,"coins":-5,"no_ad":1})", 15, 120, 0, 15, true, 120, 1, true},
-        {"members of the wrong kind", R"({"pos_fr":"20","coins":[500],"no_ad":true})", 15, 120, 0, 15, true, 120, 0, false},
+        {"values out of range", R"({"pos_fr":-1,"pos":99999999,"coins":-5,"no_ad":1})", 15, 120, 0, 15, true, 120, 1,
+         true},
+        {"members of the wrong kind", R"({"pos_fr":"20","coins":[500],"no_ad":true})", 15, 120, 0, 15, true, 120, 0,
+         false},
         {"coins past the limit", R"({"coins":1e12})", 15, 120, 0, 15, true, 120, 0, false},
         {"not an object", R"([{"coins":500}])", 15, 120, 0, 15, true, 120, 0, false},
         {"not JSON", "<html>gateway</html>", 15, 120, 0, 15, true, 120, 0, false},

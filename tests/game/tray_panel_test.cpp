@@ -1,3 +1,5 @@
+#include "game/puzzle/tray_panel.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,7 +16,6 @@
 #include "game/puzzle/letter_tile.h"
 #include "game/puzzle/play_panel.h"
 #include "game/puzzle/puzzle_colors.h"
-#include "game/puzzle/tray_panel.h"
 #include "game/state/config.h"
 #include "game/state/storage_manager.h"
 #include "game_fixture.h"
@@ -179,8 +180,8 @@ TEST_F(TrayTest, ASavedSlotTheAnswerDoesNotHaveSendsTheTileToTheTrayAndSavesAgai
     TileArray saved;
     for (size_t i = 0; i < saved.size(); ++i) saved[i] = {std::string(1, static_cast<char>('D' + i)), true, false, -1};
     saved[4] = {"C", true, true, 0};
-    saved[5] = {"A", true, true, 7};   // the answer has three slots
-    saved[6] = {"T", true, true, 0};   // slot 0 is taken already
+    saved[5] = {"A", true, true, 7};  // the answer has three slots
+    saved[6] = {"T", true, true, 0};  // slot 0 is taken already
     Restore("CAT", saved);
 
     EXPECT_EQ(tiles()[4]->GetHolderTile(), slot(0));
@@ -201,7 +202,8 @@ TEST_F(TrayTest, ASavedSlotTheAnswerDoesNotHaveSendsTheTileToTheTrayAndSavesAgai
 TEST_F(TrayTest, ASavedTrayThatCannotSpellTheAnswerIsDealtAfresh) {
     auto trayWith = [](std::vector<LetterNode> answerTiles) {
         TileArray saved;
-        for (size_t i = 0; i < saved.size(); ++i) saved[i] = {std::string(1, static_cast<char>('D' + i)), true, false, -1};
+        for (size_t i = 0; i < saved.size(); ++i)
+            saved[i] = {std::string(1, static_cast<char>('D' + i)), true, false, -1};
         for (size_t i = 0; i < answerTiles.size(); ++i) saved[i] = answerTiles[i];
         return saved;
     };
@@ -246,8 +248,10 @@ TEST_F(TrayTest, RemoveWrongTilesFadesHalfThePlusOneFirstFillersInTheTray) {
         // Fillers that are not candidates: the first sits in a slot, the rest are faded.
         const size_t excluded = 14 - static_cast<size_t>(c.candidates);
         for (size_t i = 0; i < excluded; ++i) {
-            if (i == 0) Seat(fillers[i], 0);
-            else fillers[i]->Hide(true);
+            if (i == 0)
+                Seat(fillers[i], 0);
+            else
+                fillers[i]->Hide(true);
         }
         const int fadedBefore = Faded();
 
@@ -368,7 +372,7 @@ TEST_F(TrayTest, AFastMoveDuringAFlightStaysWhereItWasPutAndTheFlightStillLands)
     q->MoveAndSit(slot(0), false, [&] { ++landings; });
     Frames(5, 0.02f);
     q->GoBack(true, nullptr);  // as quick solve does with every seated tile
-    Frames(8, 0.02f);  // 0.26 s
+    Frames(8, 0.02f);          // 0.26 s
     EXPECT_EQ(landings, 0);
     Frames(4, 0.02f);  // past 0.3 s after the flight began
     EXPECT_EQ(landings, 1);
@@ -414,9 +418,9 @@ TEST_F(TrayTest, ThePuzzleIsSolvedOnceWhenALandingFindsItComplete) {
     Frames(3, 0.02f);
     a->OnButtonClick();  // A into slot 1 again: complete once more, nothing has landed yet
     EXPECT_FALSE(GameScene::Instance->IsPuzzleSolved());
-    Frames(10, 0.02f);   // A's first landing finds the answer complete: solved
+    Frames(10, 0.02f);  // A's first landing finds the answer complete: solved
     EXPECT_TRUE(GameScene::Instance->IsPuzzleSolved());
-    Frames(20, 0.02f);   // later landings find it complete too
+    Frames(20, 0.02f);  // later landings find it complete too
     EXPECT_EQ(progress().GameIndex, 1);
     EXPECT_EQ(LogCount("sound: Incorrect"), 0);
 }

@@ -3,19 +3,19 @@
 #include <algorithm>
 
 #include "engine/ui/input.h"
+#include "game/boot/welcome_scene.h"
 #include "game/puzzle/answer_panel.h"
 #include "game/puzzle/emoji_panel.h"
 #include "game/puzzle/game_scene.h"
+#include "game/puzzle/holder_tile.h"
 #include "game/puzzle/play_panel.h"
 #include "game/puzzle/tray_panel.h"
-#include "game/puzzle/holder_tile.h"
 #include "game/puzzle/tutorial_panel.h"
 #include "game/rewards/store_panel.h"
 #include "game/rewards/top_panel.h"
-#include "game/ui/slide_panel.h"
-#include "game/state/config.h"
 #include "game/services/analytics_manager.h"
-#include "game/boot/welcome_scene.h"
+#include "game/state/config.h"
+#include "game/ui/slide_panel.h"
 #include "game_fixture.h"
 
 using namespace game;
@@ -59,7 +59,10 @@ TEST_F(TutorialTest, FirstStartWalksThroughFourStepsAndEndsForGood) {
     ASSERT_TRUE(tutorial->GetNode()->ActiveInHierarchy());
     EXPECT_EQ(Count("tutorial_begin"), 1);
     engine::Node* hint = play->QuickSolveButton->GetNode();
-    struct Step { engine::Node* card; engine::Node* raised; };
+    struct Step {
+        engine::Node* card;
+        engine::Node* raised;
+    };
     const Step steps[] = {
         {tutorial->Step1, play->EmojiPanel->GetNode()},
         {tutorial->Step2, play->AnswerPanel->GetNode()},

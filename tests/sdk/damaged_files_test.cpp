@@ -30,7 +30,8 @@ TEST(DamagedServiceFiles, AreReadAsFarAsTheyMakeSenseWithALogLine) {
         return account.IsLoggedIn();
     };
     auto achievements = [] {
-        sdk::game_services::LocalGameServices services({"first_solve"}, nullptr, [](const std::string&) { return std::string(); });
+        sdk::game_services::LocalGameServices services({"first_solve"}, nullptr,
+                                                       [](const std::string&) { return std::string(); });
         services.Activate();
         return services.Completed().size();
     };
@@ -54,8 +55,10 @@ TEST(DamagedServiceFiles, AreReadAsFarAsTheyMakeSenseWithALogLine) {
         EXPECT_TRUE(c.check());
         int said = 0;
         for (const auto& line : lines) said += c.said && line.find(c.said) != std::string::npos ? 1 : 0;
-        if (c.said) EXPECT_EQ(said, 1);
-        else EXPECT_TRUE(lines.empty()) << lines.front();
+        if (c.said)
+            EXPECT_EQ(said, 1);
+        else
+            EXPECT_TRUE(lines.empty()) << lines.front();
         fs::remove(dir / c.file);
     }
     engine::Log::SetSink(nullptr);

@@ -28,8 +28,8 @@ TEST(DeviceId, AnUnreadableStoredIdentifierIsMadeAgainAndKept) {
     } ids[] = {{"attribution_device_id", [&] { return attribution.DeviceId(); }},
                {"device_id", [] { return engine::DeviceInfo::DeviceUniqueIdentifier(); }}};
     for (const auto& id : ids) {
-        for (const std::string& stored : {std::string(), sound.substr(0, 31), sound + "0",
-                                         std::string(32, '\0'), std::string("0123456789ABCDEF0123456789ABCDEF")}) {
+        for (const std::string& stored : {std::string(), sound.substr(0, 31), sound + "0", std::string(32, '\0'),
+                                          std::string("0123456789ABCDEF0123456789ABCDEF")}) {
             SCOPED_TRACE(std::string(id.file) + " holding \"" + stored + "\"");
             std::ofstream(dir / id.file, std::ios::binary) << stored;
             const std::string made = id.read();

@@ -1,5 +1,7 @@
 // The desktop house-ad service on its own: loads take their time, a rewarded video
 // pays only when its countdown has run out, the close buttons end the cards.
+#include "sdk/ads/house_ads.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,7 +14,6 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "sdk/ads/house_ads.h"
 
 using sdk::HouseAds;
 

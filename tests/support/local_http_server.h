@@ -66,6 +66,7 @@ public:
         std::lock_guard<std::mutex> lock(_mutex);
         return _requests;
     }
+
 private:
     httplib::Server _server;
     std::thread _thread;

@@ -30,8 +30,8 @@ constexpr double kCloseAfterSeconds = 10;
 
 struct AudioState {
     bool inited = false;
-    bool device = false;   // sound wanted and a device was found
-    bool open = false;     // the device is open now
+    bool device = false;  // sound wanted and a device was found
+    bool open = false;    // the device is open now
     bool paused = false;
     bool focusPaused = false;  // the window is in the background
     double silentSince = -1;
@@ -89,8 +89,10 @@ bool Audio::Init(bool withDevice, const std::string& assetsDir) {
     // The device itself opens with the first sound: a start that plays nothing costs
     // no sound thread, and closing the game does not wait for one.
     if (withDevice) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) Log::Error(std::string("no audio: ") + SDL_GetError());
-        else s.device = true;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+            Log::Error(std::string("no audio: ") + SDL_GetError());
+        else
+            s.device = true;
     }
     return s.device;
 }

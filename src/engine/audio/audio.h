@@ -40,7 +40,7 @@ class AudioSource : public Component {
 public:
     void SetClip(std::shared_ptr<AudioClip> clip) { _clip = std::move(clip); }
     const std::shared_ptr<AudioClip>& clip() const { return _clip; }
-    float volume = 1;   // 0..1
+    float volume = 1;  // 0..1
     bool playOnAwake = false;
 
     // From the start (a source that is playing restarts).
@@ -49,7 +49,9 @@ public:
     bool IsPlaying() const;
 
 protected:
-    void Awake() override { if (playOnAwake) Play(); }
+    void Awake() override {
+        if (playOnAwake) Play();
+    }
     void OnDisable() override { Stop(); }
     void OnDestroy() override { Stop(); }
 

@@ -25,7 +25,9 @@ public:
         Push(object, KeyOf(method), [object, method](Args... a) { (object->*method)(a...); });
     }
     template <class T>
-    void Remove(T* object, void (T::*method)(Args...)) { RemoveOne(object, KeyOf(method)); }
+    void Remove(T* object, void (T::*method)(Args...)) {
+        RemoveOne(object, KeyOf(method));
+    }
 
     void Add(void (*fn)(Args...)) { Push(nullptr, KeyOf(fn), fn); }
     void Remove(void (*fn)(Args...)) { RemoveOne(nullptr, KeyOf(fn)); }

@@ -4,16 +4,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <set>
 #include <utility>
-#include <cstring>
-#include <filesystem>
 
 #include "engine/io/crash_point.h"
 #include "engine/io/data_sync.h"

@@ -13,9 +13,7 @@ std::atomic<int64_t> writes{0};
 std::atomic<int64_t> stopAt{0};  // the write that is not made; 0: none
 }  // namespace
 
-void Arm(int64_t k) {
-    stopAt = k > 0 ? writes.load() + k : 0;
-}
+void Arm(int64_t k) { stopAt = k > 0 ? writes.load() + k : 0; }
 
 void ArmFromEnvironment() {
     const char* text = std::getenv(kEnvironment);

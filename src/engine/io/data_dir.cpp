@@ -50,11 +50,13 @@ DataDirLock::DataDirLock(const std::string& dir) {
         const int why = errno;
         std::error_code ec;
         if (std::filesystem::is_directory(path, ec))
-            _error = "the lock file " + path + " is a folder; remove it (while no quibbo runs on " + dir + ") and start again";
+            _error = "the lock file " + path + " is a folder; remove it (while no quibbo runs on " + dir +
+                     ") and start again";
         else if (why == EACCES || why == EPERM)
             _error = "cannot open the lock file " + path + " (" + std::strerror(why) +
                      "); the game must be able to read and write it: fix its permissions or remove it (while no "
-                     "quibbo runs on " + dir + ")";
+                     "quibbo runs on " +
+                     dir + ")";
         else
             _error = "cannot open the lock file " + path + ": " + std::strerror(why);
         return;

@@ -19,7 +19,7 @@ const bool kNoFileLocks = [] {
 // The page (web/index.html) owns the IndexedDB mount and coalesces requests.
 void SyncDataDir() {
     EM_ASM({
-        if (typeof window !== 'undefined' && window.quibboPersist) window.quibboPersist();
+        if (typeof window != = 'undefined' && window.quibboPersist) window.quibboPersist();
     });
 }
 

@@ -83,29 +83,43 @@ PrefStore::Failure PrefStore::Classify(int sqliteResult) {
     switch (sqliteResult & 0xff) {
         case SQLITE_OK:
         case SQLITE_DONE:
-        case SQLITE_ROW: return Failure::NONE;
+        case SQLITE_ROW:
+            return Failure::NONE;
         case SQLITE_CORRUPT:
-        case SQLITE_NOTADB: return Failure::DAMAGED;
+        case SQLITE_NOTADB:
+            return Failure::DAMAGED;
         case SQLITE_BUSY:
-        case SQLITE_LOCKED: return Failure::LOCKED;
-        case SQLITE_FULL: return Failure::FULL;
+        case SQLITE_LOCKED:
+            return Failure::LOCKED;
+        case SQLITE_FULL:
+            return Failure::FULL;
         case SQLITE_READONLY:
         case SQLITE_PERM:
-        case SQLITE_AUTH: return Failure::READ_ONLY;
-        case SQLITE_CANTOPEN: return Failure::UNOPENABLE;
-        default: return Failure::IO;
+        case SQLITE_AUTH:
+            return Failure::READ_ONLY;
+        case SQLITE_CANTOPEN:
+            return Failure::UNOPENABLE;
+        default:
+            return Failure::IO;
     }
 }
 
 const char* PrefStore::Describe(Failure kind) {
     switch (kind) {
-        case Failure::NONE: return "no failure";
-        case Failure::DAMAGED: return "the file is damaged";
-        case Failure::LOCKED: return "the file is locked by another program";
-        case Failure::FULL: return "the disk is full";
-        case Failure::READ_ONLY: return "the file is read-only";
-        case Failure::UNOPENABLE: return "the file cannot be opened";
-        case Failure::IO: return "the file cannot be read or written";
+        case Failure::NONE:
+            return "no failure";
+        case Failure::DAMAGED:
+            return "the file is damaged";
+        case Failure::LOCKED:
+            return "the file is locked by another program";
+        case Failure::FULL:
+            return "the disk is full";
+        case Failure::READ_ONLY:
+            return "the file is read-only";
+        case Failure::UNOPENABLE:
+            return "the file cannot be opened";
+        case Failure::IO:
+            return "the file cannot be read or written";
     }
     return "unknown failure";
 }
@@ -147,11 +161,18 @@ void PrefStore::Report(Failure kind, const std::string& detail) {
     Log::Error("preferences " + _path + ": " + Describe(kind) + " (" + detail +
                "); going on with the values in memory, saved once the file takes them");
     switch (kind) {
-        case Failure::FULL: OnWriteFailed.Raise("disk full"); break;
+        case Failure::FULL:
+            OnWriteFailed.Raise("disk full");
+            break;
         case Failure::READ_ONLY:
-        case Failure::UNOPENABLE: OnWriteFailed.Raise("the data folder is read-only"); break;
-        case Failure::IO: OnWriteFailed.Raise("the data folder can't be written"); break;
-        default: break;  // a lock passes; damage is recovered from
+        case Failure::UNOPENABLE:
+            OnWriteFailed.Raise("the data folder is read-only");
+            break;
+        case Failure::IO:
+            OnWriteFailed.Raise("the data folder can't be written");
+            break;
+        default:
+            break;  // a lock passes; damage is recovered from
     }
 }
 
@@ -163,8 +184,10 @@ PrefStore::Failure PrefStore::TryOpen(Mode mode) {
         Failure kind = Classify(rc);
         detail = std::string(step) + ": " + ErrorText(rc);
         Close();
-        if (kind == Failure::DAMAGED) Recover(detail);
-        else Report(kind, detail);
+        if (kind == Failure::DAMAGED)
+            Recover(detail);
+        else
+            Report(kind, detail);
         return kind;
     };
     const bool fresh = mode == Mode::READ_WRITE && !FileExists(_path);
@@ -185,8 +208,9 @@ PrefStore::Failure PrefStore::TryOpen(Mode mode) {
         // crash meanwhile leaves a file that fails the check below and is made again).
         if (fresh && (rc = Exec(_db, "PRAGMA synchronous=OFF")) != SQLITE_OK) return fail(rc, "synchronous");
         if ((rc = Exec(_db, "PRAGMA journal_mode=WAL")) != SQLITE_OK) return fail(rc, "journal mode");
-        rc = Exec(_db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) "
-                       "WITHOUT ROWID");
+        rc = Exec(_db,
+                  "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) "
+                  "WITHOUT ROWID");
         if (rc != SQLITE_OK) return fail(rc, "create table");
         if ((rc = Exec(_db, "PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc, "synchronous");
         // Opened again, the log file made just now is found there and not created.
@@ -236,13 +260,17 @@ PrefStore::Failure PrefStore::LoadValues() {
     const bool noTable = _readOnly && (rc & 0xff) == SQLITE_ERROR;
     if (rc != SQLITE_DONE && !noTable) {
         Failure kind = Classify(rc);
-        if (kind == Failure::DAMAGED) Recover("reading: " + ErrorText(rc));
-        else Report(kind, "reading: " + ErrorText(rc));
+        if (kind == Failure::DAMAGED)
+            Recover("reading: " + ErrorText(rc));
+        else
+            Report(kind, "reading: " + ErrorText(rc));
         return kind;
     }
     for (const auto& [key, value] : _pending) {
-        if (value) stored[key] = *value;
-        else stored.erase(key);
+        if (value)
+            stored[key] = *value;
+        else
+            stored.erase(key);
     }
     _values = std::move(stored);
     _loaded = true;
@@ -314,8 +342,10 @@ PrefStore::Failure PrefStore::WritePending() {
         return Failure::NONE;
     }
     Failure kind = Classify(rc);
-    if (kind == Failure::DAMAGED) Recover(detail);
-    else Report(kind, detail);
+    if (kind == Failure::DAMAGED)
+        Recover(detail);
+    else
+        Report(kind, detail);
     return kind;
 }
 
@@ -360,8 +390,6 @@ PrefStore::Batch::~Batch() {
     if (--_store._batchDepth == 0) _store.Flush();
 }
 
-std::vector<std::pair<std::string, std::string>> PrefStore::Entries() const {
-    return {_values.begin(), _values.end()};
-}
+std::vector<std::pair<std::string, std::string>> PrefStore::Entries() const { return {_values.begin(), _values.end()}; }
 
 }  // namespace engine

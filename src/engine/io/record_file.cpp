@@ -108,8 +108,10 @@ bool WriteSlot(const std::string& path, const Known& k, int slot, std::string_vi
     while (ok && done < bytes.size()) {
         ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, at + static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else done += static_cast<size_t>(n);
+        if (n <= 0)
+            ok = false;
+        else
+            done += static_cast<size_t>(n);
     }
     ok = ok && ::fdatasync(fd) == 0;
     int err = errno;

@@ -46,8 +46,10 @@ bool RotatingFile::AppendLine(std::string_view line) {
     while (ok && done < text.size()) {
         ssize_t n = ::write(fd, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else done += static_cast<size_t>(n);
+        if (n <= 0)
+            ok = false;
+        else
+            done += static_cast<size_t>(n);
     }
     const int err = errno;
     ok = ::close(fd) == 0 && ok;

@@ -40,8 +40,10 @@ bool SaveWriter::Save(const std::string& path, std::string bytes, int* error) {
         std::lock_guard<std::mutex> lock(_mutex);
         // Only the last save in line may be replaced: replacing an earlier one would
         // move its bytes ahead of the saves queued after it.
-        if (!_queue.empty() && _queue.back().path == path) _queue.back().bytes = std::move(bytes);
-        else _queue.push_back({path, std::move(bytes)});
+        if (!_queue.empty() && _queue.back().path == path)
+            _queue.back().bytes = std::move(bytes);
+        else
+            _queue.push_back({path, std::move(bytes)});
     }
     _wake.notify_one();
     return true;
@@ -100,8 +102,10 @@ void SaveWriter::Run() {
         int error = 0;
         bool ok = WriteRecordFile(_busyPath, _busyBytes, &error);
         lock.lock();
-        if (ok) ++_written;
-        else _failures.push_back({_busyPath, _busyBytes, error});
+        if (ok)
+            ++_written;
+        else
+            _failures.push_back({_busyPath, _busyBytes, error});
         _busy = false;
         _busyPath.clear();
         _busyBytes.clear();

@@ -64,8 +64,8 @@ private:
         std::string path;
         std::string bytes;
     };
-    std::deque<Pending> _queue;                 // oldest first
-    std::string _busyPath, _busyBytes;          // the save being written
+    std::deque<Pending> _queue;         // oldest first
+    std::string _busyPath, _busyBytes;  // the save being written
     bool _busy = false;
     bool _stop = false;
     uint64_t _written = 0;

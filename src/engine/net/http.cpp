@@ -25,7 +25,8 @@ bool SchemeAndHost(const std::string& url, std::string& scheme, std::string& hos
     if (colon == std::string::npos || colon == 0) return false;
     scheme = url.substr(0, colon);
     if (!std::isalpha(static_cast<unsigned char>(scheme[0])) ||
-        !std::all_of(scheme.begin(), scheme.end(), [](unsigned char c) { return std::isalnum(c) || c == '+' || c == '-' || c == '.'; }))
+        !std::all_of(scheme.begin(), scheme.end(),
+                     [](unsigned char c) { return std::isalnum(c) || c == '+' || c == '-' || c == '.'; }))
         return false;
     std::string authority = url.substr(colon + 3, url.find_first_of("/?#", colon + 3) - (colon + 3));
     if (size_t at = authority.rfind('@'); at != std::string::npos) authority.erase(0, at + 1);
@@ -37,7 +38,9 @@ bool SchemeAndHost(const std::string& url, std::string& scheme, std::string& hos
         host = authority.substr(0, authority.find(':'));
     }
     if (host.empty() || host.find_first_of(" \t\r\n\\") != std::string::npos) return false;
-    auto lower = [](std::string& t) { for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+    auto lower = [](std::string& t) {
+        for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    };
     lower(scheme);
     lower(host);
     return true;

@@ -35,9 +35,9 @@ struct HttpRequest {
 };
 
 struct HttpResponse {
-    int status = 0;        // HTTP status; 0 when no reply came
+    int status = 0;  // HTTP status; 0 when no reply came
     std::string body;
-    std::string error;     // why no reply came (refused, unreachable, time-out); empty otherwise
+    std::string error;  // why no reply came (refused, unreachable, time-out); empty otherwise
     bool timedOut = false;
     bool Ok() const { return status == 200; }
 };

@@ -1,5 +1,6 @@
-#include "engine/net/curl_http_client.h"
 #include "engine/net/platform_http.h"
+
+#include "engine/net/curl_http_client.h"
 
 namespace engine {
 

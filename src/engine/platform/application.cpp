@@ -5,7 +5,7 @@ namespace engine {
 namespace {
 bool g_paused = false;
 int g_starting = 0;
-}
+}  // namespace
 
 Event<bool>& Application::OnPause() {
     static Event<bool> event;

@@ -16,9 +16,9 @@ public:
     // Back to time 0, scale 1 and the system's wall clock.
     void Reset();
 
-    float DeltaTime() const { return _delta; }              // scaled, this frame
+    float DeltaTime() const { return _delta; }  // scaled, this frame
     float UnscaledDeltaTime() const { return _unscaledDelta; }
-    double Time() const { return _time; }                   // scaled seconds since start
+    double Time() const { return _time; }  // scaled seconds since start
     double UnscaledTime() const { return _unscaledTime; }
     uint64_t FrameCount() const { return _frames; }
     float TimeScale() const { return _timeScale; }

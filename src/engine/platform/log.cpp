@@ -20,9 +20,11 @@ struct LogState {
     size_t maxBytes = Log::kMaxFileBytes;
     std::function<void(const std::string&)> sink;
     bool quiet = false;
-    std::string last;    // the last line written out
-    long repeats = 0;    // how often it came again
-    ~LogState() { if (file) std::fclose(file); }
+    std::string last;  // the last line written out
+    long repeats = 0;  // how often it came again
+    ~LogState() {
+        if (file) std::fclose(file);
+    }
 };
 
 LogState& State() {

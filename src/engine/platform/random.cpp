@@ -43,7 +43,8 @@ int Random::Int(int minInclusive, int maxInclusive) {
     // Rejection sampling keeps every value equally likely.
     uint64_t limit = UINT64_MAX - (UINT64_MAX % span);
     uint64_t v;
-    do v = NextU64(); while (v >= limit);
+    do v = NextU64();
+    while (v >= limit);
     return static_cast<int>(minInclusive + static_cast<int64_t>(v % span));
 }
 

@@ -1,10 +1,9 @@
 #include "engine/platform/settings.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 
 #include "engine/io/atomic_file.h"
 #include "engine/platform/log.h"
@@ -33,18 +32,25 @@ bool Settings::LoadText(std::string_view text, const std::string& path) {
         return false;
     }
     for (auto& [key, value] : doc.items()) {
-        if (value.is_string()) _values[key] = value.get<std::string>();
-        else if (value.is_boolean()) _values[key] = value.get<bool>() ? "true" : "false";
-        else if (value.is_number_integer()) _values[key] = std::to_string(value.get<long long>());
-        else if (value.is_number()) _values[key] = value.dump();
-        else Log::Error("settings: \"" + key + "\" in " + path + " is not a plain value; ignored");
+        if (value.is_string())
+            _values[key] = value.get<std::string>();
+        else if (value.is_boolean())
+            _values[key] = value.get<bool>() ? "true" : "false";
+        else if (value.is_number_integer())
+            _values[key] = std::to_string(value.get<long long>());
+        else if (value.is_number())
+            _values[key] = value.dump();
+        else
+            Log::Error("settings: \"" + key + "\" in " + path + " is not a plain value; ignored");
     }
     return true;
 }
 
 std::optional<std::string> Settings::Get(const std::string& key) const {
     std::string env = "QUIBBO_";
-    for (char c : key) env += static_cast<char>(std::isalnum(static_cast<unsigned char>(c)) ? std::toupper(static_cast<unsigned char>(c)) : '_');
+    for (char c : key)
+        env += static_cast<char>(
+            std::isalnum(static_cast<unsigned char>(c)) ? std::toupper(static_cast<unsigned char>(c)) : '_');
     if (const char* v = std::getenv(env.c_str())) return std::string(v);
     if (auto it = _values.find(key); it != _values.end()) return it->second;
     return std::nullopt;

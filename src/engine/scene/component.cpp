@@ -21,7 +21,10 @@ void Component::Refresh() {
     bool want = nodeActive && _enabled;
     if (want == _inEnabledState) return;
     _inEnabledState = want;
-    if (want) OnEnable(); else OnDisable();
+    if (want)
+        OnEnable();
+    else
+        OnDisable();
 }
 
 void Component::RunStart() {

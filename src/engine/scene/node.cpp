@@ -73,7 +73,9 @@ void Node::SetSiblingIndex(int index) {
     MarkChanged();
 }
 
-void Node::SetAsLastSibling() { if (_parent) SetSiblingIndex(static_cast<int>(_parent->_children.size()) - 1); }
+void Node::SetAsLastSibling() {
+    if (_parent) SetSiblingIndex(static_cast<int>(_parent->_children.size()) - 1);
+}
 void Node::SetAsFirstSibling() { SetSiblingIndex(0); }
 
 Node* Node::FindChild(std::string_view name) const {
@@ -99,7 +101,10 @@ Node* Node::Find(std::string_view path) const {
         }
         const Node* next = nullptr;
         for (auto& c : cur->_children) {
-            if (c->_name == part && nth-- == 0) { next = c.get(); break; }
+            if (c->_name == part && nth-- == 0) {
+                next = c.get();
+                break;
+            }
         }
         cur = next;
     }
@@ -187,13 +192,48 @@ void Node::Destroy() {
 
 // ---- rectangle transform -----------------------------------------------------------
 
-void Node::SetAnchorMin(Vector2 v) { if (_anchorMin != v) { _anchorMin = v; MarkChanged(); } }
-void Node::SetAnchorMax(Vector2 v) { if (_anchorMax != v) { _anchorMax = v; MarkChanged(); } }
-void Node::SetAnchoredPosition(Vector2 v) { if (_anchoredPosition != v) { _anchoredPosition = v; MarkChanged(); } }
-void Node::SetSizeDelta(Vector2 v) { if (_sizeDelta != v) { _sizeDelta = v; MarkChanged(); } }
-void Node::SetPivot(Vector2 v) { if (_pivot != v) { _pivot = v; MarkChanged(); } }
-void Node::SetLocalScale(Vector3 v) { if (_localScale != v) { _localScale = v; MarkChanged(); } }
-void Node::SetRotationZ(float degrees) { if (_rotationZ != degrees) { _rotationZ = degrees; MarkChanged(); } }
+void Node::SetAnchorMin(Vector2 v) {
+    if (_anchorMin != v) {
+        _anchorMin = v;
+        MarkChanged();
+    }
+}
+void Node::SetAnchorMax(Vector2 v) {
+    if (_anchorMax != v) {
+        _anchorMax = v;
+        MarkChanged();
+    }
+}
+void Node::SetAnchoredPosition(Vector2 v) {
+    if (_anchoredPosition != v) {
+        _anchoredPosition = v;
+        MarkChanged();
+    }
+}
+void Node::SetSizeDelta(Vector2 v) {
+    if (_sizeDelta != v) {
+        _sizeDelta = v;
+        MarkChanged();
+    }
+}
+void Node::SetPivot(Vector2 v) {
+    if (_pivot != v) {
+        _pivot = v;
+        MarkChanged();
+    }
+}
+void Node::SetLocalScale(Vector3 v) {
+    if (_localScale != v) {
+        _localScale = v;
+        MarkChanged();
+    }
+}
+void Node::SetRotationZ(float degrees) {
+    if (_rotationZ != degrees) {
+        _rotationZ = degrees;
+        MarkChanged();
+    }
+}
 
 void Node::Stretch() {
     SetAnchors({0, 0}, {1, 1});
@@ -231,9 +271,7 @@ Vector2 Node::LocalPosition() const {
     return pr.Min() + pr.Size() * anchor + _anchoredPosition;
 }
 
-Affine Node::LocalMatrix() const {
-    return Affine::Trs(LocalPosition(), _rotationZ, {_localScale.x, _localScale.y});
-}
+Affine Node::LocalMatrix() const { return Affine::Trs(LocalPosition(), _rotationZ, {_localScale.x, _localScale.y}); }
 
 Affine Node::WorldMatrix() const {
     Affine m = LocalMatrix();
@@ -254,8 +292,10 @@ Rect Node::WorldRect() const {
     Vector2 c[4] = {m.Apply(r.Min()), m.Apply({r.x + r.width, r.y}), m.Apply(r.Max()), m.Apply({r.x, r.y + r.height})};
     float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
     for (auto& p : c) {
-        minX = std::min(minX, p.x); maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y); maxY = std::max(maxY, p.y);
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
     }
     return {minX, minY, maxX - minX, maxY - minY};
 }

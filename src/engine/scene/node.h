@@ -79,7 +79,10 @@ public:
     float RotationZ() const { return _rotationZ; }
     void SetAnchorMin(Vector2 v);
     void SetAnchorMax(Vector2 v);
-    void SetAnchors(Vector2 min, Vector2 max) { SetAnchorMin(min); SetAnchorMax(max); }
+    void SetAnchors(Vector2 min, Vector2 max) {
+        SetAnchorMin(min);
+        SetAnchorMax(max);
+    }
     void SetAnchoredPosition(Vector2 v);
     void SetSizeDelta(Vector2 v);
     void SetPivot(Vector2 v);

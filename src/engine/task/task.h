@@ -83,7 +83,10 @@ public:
     explicit Task(Handle h) : _h(h) {}
     Task(Task&& o) noexcept : _h(std::exchange(o._h, {})) {}
     Task& operator=(Task&& o) noexcept {
-        if (this != &o) { Release(); _h = std::exchange(o._h, {}); }
+        if (this != &o) {
+            Release();
+            _h = std::exchange(o._h, {});
+        }
         return *this;
     }
     ~Task() { Release(); }
@@ -108,8 +111,10 @@ public:
 private:
     void Release() {
         if (!_h) return;
-        if (_h.promise().done) _h.destroy();
-        else _h.promise().detached = true;
+        if (_h.promise().done)
+            _h.destroy();
+        else
+            _h.promise().detached = true;
         _h = {};
     }
     Handle _h;
@@ -126,7 +131,9 @@ struct Promise : PromiseBase {
         return Task<T>(h);
     }
     template <class U>
-    void return_value(U&& v) { value.emplace(std::forward<U>(v)); }
+    void return_value(U&& v) {
+        value.emplace(std::forward<U>(v));
+    }
     T& Get() {
         if (error) std::rethrow_exception(error);
         return *value;
@@ -169,7 +176,9 @@ inline size_t EndOrphanedTasks() {
 
 // A finished task with a value, for operations that have nothing to wait for.
 template <class T>
-Task<T> FromResult(T value) { co_return value; }
+Task<T> FromResult(T value) {
+    co_return value;
+}
 inline Task<void> Completed() { co_return; }
 
 // co_await NextFrame(): resumes in the next frame.
@@ -185,9 +194,7 @@ struct Seconds {
     double seconds;
     explicit Seconds(double s) : seconds(s) {}
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) const {
-        Scheduler::Main().PostAt(Clock::Main().Time() + seconds, h);
-    }
+    void await_suspend(std::coroutine_handle<> h) const { Scheduler::Main().PostAt(Clock::Main().Time() + seconds, h); }
     void await_resume() const noexcept {}
 };
 

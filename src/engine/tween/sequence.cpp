@@ -37,11 +37,16 @@ float Sequence::CheckedTime(float seconds, const char* what) const {
 bool Sequence::Adopt(const TweenPtr& tween, const char* what) {
     if (!CanEdit(what)) return false;
     const char* problem = nullptr;
-    if (!tween) problem = "no tween given";
-    else if (tween.get() == this) problem = "a sequence can't contain itself";
-    else if (!tween->IsActive()) problem = "the tween already completed or was killed";
-    else if (tween->_parent) problem = "the tween already sits in a sequence";
-    else if (tween->_started) problem = "the tween has already started playing";
+    if (!tween)
+        problem = "no tween given";
+    else if (tween.get() == this)
+        problem = "a sequence can't contain itself";
+    else if (!tween->IsActive())
+        problem = "the tween already completed or was killed";
+    else if (tween->_parent)
+        problem = "the tween already sits in a sequence";
+    else if (tween->_started)
+        problem = "the tween has already started playing";
     for (Tween* p = _parent; p && !problem; p = p->_parent)
         if (p == tween.get()) problem = "the tween contains this sequence";
     if (problem) {
@@ -120,13 +125,34 @@ SequencePtr Sequence::SetEase(Ease) {
     Log::Error("sequence: SetEase ignored, sequences run linearly (ease the tweens inside)");
     return Me();
 }
-SequencePtr Sequence::SetDelay(float seconds) { Tween::SetDelay(seconds); return Me(); }
-SequencePtr Sequence::SetLoops(int loops, LoopType type) { Tween::SetLoops(loops, type); return Me(); }
-SequencePtr Sequence::OnComplete(std::function<void()> callback) { Tween::OnComplete(std::move(callback)); return Me(); }
-SequencePtr Sequence::OnUpdate(std::function<void()> callback) { Tween::OnUpdate(std::move(callback)); return Me(); }
-SequencePtr Sequence::SetLink(std::weak_ptr<void> lifeToken) { Tween::SetLink(std::move(lifeToken)); return Me(); }
-SequencePtr Sequence::SetTarget(const Node* node) { Tween::SetTarget(node); return Me(); }
-SequencePtr Sequence::SetUpdate(bool unscaledTime) { Tween::SetUpdate(unscaledTime); return Me(); }
+SequencePtr Sequence::SetDelay(float seconds) {
+    Tween::SetDelay(seconds);
+    return Me();
+}
+SequencePtr Sequence::SetLoops(int loops, LoopType type) {
+    Tween::SetLoops(loops, type);
+    return Me();
+}
+SequencePtr Sequence::OnComplete(std::function<void()> callback) {
+    Tween::OnComplete(std::move(callback));
+    return Me();
+}
+SequencePtr Sequence::OnUpdate(std::function<void()> callback) {
+    Tween::OnUpdate(std::move(callback));
+    return Me();
+}
+SequencePtr Sequence::SetLink(std::weak_ptr<void> lifeToken) {
+    Tween::SetLink(std::move(lifeToken));
+    return Me();
+}
+SequencePtr Sequence::SetTarget(const Node* node) {
+    Tween::SetTarget(node);
+    return Me();
+}
+SequencePtr Sequence::SetUpdate(bool unscaledTime) {
+    Tween::SetUpdate(unscaledTime);
+    return Me();
+}
 
 // ---- playback ---------------------------------------------------------------------------
 
@@ -199,8 +225,10 @@ void Sequence::ApplyAt(float time, bool movingForward) {
         // At or past the item's end it sits exactly on its end: (at + length) - at can
         // round to just under length, which would leave the child one step short of
         // completing.
-        if (time >= item.at + item.length) local = item.length;
-        else local = local < 0 ? -1.0f : std::min(local, item.length);
+        if (time >= item.at + item.length)
+            local = item.length;
+        else
+            local = local < 0 ? -1.0f : std::min(local, item.length);
         if (local == item.lastLocal) return;
         item.lastLocal = local;
         child.SeekLocal(local, movingForward);

@@ -84,12 +84,12 @@ protected:
 
 private:
     struct Item {
-        TweenPtr tween;                  // null for a callback
+        TweenPtr tween;  // null for a callback
         std::function<void()> callback;
-        float at = 0;                    // start on the timeline
-        float length = 0;                // the tween's slot length
-        float lastLocal = -1;            // where the tween was last brought to (-1: before its slot)
-        bool fired = false;              // callback ran in this loop
+        float at = 0;          // start on the timeline
+        float length = 0;      // the tween's slot length
+        float lastLocal = -1;  // where the tween was last brought to (-1: before its slot)
+        bool fired = false;    // callback ran in this loop
     };
 
     SequencePtr Me() { return std::static_pointer_cast<Sequence>(shared_from_this()); }

@@ -231,8 +231,10 @@ void Tween::SeekLocal(float localTime, bool forward) {
         if (localTime >= _delay + full) position = full;
     }
     if (localTime < 0 || position < 0) {
-        if (_started) Rewind();
-        else _delayElapsed = std::max(localTime, 0.0f);
+        if (_started)
+            Rewind();
+        else
+            _delayElapsed = std::max(localTime, 0.0f);
         return;
     }
     if (!_started) {

@@ -164,7 +164,7 @@ private:
     float _delayElapsed = 0;
     int _loopIndex = 0;
     float _loopTime = 0;
-    Tween* _parent = nullptr;     // owning sequence
+    Tween* _parent = nullptr;  // owning sequence
 };
 
 }  // namespace engine

@@ -101,8 +101,10 @@ double TweenManager::QuietSeconds(float timeScale) const {
         for (const TweenPtr& t : *list) {
             if (t->_parent || !t->IsActive() || t->_paused) continue;
             const double own = t->QuietSeconds();
-            if (t->_unscaled) quiet = std::min(quiet, own);
-            else if (timeScale > 0) quiet = std::min(quiet, own / timeScale);
+            if (t->_unscaled)
+                quiet = std::min(quiet, own);
+            else if (timeScale > 0)
+                quiet = std::min(quiet, own / timeScale);
         }
     return quiet;
 }

@@ -102,8 +102,10 @@ protected:
     void Render(int loop, float loopTime) override {
         const float s = std::clamp(this->Progress(loop, loopTime), 0.0f, 1.0f);
         const float offset = PunchCurve(s, _vibrato, _elasticity);
-        if (offset == 0) this->Set(this->_start);  // exact at both ends
-        else this->Set(this->_start + _punch * offset);
+        if (offset == 0)
+            this->Set(this->_start);  // exact at both ends
+        else
+            this->Set(this->_start + _punch * offset);
     }
 
 private:

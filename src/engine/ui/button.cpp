@@ -31,7 +31,9 @@ void TintTree(Node* node, Color tint, bool top) {
 }  // namespace
 
 void Button::ApplyLook() {
-    Color tint = !IsInteractable() ? Color(0.75f, 0.75f, 0.75f, 0.6f) : _pressed ? Color(0.82f, 0.82f, 0.82f, 1) : Color::White();
+    Color tint = !IsInteractable() ? Color(0.75f, 0.75f, 0.75f, 0.6f)
+                 : _pressed        ? Color(0.82f, 0.82f, 0.82f, 1)
+                                   : Color::White();
     TintTree(GetNode(), tint, true);
 }
 

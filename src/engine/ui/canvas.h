@@ -16,7 +16,7 @@ using TexturePtr = std::shared_ptr<Texture>;
 struct Vertex {
     Vector2 position;  // reference space
     Color color;
-    Vector2 uv;        // 0..1 across the texture
+    Vector2 uv;  // 0..1 across the texture
 };
 
 // Title is the rounded display face of headings; the other two the plain text face.
@@ -60,8 +60,8 @@ public:
                           Vector2 uvMax = {1, 1});
     // Nine-slice of `rect` (local space, placed by `world`): borders of `border` units map
     // to `uvBorder` of the texture and keep their size, the middle stretches.
-    virtual void DrawNineSlice(const Texture* texture, const Affine& world, Rect rect, float border,
-                               Vector2 uvBorder, Color color);
+    virtual void DrawNineSlice(const Texture* texture, const Affine& world, Rect rect, float border, Vector2 uvBorder,
+                               Color color);
 };
 
 }  // namespace engine

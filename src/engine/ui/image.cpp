@@ -63,7 +63,8 @@ void DrawRadial(Canvas& canvas, const Texture* tex, const Affine& m, Rect r, flo
         // Project the ray onto the rectangle's border.
         float sx = dir.x != 0 ? (r.width / 2) / std::abs(dir.x) : 1e9f;
         float sy = dir.y != 0 ? (r.height / 2) / std::abs(dir.y) : 1e9f;
-        Vector2 p = round ? centre + Vector2{dir.x * r.width / 2, dir.y * r.height / 2} : centre + dir * std::min(sx, sy);
+        Vector2 p =
+            round ? centre + Vector2{dir.x * r.width / 2, dir.y * r.height / 2} : centre + dir * std::min(sx, sy);
         v.push_back({m.Apply(p), c, uvOf(p)});
         if (i > 0) {
             idx.push_back(0);
@@ -103,13 +104,19 @@ void Image::Draw(Canvas& canvas, const Affine& world, float alpha) {
     Vector2 uvMin{0, 0}, uvMax{1, 1};
     if (fillMethod == FillMethod::Horizontal && _fillAmount < 1) {
         float w = r.width * _fillAmount;
-        if (fillFromEnd) { r.x += r.width - w; uvMin.x = 1 - _fillAmount; }
-        else uvMax.x = _fillAmount;
+        if (fillFromEnd) {
+            r.x += r.width - w;
+            uvMin.x = 1 - _fillAmount;
+        } else
+            uvMax.x = _fillAmount;
         r.width = w;
     } else if (fillMethod == FillMethod::Vertical && _fillAmount < 1) {
         float h = r.height * _fillAmount;
-        if (fillFromEnd) { r.y += r.height - h; uvMax.y = _fillAmount; }
-        else uvMin.y = 1 - _fillAmount;
+        if (fillFromEnd) {
+            r.y += r.height - h;
+            uvMax.y = _fillAmount;
+        } else
+            uvMin.y = 1 - _fillAmount;
         r.height = h;
     }
 

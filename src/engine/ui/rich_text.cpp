@@ -49,7 +49,8 @@ std::vector<RichSpan> ParseRichText(const std::string& text, bool rich) {
                         RichSpan s = cur;
                         s.sprite = n;
                         out.push_back(s);
-                    } else handled = false;
+                    } else
+                        handled = false;
                 } else if (tag.starts_with("link=")) {
                     auto id = tag.substr(5);
                     if (id.size() >= 2 && id.front() == '"' && id.back() == '"') id = id.substr(1, id.size() - 2);
@@ -64,7 +65,8 @@ std::vector<RichSpan> ParseRichText(const std::string& text, bool rich) {
                         flush();
                         colors.push_back(cur.color);
                         cur.color = c;
-                    } else handled = false;
+                    } else
+                        handled = false;
                 } else if (tag == "/color") {
                     flush();
                     cur.color = colors.empty() ? std::nullopt : colors.back();
@@ -76,7 +78,8 @@ std::vector<RichSpan> ParseRichText(const std::string& text, bool rich) {
                     flush();
                     boldDepth = std::max(0, boldDepth - 1);
                     cur.bold = boldDepth > 0;
-                } else handled = false;
+                } else
+                    handled = false;
                 if (handled) {
                     i = close + 1;
                     continue;
@@ -134,14 +137,20 @@ TextLayout LayoutAt(std::vector<Piece> pieces, FontMetrics& m, Rect box, const T
     float lineH = m.LineHeight(o.style, size) * o.lineSpacing;
     float spriteW = m.LineHeight(o.style, size);
     for (auto& p : pieces)
-        p.width = p.newline ? 0 : p.span.sprite >= 0 ? spriteW : m.MeasureText(StyleOf(p.span, o.style), size, p.span.text).x;
+        p.width = p.newline            ? 0
+                  : p.span.sprite >= 0 ? spriteW
+                                       : m.MeasureText(StyleOf(p.span, o.style), size, p.span.text).x;
 
     // Break into lines of piece indexes.
     std::vector<std::vector<size_t>> lines(1);
     float x = 0;
     for (size_t i = 0; i < pieces.size(); ++i) {
         const Piece& p = pieces[i];
-        if (p.newline) { lines.emplace_back(); x = 0; continue; }
+        if (p.newline) {
+            lines.emplace_back();
+            x = 0;
+            continue;
+        }
         if (o.wrap && !p.space && x > 0 && x + p.width > box.width + 0.01f) {
             // Drop the trailing spaces of the full line.
             while (!lines.back().empty() && pieces[lines.back().back()].space) lines.back().pop_back();

@@ -13,7 +13,17 @@
 
 namespace engine {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 struct RichSpan {
     std::string text;  // empty for a sprite
@@ -36,7 +46,7 @@ struct TextLayout {
     std::vector<LaidOutRun> runs;
     float fontSize = 0;  // after auto-size
     int lineCount = 0;
-    Vector2 size;        // of the text block
+    Vector2 size;  // of the text block
 };
 
 struct TextLayoutOptions {

@@ -13,17 +13,45 @@ void Text::SetText(const std::string& text) {
     _runTextures.clear();  // the old words are not drawn again
     Invalidate();
 }
-void Text::SetFontSize(float size) { if (size != _options.fontSize) { _options.fontSize = size; Invalidate(); } }
-void Text::SetFontStyle(FontStyle style) { if (style != _options.style) { _options.style = style; Invalidate(); } }
-void Text::SetAlignment(TextAnchor a) { if (a != _options.alignment) { _options.alignment = a; Invalidate(); } }
-void Text::SetWrap(bool wrap) { if (wrap != _options.wrap) { _options.wrap = wrap; Invalidate(); } }
-void Text::SetRich(bool rich) { if (rich != _rich) { _rich = rich; Invalidate(); } }
+void Text::SetFontSize(float size) {
+    if (size != _options.fontSize) {
+        _options.fontSize = size;
+        Invalidate();
+    }
+}
+void Text::SetFontStyle(FontStyle style) {
+    if (style != _options.style) {
+        _options.style = style;
+        Invalidate();
+    }
+}
+void Text::SetAlignment(TextAnchor a) {
+    if (a != _options.alignment) {
+        _options.alignment = a;
+        Invalidate();
+    }
+}
+void Text::SetWrap(bool wrap) {
+    if (wrap != _options.wrap) {
+        _options.wrap = wrap;
+        Invalidate();
+    }
+}
+void Text::SetRich(bool rich) {
+    if (rich != _rich) {
+        _rich = rich;
+        Invalidate();
+    }
+}
 void Text::SetAutoSize(bool on, float minSize) {
     _options.autoSize = on;
     _options.minFontSize = minSize;
     Invalidate();
 }
-void Text::SetSpriteSet(std::vector<std::string> paths) { _spriteSet = std::move(paths); Invalidate(); }
+void Text::SetSpriteSet(std::vector<std::string> paths) {
+    _spriteSet = std::move(paths);
+    Invalidate();
+}
 
 const TextLayout& Text::Layout() {
     Canvas* canvas = Canvas::Current();

@@ -5,9 +5,9 @@
 // re-tints.
 #include <cstdint>
 #include <map>
-#include <tuple>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/ui/graphic.h"
@@ -68,7 +68,7 @@ private:
     };
     std::map<RunKey, TexturePtr> _runTextures;  // at the laid-out size
     float _texturesSize = 0;
-    float _texturesScale = 0;  // output pixels per unit they were rendered at
+    float _texturesScale = 0;                 // output pixels per unit they were rendered at
     const Canvas* _texturesCanvas = nullptr;  // textures belong to one renderer
 };
 

@@ -34,10 +34,9 @@ void ConsentFormManager::Init() {
         engine::Log::Error("consent form: no consent-form service; the flow stays unsettled");
         return;
     }
-    Information->RequestConsentInfoUpdate(con::RequestParameters{false},
-                                          Guarded(GetNode(), [this](std::optional<con::FormError> error) {
-                                              OnConsentInfoUpdated(std::move(error));
-                                          }));
+    Information->RequestConsentInfoUpdate(
+        con::RequestParameters{false},
+        Guarded(GetNode(), [this](std::optional<con::FormError> error) { OnConsentInfoUpdated(std::move(error)); }));
 }
 
 void ConsentFormManager::OnConsentInfoUpdated(std::optional<con::FormError> error) {
@@ -96,8 +95,10 @@ void ConsentFormManager::OnShowForm(std::optional<con::FormError> error) {
         return;
     }
     _retryDelay = 0;
-    if (Information->GetConsentStatus() == con::ConsentStatus::REQUIRED) LoadConsentForm();
-    else Initialized = true;
+    if (Information->GetConsentStatus() == con::ConsentStatus::REQUIRED)
+        LoadConsentForm();
+    else
+        Initialized = true;
 }
 
 }  // namespace game

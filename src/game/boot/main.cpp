@@ -65,8 +65,9 @@ engine::Task<> AwaitStage(std::string name, std::function<engine::Task<>()> star
             const double until = *deadline;
             co_await engine::Until([&task, until] { return task.IsDone() || engine::Clock::Main().Time() >= until; });
             if (!task.IsDone()) {
-                engine::Log::Error("start-up stage \"" + name +
-                                   "\" is still waiting at the end of the start-up's time; the game goes on without it");
+                engine::Log::Error(
+                    "start-up stage \"" + name +
+                    "\" is still waiting at the end of the start-up's time; the game goes on without it");
                 co_return;
             }
         }
@@ -100,8 +101,9 @@ void FirstLaunch(bool recordsFound) {
     NativeData& prefs = Prefs();
     if (!prefs.GetKey(PrefKeys::FIRST_LAUNCH, true)) return;
     if (recordsFound) {
-        engine::Log::Error("the preferences have no earlier start but game records exist; "
-                           "the stored coins and progress are kept and no starting coins are granted");
+        engine::Log::Error(
+            "the preferences have no earlier start but game records exist; "
+            "the stored coins and progress are kept and no starting coins are granted");
         prefs.SetKey(PrefKeys::FIRST_LAUNCH, false);
         return;
     }
@@ -116,8 +118,10 @@ void FirstLaunch(bool recordsFound) {
     Need(StorageManager::Instance, "StorageManager").SaveLocalData();
     engine::SaveWriter::Main().Flush();  // a save handed to the background writer is on disk
     prefs.SetKey(PrefKeys::FIRST_LAUNCH, false);
-    if (AttributionManager::Instance) AttributionManager::Instance->NewPlayerEvent();
-    else engine::Log::Error("no AttributionManager; the new-player event is not sent");
+    if (AttributionManager::Instance)
+        AttributionManager::Instance->NewPlayerEvent();
+    else
+        engine::Log::Error("no AttributionManager; the new-player event is not sent");
     AnalyticsManager::LogEvent("new_player");
 }
 
@@ -229,7 +233,8 @@ engine::Task<> Main::StartupChain() {
     co_await AwaitStage(
         "app services", [] { return Need(AppServicesManager::Instance, "AppServicesManager").Load(); }, deadline);
     if (life.expired()) co_return;
-    co_await AwaitStage("adverts", [] { return Need(AdvertManager::Instance, "AdvertManager").Load(); }, deadline);
+    co_await AwaitStage(
+        "adverts", [] { return Need(AdvertManager::Instance, "AdvertManager").Load(); }, deadline);
     if (life.expired()) co_return;
     co_await AwaitStage("level packs", [] { return Need(JsonManager::Instance, "JsonManager").Load(); });
     if (life.expired()) co_return;
@@ -244,9 +249,8 @@ engine::Task<> Main::StartupChain() {
     RunStage("legacy coins", LegacyCoins);
     RunStage("game started event", [] { AnalyticsManager::LogEvent("game_started"); });
     RunStage("return test", ReturnTest);
-    RunStage("start time", [] {
-        Prefs().SetKey(PrefKeys::GAME_STARTED_TIME, TimeText(engine::Clock::Main().NowSeconds()));
-    });
+    RunStage("start time",
+             [] { Prefs().SetKey(PrefKeys::GAME_STARTED_TIME, TimeText(engine::Clock::Main().NowSeconds())); });
     RunStage("idle time", [] {
         NativeData& prefs = Prefs();
         if (!prefs.HasKey(PrefKeys::IDLE_TIME))

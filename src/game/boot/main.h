@@ -40,7 +40,7 @@ private:
 
     engine::Task<> _chain;
     std::optional<engine::PrefStore::Batch> _startWrites;  // the start-up's one commit
-    bool _recordsFound = false;  // a game record was on disk at creation
+    bool _recordsFound = false;                            // a game record was on disk at creation
 };
 
 }  // namespace game

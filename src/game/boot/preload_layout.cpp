@@ -60,9 +60,9 @@ struct ConsentPanel {
 // A full-screen panel with a top area (title and line) and a bottom area (a line with
 // links and two buttons); the web page shows in the space between them.
 // Texts are interface keys.
-ConsentPanel MakeConsentPanel(engine::Node* screen, const char* name, const std::string& title,
-                              const std::string& line, const std::string& linkText, const std::string& decline,
-                              std::function<void()> onDecline, std::function<void()> onAccept) {
+ConsentPanel MakeConsentPanel(engine::Node* screen, const char* name, const std::string& title, const std::string& line,
+                              const std::string& linkText, const std::string& decline, std::function<void()> onDecline,
+                              std::function<void()> onAccept) {
     engine::Node* panel = screen->AddChild(name);
     panel->Stretch();
     panel->AddComponent<engine::Image>(kPanelBack);  // the gears beneath take no touches
@@ -106,12 +106,14 @@ void BuildPreloadLayout(engine::Node* screen, PreloadScene& preload) {
 
     PreloadScene* p = &preload;
     ConsentPanel terms = MakeConsentPanel(
-        screen, "TermPanel", "consent_terms_title", "consent_terms_line", "consent_terms_links", "consent_decline", [p] { p->OnTermDeclineClick(); }, [p] { p->OnTermAcceptClick(); });
+        screen, "TermPanel", "consent_terms_title", "consent_terms_line", "consent_terms_links", "consent_decline",
+        [p] { p->OnTermDeclineClick(); }, [p] { p->OnTermAcceptClick(); });
     preload.TermPanel = terms.panel;
     preload.TermPanelTopRT = terms.top;
     preload.TermPanelBottomRT = terms.bottom;
-    ConsentPanel ads = MakeConsentPanel(screen, "AdPanel", "consent_ads_title", "consent_ads_line", "", "consent_no_thanks",
-                                        [p] { p->OnAdDeclineClick(); }, [p] { p->OnAdAcceptClick(); });
+    ConsentPanel ads = MakeConsentPanel(
+        screen, "AdPanel", "consent_ads_title", "consent_ads_line", "", "consent_no_thanks",
+        [p] { p->OnAdDeclineClick(); }, [p] { p->OnAdAcceptClick(); });
     preload.AdPanel = ads.panel;
     preload.AdPanelTopRT = ads.top;
     preload.AdPanelBottomRT = ads.bottom;

@@ -1,7 +1,5 @@
 #include "game/boot/preload_scene.h"
 
-#include "game/ui/localization_manager.h"
-
 #include <exception>
 #include <utility>
 
@@ -13,6 +11,7 @@
 #include "game/instance.h"
 #include "game/services/native_bridge.h"
 #include "game/services/services_init_manager.h"
+#include "game/ui/localization_manager.h"
 
 namespace game {
 
@@ -23,14 +22,18 @@ void PreloadScene::Start() { _servicesTask = StartServices(); }
 
 engine::Task<> PreloadScene::StartServices() {
     try {
-        if (ServicesInitManager::Instance) co_await ServicesInitManager::Instance->Load();
-        else engine::Log::Error("preload: no ServicesInitManager");
+        if (ServicesInitManager::Instance)
+            co_await ServicesInitManager::Instance->Load();
+        else
+            engine::Log::Error("preload: no ServicesInitManager");
     } catch (const std::exception& e) {
         engine::Log::Exception(e, "engine services start-up");
     }
     try {
-        if (ConsentFormManager::Instance) co_await ConsentFormManager::Instance->Load();
-        else engine::Log::Error("preload: no ConsentFormManager");
+        if (ConsentFormManager::Instance)
+            co_await ConsentFormManager::Instance->Load();
+        else
+            engine::Log::Error("preload: no ConsentFormManager");
     } catch (const std::exception& e) {
         engine::Log::Exception(e, "consent form");
     }
@@ -62,7 +65,8 @@ std::string PreloadScene::ConsentPage(const char* path) {
     while (!host.empty() && host.back() == '/') host.pop_back();
     static bool told = false;  // once a run, not once a page
     if (host.empty() && !std::exchange(told, true))
-        engine::Log::Message("consent: the setting consent_pages_host is not set; the consent pages are named by their paths alone");
+        engine::Log::Message(
+            "consent: the setting consent_pages_host is not set; the consent pages are named by their paths alone");
     return host + path;
 }
 

@@ -12,10 +12,10 @@ namespace {
 using engine::Color;
 
 constexpr Color kBestOfColours[4] = {
-    Color::Rgb255(22, 122, 110),   // 2016 teal
-    Color::Rgb255(196, 72, 52),    // 2017 coral
-    Color::Rgb255(112, 86, 196),   // 2018 lavender
-    Color::Rgb255(36, 110, 184),   // 2019 sky
+    Color::Rgb255(22, 122, 110),  // 2016 teal
+    Color::Rgb255(196, 72, 52),   // 2017 coral
+    Color::Rgb255(112, 86, 196),  // 2018 lavender
+    Color::Rgb255(36, 110, 184),  // 2019 sky
 };
 
 // Letter tiles scattered faintly over the backdrop, like a tray spilt around the screen.
@@ -25,7 +25,7 @@ struct Scatter {
     const char* letter;
 };
 constexpr Scatter kScatter[] = {
-    {{-330, 560}, -14, "Q"}, {{310, 590}, 11, "U"}, {{-300, 150}, 9, "I"},  {{330, 40}, -10, "B"},
+    {{-330, 560}, -14, "Q"}, {{310, 590}, 11, "U"},  {{-300, 150}, 9, "I"}, {{330, 40}, -10, "B"},
     {{-340, -520}, 12, "B"}, {{300, -560}, -8, "O"}, {{-120, 610}, 6, "W"}, {{140, -610}, -12, "D"},
 };
 constexpr Color kScatterFace = Color(249 / 255.0f, 203 / 255.0f, 3 / 255.0f, 0.22f);

@@ -149,7 +149,8 @@ void AnswerPanel::PlaceMarkers() {
         std::vector<HolderTile*> free;
         for (HolderTile* slot : _holderList)
             if (!slot->Filled()) free.push_back(slot);
-        if (!free.empty()) free[static_cast<size_t>(random.IntExclusive(0, static_cast<int>(free.size())))]->SetKeyVisible(true);
+        if (!free.empty())
+            free[static_cast<size_t>(random.IntExclusive(0, static_cast<int>(free.size())))]->SetKeyVisible(true);
     }
     if (g == prefs.GetKey(PrefKeys::NEXT_CHEST, -1)) {
         std::vector<HolderTile*> free;

@@ -20,8 +20,8 @@
 #include "game/rewards/chest_panel.h"
 #include "game/rewards/coin_balance.h"
 #include "game/rewards/key_panel.h"
-#include "game/rewards/reward_ledger.h"
 #include "game/rewards/level_up_panel.h"
+#include "game/rewards/reward_ledger.h"
 #include "game/rewards/store_panel.h"
 #include "game/rewards/top_panel.h"
 #include "game/services/advert_manager.h"
@@ -125,7 +125,8 @@ void GameScene::LoadLevel() {
     if (TutorialPanel) TutorialPanel->Show(0);
     // A level-up reached before the last stop whose bonus was never paid (a quit in the
     // tenth puzzle's solved view) is offered now.
-    if (LevelUpPanel && !LevelUpPanel->IsShowing() && ledger::LevelUpDue(static_cast<int>(config.GameData->LevelType), g)) {
+    if (LevelUpPanel && !LevelUpPanel->IsShowing() &&
+        ledger::LevelUpDue(static_cast<int>(config.GameData->LevelType), g)) {
         engine::Log::Message("a level-up reached before the last stop was not paid; it is offered now");
         LevelUpPanel->Show();
     }
@@ -147,7 +148,8 @@ void GameScene::ScheduleMarkers(int g) {
         int end = g > INT_MAX - interval ? INT_MAX : g + interval;
         const int at = engine::Random::Main().IntExclusive(g, end);
         // On record first: the preference entry follows the record at every start.
-        ledger::Mark({{key == PrefKeys::NEXT_KEY ? ledger::kNextKey : ledger::kNextChest, at}}, "a key or chest placed");
+        ledger::Mark({{key == PrefKeys::NEXT_KEY ? ledger::kNextKey : ledger::kNextChest, at}},
+                     "a key or chest placed");
         prefs.SetKey(key, at);
     };
     schedule(remote.KeyInterval, PrefKeys::NEXT_KEY);
@@ -176,7 +178,8 @@ void GameScene::ResetDailyReward() {
         prefs.SetKey(PrefKeys::DAILY_CONSUMED, false);
         return;
     }
-    if ((engine::Clock::Main().NowSeconds() - *taken) / kSecondsPerDay >= 1) prefs.SetKey(PrefKeys::DAILY_CONSUMED, false);
+    if ((engine::Clock::Main().NowSeconds() - *taken) / kSecondsPerDay >= 1)
+        prefs.SetKey(PrefKeys::DAILY_CONSUMED, false);
 }
 
 void GameScene::LoadNextLevel() {
@@ -254,9 +257,11 @@ void GameScene::PuzzleSolved() {
     // A tenth solve owes a level-up: it is due from this same save until its bonus is
     // paid, so a quit in the solved view offers it at the next start.
     if (index % TopPanel::kPuzzlesPerLevel == 0)
-        ledger::Pay(PlayPanel::kBaseReward, {{ledger::kLevelUpPack, static_cast<int64_t>(pack)}, {ledger::kLevelUpAt, index}},
+        ledger::Pay(PlayPanel::kBaseReward,
+                    {{ledger::kLevelUpPack, static_cast<int64_t>(pack)}, {ledger::kLevelUpAt, index}},
                     "the solve reward");
-    else ledger::Pay(PlayPanel::kBaseReward, {}, "the solve reward");
+    else
+        ledger::Pay(PlayPanel::kBaseReward, {}, "the solve reward");
     if (StorageManager* storage = StorageManager::Instance) {
         storage->SaveGameData(true);
         // The mark goes once the solve is on disk (at once, or when the background
@@ -271,12 +276,17 @@ void GameScene::PuzzleSolved() {
     NativeData prefs;
     const int streak = prefs.GetKey(PrefKeys::SOLVE_STREAK_NO_HINT, 0);
     prefs.SetKey(PrefKeys::SOLVE_STREAK_NO_HINT, streak + 1);
-    if (streak == 14) UnlockAchievement(GCACHIds::achievement_emoji_guru);
-    else if (streak == 9) UnlockAchievement(GCACHIds::achievement_emoji_connoisseur);
-    else if (streak == 4) UnlockAchievement(GCACHIds::achievement_loves_emojis);
+    if (streak == 14)
+        UnlockAchievement(GCACHIds::achievement_emoji_guru);
+    else if (streak == 9)
+        UnlockAchievement(GCACHIds::achievement_emoji_connoisseur);
+    else if (streak == 4)
+        UnlockAchievement(GCACHIds::achievement_loves_emojis);
 
-    if (index == 50) UnlockAchievement(GCACHIds::achievement_dedicated);
-    else if (index == 10) UnlockAchievement(GCACHIds::achievement_newbie);
+    if (index == 50)
+        UnlockAchievement(GCACHIds::achievement_dedicated);
+    else if (index == 10)
+        UnlockAchievement(GCACHIds::achievement_newbie);
 
     if (AttributionManager::Instance) {
         AttributionManager::Instance->PuzzleCompleteEvent();
@@ -310,17 +320,16 @@ void GameScene::ShowWelcomeScene(bool showInterstitial) {
 bool GameScene::InView() const {
     const engine::Node* node = GetNode();
     // A dialog anywhere in the scene, or a full-screen ad, covers the screen.
-    return node->ActiveInHierarchy() && std::fabs(node->AnchoredPosition().x) < 0.5f &&
-           !AnyDialogOpen(node->Root()) &&
+    return node->ActiveInHierarchy() && std::fabs(node->AnchoredPosition().x) < 0.5f && !AnyDialogOpen(node->Root()) &&
            !(AdvertManager::Instance && AdvertManager::Instance->IsShowingFullScreenAd());
 }
 
 bool GameScene::TakesLetters() const {
-    return InView() && !_solved && !(SlidePanel && SlidePanel->IsOpen()) && !(EndLevelPanel && EndLevelPanel->ActiveInHierarchy()) &&
+    return InView() && !_solved && !(SlidePanel && SlidePanel->IsOpen()) &&
+           !(EndLevelPanel && EndLevelPanel->ActiveInHierarchy()) &&
            !(BrokenPackPanel && BrokenPackPanel->ActiveInHierarchy()) &&
            !(TutorialPanel && TutorialPanel->GetNode()->ActiveInHierarchy()) &&
-           !(StorePanel && StorePanel->IsShowing()) && PlayPanel &&
-           PlayPanel->AnswerPanel && PlayPanel->TrayPanel;
+           !(StorePanel && StorePanel->IsShowing()) && PlayPanel && PlayPanel->AnswerPanel && PlayPanel->TrayPanel;
 }
 
 void GameScene::OnTextTyped(const std::string& text) {
@@ -351,8 +360,10 @@ void GameScene::OnBackKey() {
     if (!InView()) return;
     if (SlidePanel && SlidePanel->HandleBack()) return;  // the side menu or its more-apps page closes first
     if (TopPanel && TopPanel->Overlay && TopPanel->Overlay->ActiveInHierarchy()) return;
-    if (TopPanel) TopPanel->BackButtonClicked();  // closes the store first when it shows
-    else ShowWelcomeScene(true);
+    if (TopPanel)
+        TopPanel->BackButtonClicked();  // closes the store first when it shows
+    else
+        ShowWelcomeScene(true);
 }
 
 }  // namespace game

@@ -47,7 +47,7 @@ public:
     game::TutorialPanel* TutorialPanel = nullptr;
     game::HintDialog* HintDialog = nullptr;
     game::FlyingTo* FlyKey = nullptr;
-    engine::Node* EndLevelPanel = nullptr;  // shown instead of a puzzle once the pack is played out
+    engine::Node* EndLevelPanel = nullptr;    // shown instead of a puzzle once the pack is played out
     engine::Node* BrokenPackPanel = nullptr;  // shown instead of a puzzle when the pack did not load
 
     // Loads the current level of Config.CurrentLevelType from its saved record.

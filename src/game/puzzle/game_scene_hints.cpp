@@ -4,8 +4,8 @@
 #include "engine/platform/log.h"
 #include "game/puzzle/answer_panel.h"
 #include "game/puzzle/game_scene.h"
-#include "game/puzzle/holder_tile.h"
 #include "game/puzzle/hints.h"
+#include "game/puzzle/holder_tile.h"
 #include "game/puzzle/play_panel.h"
 #include "game/puzzle/tray_panel.h"
 #include "game/rewards/coin_balance.h"
@@ -54,8 +54,10 @@ void GameScene::PayForHint(int hint, bool usedRewardedVideoAd, std::optional<int
         // later: the counter drops by the price rather than jumping to the balance, or
         // those coins would be counted twice.
         if (TopPanel) {
-            if (hint == QUICK_SOLVE) TopPanel->IncreaseCoinValue(-price);
-            else TopPanel->UpdateCoinValue();
+            if (hint == QUICK_SOLVE)
+                TopPanel->IncreaseCoinValue(-price);
+            else
+                TopPanel->UpdateCoinValue();
         }
     }
     if (AttributionManager::Instance) {

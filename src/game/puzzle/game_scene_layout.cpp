@@ -5,12 +5,12 @@
 // and the flying-coin layer.
 #include "game/puzzle/game_scene.h"
 #include "game/puzzle/hint_dialog.h"
+#include "game/puzzle/play_panel.h"
 #include "game/puzzle/puzzle_layout.h"
 #include "game/puzzle/tutorial_panel.h"
 #include "game/rewards/reward_screens_layout.h"
 #include "game/rewards/rewards_layout.h"
 #include "game/rewards/store_panel.h"
-#include "game/puzzle/play_panel.h"
 #include "game/ui/layout_kit.h"
 #include "game/ui/slide_panel.h"
 
@@ -24,10 +24,10 @@ engine::Node* BuildEndLevelPanel(engine::Node* screen, GameScene& scene) {
     kit::AddPanelBackdrop(panel, kit::kPuzzleBackground, kit::kPuzzleSky);
     kit::AddLabel(panel, "Emojis", {0, 260}, {700, 160}, "🏆 🎉", 120, kit::kInk, false);
     kit::AddKeyTitle(panel, "Title", {0, 80}, {700, 100}, "congratulations", 68, kit::kInk);
-    kit::AddKeyLabel(panel, "Text", {0, -40}, {640, 120}, "pack_complete_text", 36, kit::kSoftText,
-                  false)
+    kit::AddKeyLabel(panel, "Text", {0, -40}, {640, 120}, "pack_complete_text", 36, kit::kSoftText, false)
         ->SetWrap(true);
-    kit::AddKeyTextButton(panel, "HomeButton", {0, -220}, {420, 120}, kit::kGold, 40, "other_packs", 44, kit::kGoldLabel)
+    kit::AddKeyTextButton(panel, "HomeButton", {0, -220}, {420, 120}, kit::kGold, 40, "other_packs", 44,
+                          kit::kGoldLabel)
         ->OnClick.Add(&scene, [&scene] { scene.ShowWelcomeScene(false); });
     panel->SetActive(false);
     return panel;
@@ -39,10 +39,9 @@ engine::Node* BuildBrokenPackPanel(engine::Node* screen, GameScene& scene) {
     kit::AddPanelBackdrop(panel, kit::kPuzzleBackground, kit::kPuzzleSky);
     kit::AddLabel(panel, "Emojis", {0, 260}, {700, 160}, "📦 🔧", 120, kit::kInk, false);
     kit::AddKeyTitle(panel, "Title", {0, 80}, {700, 100}, "pack_broken_title", 56, kit::kInk);
-    kit::AddKeyLabel(panel, "Text", {0, -40}, {640, 120}, "pack_broken_text", 36,
-                  kit::kSoftText, false)
-        ->SetWrap(true);
-    kit::AddKeyTextButton(panel, "HomeButton", {0, -220}, {420, 120}, kit::kGold, 40, "other_packs", 44, kit::kGoldLabel)
+    kit::AddKeyLabel(panel, "Text", {0, -40}, {640, 120}, "pack_broken_text", 36, kit::kSoftText, false)->SetWrap(true);
+    kit::AddKeyTextButton(panel, "HomeButton", {0, -220}, {420, 120}, kit::kGold, 40, "other_packs", 44,
+                          kit::kGoldLabel)
         ->OnClick.Add(&scene, [&scene] { scene.ShowWelcomeScene(false); });
     panel->SetActive(false);
     return panel;

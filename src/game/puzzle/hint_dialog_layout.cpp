@@ -21,7 +21,8 @@ HintDialog* BuildHintDialogLayout(engine::Node* parent) {
     engine::Button* close = kit::AddCloseButton(body, {240, 290}, kCloseFace, kit::kInk);
     close->OnClick.Add(dialog, [dialog] { dialog->Hide(); });
 
-    for (int hint : {EXPOSE_A_LETTER, REMOVE_LETTERS, QUICK_SOLVE}) dialog->IconSprites.push_back(HintInfoOf(hint).icon);
+    for (int hint : {EXPOSE_A_LETTER, REMOVE_LETTERS, QUICK_SOLVE})
+        dialog->IconSprites.push_back(HintInfoOf(hint).icon);
     dialog->Icon = kit::AddPicture(body, "Icon", {0, 116}, {180, 180}, dialog->IconSprites[0]);
     dialog->Note = kit::AddLabel(body, "Note", {0, -6}, {520, 50}, "", 30, kit::kSoftText, false);
     dialog->Note->GetNode()->SetActive(false);

@@ -23,9 +23,12 @@ int HintPrice(int hint) {
     // The record is checked where it comes in (remote_limits.h); a price below zero
     // would still pay coins out, so none is ever asked.
     switch (hint) {
-        case EXPOSE_A_LETTER: return std::max(0, remote.ExposeALetterCost);
-        case REMOVE_LETTERS: return std::max(0, remote.RemoveLettersCost);
-        default: return std::max(0, remote.QuickSolveCost);
+        case EXPOSE_A_LETTER:
+            return std::max(0, remote.ExposeALetterCost);
+        case REMOVE_LETTERS:
+            return std::max(0, remote.RemoveLettersCost);
+        default:
+            return std::max(0, remote.QuickSolveCost);
     }
 }
 

@@ -26,8 +26,8 @@ public:
         engine::Image* BackgroundImage = nullptr;  // white while playing, gold when solved
         engine::Image* KeyImage = nullptr;
         engine::Image* ChestImage = nullptr;
-        engine::Text* LabelText = nullptr;         // the letter once solved
-        engine::Node* Shadow = nullptr;            // optional: follows the background's visibility
+        engine::Text* LabelText = nullptr;  // the letter once solved
+        engine::Node* Shadow = nullptr;     // optional: follows the background's visibility
     };
 
     HolderTile() = default;

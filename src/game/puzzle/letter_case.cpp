@@ -7,7 +7,7 @@ namespace game {
 char32_t UpperLetter(char32_t cp) {
     if (cp >= U'a' && cp <= U'z') return cp - 32;
     if (cp >= 0xE0 && cp <= 0xFE && cp != 0xF7) return cp - 32;  // à..þ except ÷
-    if (cp == 0xFF) return 0x178;                                 // ÿ -> Ÿ
+    if (cp == 0xFF) return 0x178;                                // ÿ -> Ÿ
     if (cp >= 0x100 && cp <= 0x17F) {
         // Latin Extended-A pairs capital and small letter; the parity of the capital
         // flips between the runs 0100-0137, 0139-0148, 014A-0177 and 0179-017E.

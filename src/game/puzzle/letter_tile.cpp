@@ -100,8 +100,8 @@ void LetterTile::MoveAndSit(HolderTile* holderTile, bool fast, std::function<voi
     engine::Node* n = _rt;
     auto scale = engine::Tweens::To([n] { return n->LocalScale(); }, [n](engine::Vector3 v) { n->SetLocalScale(v); },
                                     engine::Vector3(s, s, s), kMoveSeconds);
-    auto move = engine::Tweens::To([n] { return n->WorldPosition(); }, [n](engine::Vector2 p) { n->SetWorldPosition(p); },
-                                   target, kMoveSeconds);
+    auto move = engine::Tweens::To([n] { return n->WorldPosition(); },
+                                   [n](engine::Vector2 p) { n->SetWorldPosition(p); }, target, kMoveSeconds);
     Track(scale);
     Track(move);
     _moveTweens.push_back(scale);
@@ -123,8 +123,9 @@ void LetterTile::GoBack(bool fast, std::function<void()> callback) {
     engine::Node* n = _rt;
     auto scale = engine::Tweens::To([n] { return n->LocalScale(); }, [n](engine::Vector3 v) { n->SetLocalScale(v); },
                                     engine::Vector3(1, 1, 1), kMoveSeconds);
-    auto move = engine::Tweens::To([n] { return n->AnchoredPosition(); },
-                                   [n](engine::Vector2 p) { n->SetAnchoredPosition(p); }, _anchorPosition, kMoveSeconds);
+    auto move =
+        engine::Tweens::To([n] { return n->AnchoredPosition(); }, [n](engine::Vector2 p) { n->SetAnchoredPosition(p); },
+                           _anchorPosition, kMoveSeconds);
     Track(scale);
     Track(move);
     _moveTweens.push_back(scale);
@@ -194,8 +195,8 @@ void LetterTile::Shake() {
         return;
     engine::Node* n = _rt;
     auto shake = engine::Tweens::Punch([n] { return n->AnchoredPosition(); },
-                                       [n](engine::Vector2 p) { n->SetAnchoredPosition(p); },
-                                       {kShakeDistance, 0}, kShakeSeconds, 8, 1);
+                                       [n](engine::Vector2 p) { n->SetAnchoredPosition(p); }, {kShakeDistance, 0},
+                                       kShakeSeconds, 8, 1);
     Track(shake);
     _moveTweens.push_back(shake);
 }

@@ -41,7 +41,7 @@ public:
         engine::Image* BackgroundImage = nullptr;  // the face
         engine::Text* LetterText = nullptr;
         engine::Button* Button = nullptr;
-        engine::Image* EdgeImage = nullptr;        // optional lower lip; fades with the face
+        engine::Image* EdgeImage = nullptr;  // optional lower lip; fades with the face
     };
 
     LetterTile() = default;

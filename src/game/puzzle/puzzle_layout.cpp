@@ -222,8 +222,8 @@ PlayPanel* BuildPlayPanelLayout(engine::Node* screen) {
     constexpr float trayY = -282;
     // Centre of the two tile rows: row 0 at +cell/2, row 1 one cell and a gap lower.
     constexpr float blockCentre = (kCell.y / 2 + (kCell.y / 2 - kCell.y - kTraySpacing.y)) / 2;
-    engine::Image* board = AddImage(node, "TrayBoard", {0, trayY + blockCentre}, {kTrayWidth + 28, 2 * kCell.y + kTraySpacing.y + 40}, kBoard,
-             30);
+    engine::Image* board = AddImage(node, "TrayBoard", {0, trayY + blockCentre},
+                                    {kTrayWidth + 28, 2 * kCell.y + kTraySpacing.y + 40}, kBoard, 30);
     engine::Node* tray = node->AddChild("TrayPanel");
     tray->Place({0, trayY}, {kTrayWidth, 2 * kCell.y + kTraySpacing.y});
     play->TrayPanel = tray->AddComponent<TrayPanel>(MakeLetterTile, kCell, kTraySpacing);

@@ -56,8 +56,10 @@ void TrayPanel::LoadAnswer(const std::string& answer) {
         Board->SetLocalScale({1, 1, 1});
     }
     const auto& progress = Config::Instance().GameData;
-    if (progress && progress->Updated && SavedTrayFits(progress->TileList)) Restore();
-    else Deal();
+    if (progress && progress->Updated && SavedTrayFits(progress->TileList))
+        Restore();
+    else
+        Deal();
 }
 
 bool TrayPanel::SavedTrayFits(const TileArray& saved) const {
@@ -151,14 +153,18 @@ void TrayPanel::UpdateLetterTileGameData() {
                    tile->Moved() ? tile->GetHolderTile()->Index() : -1};
     }
     progress->TileList = list;
-    if (StorageManager::Instance) StorageManager::Instance->SaveGameData(false);
-    else engine::Log::Error("UpdateLetterTileGameData: no StorageManager; the tray is not saved");
+    if (StorageManager::Instance)
+        StorageManager::Instance->SaveGameData(false);
+    else
+        engine::Log::Error("UpdateLetterTileGameData: no StorageManager; the tray is not saved");
 }
 
 void TrayPanel::MoveTileToHolder(LetterTile* lTile, HolderTile* hTile, bool fast, std::function<void()> callback) {
     if (!lTile) return;
-    if (lTile->Moved()) lTile->GoBack(false, std::move(callback));
-    else lTile->MoveAndSit(hTile, fast, std::move(callback));
+    if (lTile->Moved())
+        lTile->GoBack(false, std::move(callback));
+    else
+        lTile->MoveAndSit(hTile, fast, std::move(callback));
 }
 
 void TrayPanel::FindLetterAndClick(const std::string& letter) {
@@ -181,9 +187,7 @@ namespace {
 bool RemovableFiller(const LetterTile* tile) { return !tile->Original() && !tile->Moved() && tile->Visible(); }
 }  // namespace
 
-bool TrayPanel::HasRemovableFiller() const {
-    return std::any_of(_tileList.begin(), _tileList.end(), RemovableFiller);
-}
+bool TrayPanel::HasRemovableFiller() const { return std::any_of(_tileList.begin(), _tileList.end(), RemovableFiller); }
 
 bool TrayPanel::RemoveWrongTileByPercent(float percent) {
     std::vector<LetterTile*> candidates;
@@ -216,12 +220,17 @@ void TrayPanel::HideWithAnimation() {
     if (Board) {
         engine::Node* board = Board;
         _boardFold = engine::Tweens::To([board] { return board->LocalScale().y; },
-                           [board](float y) { board->SetLocalScale({1, y, 1}); }, 0.0f, LetterTile::kFoldSeconds)
-            ->SetTarget(board);
+                                        [board](float y) {
+                                            board->SetLocalScale({1, y, 1});
+                                        },
+                                        0.0f, LetterTile::kFoldSeconds)
+                         ->SetTarget(board);
     }
     for (LetterTile* tile : _tileList) {
-        if (tile->Moved()) tile->Hide(true);
-        else tile->HideWithScale();
+        if (tile->Moved())
+            tile->Hide(true);
+        else
+            tile->HideWithScale();
     }
 }
 

@@ -46,7 +46,8 @@ void TutorialPanel::Show(int index) {
             shown = Step4;
             if (PlayPanel) PlayPanel->HighlightHintPanel();
             break;
-        default: break;
+        default:
+            break;
     }
     if (shown) {
         shown->SetActive(true);
@@ -68,8 +69,10 @@ void TutorialPanel::End() {
 
 void TutorialPanel::Next() {
     if (_step < 0) return;
-    if (_step >= 3) End();
-    else Show(_step + 1);
+    if (_step >= 3)
+        End();
+    else
+        Show(_step + 1);
 }
 
 void TutorialPanel::OnEnable() {

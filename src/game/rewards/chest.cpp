@@ -10,7 +10,9 @@ void SetShown(const engine::Component* part, bool shown) {
 }
 }  // namespace
 
-engine::Button* Chest::Button() const { return CloseImage ? CloseImage->GetNode()->GetComponent<engine::Button>() : nullptr; }
+engine::Button* Chest::Button() const {
+    return CloseImage ? CloseImage->GetNode()->GetComponent<engine::Button>() : nullptr;
+}
 
 void Chest::Init(int value) {
     SetShown(CloseImage, true);

@@ -17,8 +17,8 @@ public:
 
     engine::Image* CloseImage = nullptr;  // carries the chest's button
     engine::Image* OpenImage = nullptr;
-    engine::Node* CoinUI = nullptr;       // the coins shown while opening
-    engine::Node* CoinImage = nullptr;    // the coins fly from here
+    engine::Node* CoinUI = nullptr;     // the coins shown while opening
+    engine::Node* CoinImage = nullptr;  // the coins fly from here
     engine::Text* CoinText = nullptr;
 
     // Closed again, holding `value` coins.

@@ -6,8 +6,8 @@
 #include "engine/io/pref_store.h"
 #include "engine/platform/log.h"
 #include "engine/platform/random.h"
-#include "game/rewards/chest.h"
 #include "engine/ui/input.h"
+#include "game/rewards/chest.h"
 #include "game/rewards/reward_ledger.h"
 #include "game/rewards/reward_screen.h"
 #include "game/state/native_data.h"
@@ -38,8 +38,10 @@ int ChestRoomPanel::KeysLeftOver() {
 }
 
 void ChestRoomPanel::KeepKeysLeft() {
-    if (KeysLeft() > 0) engine::PrefStore::Main().SetString(kKeysLeftKey, std::to_string(KeysLeft()));
-    else engine::PrefStore::Main().DeleteKey(kKeysLeftKey);
+    if (KeysLeft() > 0)
+        engine::PrefStore::Main().SetString(kKeysLeftKey, std::to_string(KeysLeft()));
+    else
+        engine::PrefStore::Main().DeleteKey(kKeysLeftKey);
 }
 
 void ChestRoomPanel::OnEnable() {
@@ -121,7 +123,8 @@ void ChestRoomPanel::OnChestOpened(Chest* chest, int value) {
         chest->Disable();
         if (opened >= kChests) Hide();
         // Every key spent, however many the visit began with: more keys, or the way out.
-        else if (KeysLeft() <= 0 && _flying == 0) OfferMoreKeys();
+        else if (KeysLeft() <= 0 && _flying == 0)
+            OfferMoreKeys();
     });
 }
 

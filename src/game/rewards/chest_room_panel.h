@@ -28,8 +28,8 @@ class Chest;
 class ChestRoomPanel : public engine::Component {
 public:
     static constexpr int kChests = 9;
-    static constexpr int kBestMin = 50, kBestMax = 100;    // inclusive
-    static constexpr int kOtherMin = 5, kOtherMax = 10;    // inclusive
+    static constexpr int kBestMin = 50, kBestMax = 100;  // inclusive
+    static constexpr int kOtherMin = 5, kOtherMax = 10;  // inclusive
     static constexpr const char* kPlacement = "Chest_Room";
     static constexpr int kKeysPerVisit = 3;
     static inline const std::string kKeysLeftKey = ledger::kRoomKeysPref;

@@ -19,13 +19,16 @@ int32_t AddCoins(int32_t balance, int64_t delta) {
 int32_t CreditCoins(int64_t value, const std::string& why) {
     auto& local = Config::Instance().LocalData;
     if (!local) {
-        engine::Log::Error("no coin record is loaded; " + why + " (" + std::to_string(value) + " coins) is not credited");
+        engine::Log::Error("no coin record is loaded; " + why + " (" + std::to_string(value) +
+                           " coins) is not credited");
         return 0;
     }
     const int32_t before = local->CoinCount;
     local->CoinCount = AddCoins(before, value);
-    if (StorageManager::Instance) StorageManager::Instance->SaveLocalData();
-    else engine::Log::Error("no StorageManager; " + why + " is credited but not saved");
+    if (StorageManager::Instance)
+        StorageManager::Instance->SaveLocalData();
+    else
+        engine::Log::Error("no StorageManager; " + why + " is credited but not saved");
     return local->CoinCount - before;
 }
 

@@ -2,8 +2,8 @@
 
 #include "engine/platform/clock.h"
 #include "engine/platform/log.h"
-#include "engine/ui/input.h"
 #include "engine/platform/random.h"
+#include "engine/ui/input.h"
 #include "game/rewards/free_coin_panel.h"
 #include "game/rewards/reward_ledger.h"
 #include "game/rewards/reward_screen.h"
@@ -21,8 +21,8 @@ struct DayRow {
 };
 
 constexpr DayRow kDaily[DailyRewardDialog::kDays] = {
-    {{10, 20, 30, 40}, {25, 50, 75}},  {{20, 30, 40, 50}, {25, 50, 75}},  {{30, 40, 50, 60}, {30, 60, 90}},
-    {{40, 50, 70, 80}, {40, 80, 90}},  {{50, 80, 100, 150}, {40, 80, 90}},
+    {{10, 20, 30, 40}, {25, 50, 75}}, {{20, 30, 40, 50}, {25, 50, 75}},   {{30, 40, 50, 60}, {30, 60, 90}},
+    {{40, 50, 70, 80}, {40, 80, 90}}, {{50, 80, 100, 150}, {40, 80, 90}},
 };
 
 // The cycle's day the next claim pays; 1 when the stored one is missing.
@@ -71,7 +71,8 @@ void DailyRewardDialog::OnRollClick() {
     Hide();
     const int r = engine::Random::Main().Int(0, 99);
     const int day = StoredDay();
-    if (day < 1 || day > kDays) engine::Log::Error("daily reward: day " + std::to_string(day) + " is outside the cycle");
+    if (day < 1 || day > kDays)
+        engine::Log::Error("daily reward: day " + std::to_string(day) + " is outside the cycle");
     const Gift gift = DailyGift(day, r);
 
     if (!RollCoinPanel) {

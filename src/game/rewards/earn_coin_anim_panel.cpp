@@ -48,8 +48,10 @@ void EarnCoinAnimPanel::Show(int count, engine::Vector3 fromPos, std::function<v
 
     const engine::Vector2 from = fromPos.XY();
     engine::Vector2 landing = from;
-    if (TopPanelCoinTransform) landing = TopPanelCoinTransform->WorldPosition();
-    else engine::Log::Error("flying coins: no coin icon to land on; they land where they take off");
+    if (TopPanelCoinTransform)
+        landing = TopPanelCoinTransform->WorldPosition();
+    else
+        engine::Log::Error("flying coins: no coin icon to land on; they land where they take off");
 
     // One timeline for the whole reward. Coin i pops up at 0.02 + 0.12 i seconds, flies
     // on once it has popped and lands when the flight ends; the landings are steps of the
@@ -131,8 +133,10 @@ engine::Node* EarnCoinAnimPanel::TakeCoin() {
 
 void EarnCoinAnimPanel::Land(engine::Node* coin) {
     _flying.erase(coin);
-    if (auto* sound = coin->GetComponent<DeactivateAfterPlayingSound>()) sound->PlaySound();
-    else coin->SetActive(false);  // nothing to wait for
+    if (auto* sound = coin->GetComponent<DeactivateAfterPlayingSound>())
+        sound->PlaySound();
+    else
+        coin->SetActive(false);  // nothing to wait for
     RaiseCounter(1);
 }
 

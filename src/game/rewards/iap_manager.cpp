@@ -1,9 +1,8 @@
 #include "game/rewards/iap_manager.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <climits>
+#include <nlohmann/json.hpp>
 
 #include "engine/io/pref_store.h"
 #include "engine/io/save_writer.h"
@@ -33,17 +32,28 @@ using pur::ProductType;
 const std::array<ProductInfo, kProductCount>& Products() {
     using namespace GCACHIds;
     static const std::array<ProductInfo, kProductCount> table{{
-        {ProductNames::NO_AD, "com.vykworks.qbo.noads1.99", ProductType::NonConsumable, 0, nullptr, "Remove ads", "$1.99"},
-        {ProductNames::BIG_PACK, "com.vykworks.qbo.bigpack0.99", ProductType::Consumable, 100, achievement_i_love_coins, "100 coins", "$0.99"},
-        {ProductNames::HUGE_PACK, "com.vykworks.qbo.hugepack1.99", ProductType::Consumable, 250, achievement_i_love_coins, "250 coins", "$1.99"},
-        {ProductNames::BIGGER_PACK, "com.vykworks.qbo.biggerpack4.99", ProductType::Consumable, 750, achievement_i_love_coins, "750 coins", "$4.99"},
-        {ProductNames::GOLD_MINE, "com.vykworks.qbo.goldmine9.99", ProductType::Consumable, 2000, achievement_big_spender, "Gold mine: 2000 coins", "$9.99"},
-        {ProductNames::TREASURE, "com.vykworks.qbo.treasure19.99", ProductType::Consumable, 5000, achievement_high_rollers_club, "Treasure: 5000 coins", "$19.99"},
-        {ProductNames::NO_AD_SALE, "com.vykworks.qbo.noads0.99", ProductType::NonConsumable, 0, nullptr, "Remove ads", "$0.99"},
-        {ProductNames::HUGE_PACK_SALE, "com.vykworks.qbo.hugepack0.99", ProductType::Consumable, 250, achievement_i_love_coins, "250 coins", "$0.99"},
-        {ProductNames::BIGGER_PACK_SALE, "com.vykworks.qbo.biggerpack2.99", ProductType::Consumable, 750, achievement_i_love_coins, "750 coins", "$2.99"},
-        {ProductNames::GOLD_MINE_SALE, "com.vykworks.qbo.goldmine4.99", ProductType::Consumable, 2000, achievement_big_spender, "Gold mine: 2000 coins", "$4.99"},
-        {ProductNames::TREASURE_SALE, "com.vykworks.qbo.treasuresale9.99", ProductType::Consumable, 5000, achievement_high_rollers_club, "Treasure: 5000 coins", "$9.99"},
+        {ProductNames::NO_AD, "com.vykworks.qbo.noads1.99", ProductType::NonConsumable, 0, nullptr, "Remove ads",
+         "$1.99"},
+        {ProductNames::BIG_PACK, "com.vykworks.qbo.bigpack0.99", ProductType::Consumable, 100, achievement_i_love_coins,
+         "100 coins", "$0.99"},
+        {ProductNames::HUGE_PACK, "com.vykworks.qbo.hugepack1.99", ProductType::Consumable, 250,
+         achievement_i_love_coins, "250 coins", "$1.99"},
+        {ProductNames::BIGGER_PACK, "com.vykworks.qbo.biggerpack4.99", ProductType::Consumable, 750,
+         achievement_i_love_coins, "750 coins", "$4.99"},
+        {ProductNames::GOLD_MINE, "com.vykworks.qbo.goldmine9.99", ProductType::Consumable, 2000,
+         achievement_big_spender, "Gold mine: 2000 coins", "$9.99"},
+        {ProductNames::TREASURE, "com.vykworks.qbo.treasure19.99", ProductType::Consumable, 5000,
+         achievement_high_rollers_club, "Treasure: 5000 coins", "$19.99"},
+        {ProductNames::NO_AD_SALE, "com.vykworks.qbo.noads0.99", ProductType::NonConsumable, 0, nullptr, "Remove ads",
+         "$0.99"},
+        {ProductNames::HUGE_PACK_SALE, "com.vykworks.qbo.hugepack0.99", ProductType::Consumable, 250,
+         achievement_i_love_coins, "250 coins", "$0.99"},
+        {ProductNames::BIGGER_PACK_SALE, "com.vykworks.qbo.biggerpack2.99", ProductType::Consumable, 750,
+         achievement_i_love_coins, "750 coins", "$2.99"},
+        {ProductNames::GOLD_MINE_SALE, "com.vykworks.qbo.goldmine4.99", ProductType::Consumable, 2000,
+         achievement_big_spender, "Gold mine: 2000 coins", "$4.99"},
+        {ProductNames::TREASURE_SALE, "com.vykworks.qbo.treasuresale9.99", ProductType::Consumable, 5000,
+         achievement_high_rollers_club, "Treasure: 5000 coins", "$9.99"},
     }};
     return table;
 }
@@ -143,7 +153,8 @@ pur::ProcessingResult IAPManager::ProcessPurchase(const pur::Product& purchased)
         return pur::ProcessingResult::Complete;
     }
     if (!purchased.transactionID.empty() && AlreadyApplied(purchased.transactionID)) {
-        engine::Log::Message("purchase " + purchased.transactionID + " of " + id + " was applied before; completed again");
+        engine::Log::Message("purchase " + purchased.transactionID + " of " + id +
+                             " was applied before; completed again");
         return CompletedOnceOnDisk(id);
     }
     if (info->type == ProductType::Consumable) {
@@ -178,8 +189,10 @@ void IAPManager::ApplyCoins(const ProductInfo& info, const std::string& transact
             applied.push_back(transaction);
             if (applied.size() > kCoinRecordKept) applied.erase(applied.begin(), applied.end() - kCoinRecordKept);
         }
-        if (StorageManager::Instance) StorageManager::Instance->SaveLocalData();
-        else engine::Log::Error("purchase: no StorageManager; the coins are not saved");
+        if (StorageManager::Instance)
+            StorageManager::Instance->SaveLocalData();
+        else
+            engine::Log::Error("purchase: no StorageManager; the coins are not saved");
     } else {
         engine::Log::Error("purchase: no coin record is loaded; the coins cannot be credited");
     }
@@ -191,7 +204,8 @@ void IAPManager::ApplyCoins(const ProductInfo& info, const std::string& transact
     if (GameScene::Instance && GameScene::Instance->StorePanel) GameScene::Instance->StorePanel->Hide();
     if (DialogManager::Instance && DialogManager::Instance->ClaimCoinDialog)
         DialogManager::Instance->ClaimCoinDialog->Show(info.coins);
-    else engine::Log::Error("purchase: no claim dialog; the counter catches up with the next reward");
+    else
+        engine::Log::Error("purchase: no claim dialog; the counter catches up with the next reward");
     AnalyticsManager::LogEvent("in_app_purchase");
     if (info.achievement && SocialManager::Instance) SocialManager::Instance->UnlockAchievement(info.achievement);
 }
@@ -260,8 +274,10 @@ void IAPManager::MarkApplied(const std::string& transaction) {
     nlohmann::json ids = nlohmann::json::array();
     if (auto text = engine::PrefStore::Main().GetString(kAppliedKey)) {
         nlohmann::json stored = nlohmann::json::parse(*text, nullptr, false);
-        if (stored.is_array()) ids = std::move(stored);
-        else engine::Log::Error("purchase: the list of applied purchases was unreadable; it starts again");
+        if (stored.is_array())
+            ids = std::move(stored);
+        else
+            engine::Log::Error("purchase: the list of applied purchases was unreadable; it starts again");
     }
     ids.push_back(transaction);
     while (ids.size() > kAppliedKept) ids.erase(ids.begin());

@@ -37,7 +37,8 @@ int64_t IdleSeconds() {
         return 0;
     }
     if (*since > now) {
-        engine::Log::Error("IDLE_TIME \"" + stored + "\" lies ahead of the clock; no idle coins until the clock reaches it");
+        engine::Log::Error("IDLE_TIME \"" + stored +
+                           "\" lies ahead of the clock; no idle coins until the clock reaches it");
         return 0;
     }
     return now - *since;
@@ -78,7 +79,8 @@ void IdleCoinDialog::Show() {
 
 void IdleCoinDialog::StartProgress() {
     if (!(ProgressInterval > 0)) {
-        engine::Log::Error("idle coins: a coin every " + std::to_string(ProgressInterval) + " s cannot be; 45 s are used");
+        engine::Log::Error("idle coins: a coin every " + std::to_string(ProgressInterval) +
+                           " s cannot be; 45 s are used");
         ProgressInterval = 45;
     }
     const int64_t s = IdleSeconds();

@@ -70,7 +70,8 @@ bool KeyPanel::ActiveInvoke() {
         return false;
     }
     // The bar's keys become the visit's in one save: no stop loses them.
-    ledger::Mark({{ledger::kKeys, 0}, {ledger::kRoomKeys, ChestRoomPanel::kKeysPerVisit}}, "the keys of a chest-room visit");
+    ledger::Mark({{ledger::kKeys, 0}, {ledger::kRoomKeys, ChestRoomPanel::kKeysPerVisit}},
+                 "the keys of a chest-room visit");
     NativeData().SetKey(PrefKeys::KEY_CONSUME_COUNTER, 0);
     UpdateApperance();
     ChestRoomPanel->Show();

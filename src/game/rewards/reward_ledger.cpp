@@ -25,8 +25,10 @@ LocalData* Record() { return Config::Instance().LocalData.get(); }
 void OnDiskBeforeTheMirrors() { engine::SaveWriter::Main().Flush(); }
 
 void Save(const std::string& why) {
-    if (StorageManager::Instance) StorageManager::Instance->SaveLocalData();
-    else engine::Log::Error("no StorageManager; " + why + " is kept in memory only");
+    if (StorageManager::Instance)
+        StorageManager::Instance->SaveLocalData();
+    else
+        engine::Log::Error("no StorageManager; " + why + " is kept in memory only");
 }
 
 void Set(LocalData& local, Claims claims) {
@@ -86,8 +88,10 @@ const Mirror kMirrors[] = {
          return keys ? std::optional<int64_t>(*keys) : std::nullopt;
      },
      [](NativeData&, int64_t v) {
-         if (v > 0) engine::PrefStore::Main().SetString(kRoomKeysPref, std::to_string(v));
-         else engine::PrefStore::Main().DeleteKey(kRoomKeysPref);
+         if (v > 0)
+             engine::PrefStore::Main().SetString(kRoomKeysPref, std::to_string(v));
+         else
+             engine::PrefStore::Main().DeleteKey(kRoomKeysPref);
      }},
 };
 

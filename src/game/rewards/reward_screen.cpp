@@ -36,8 +36,10 @@ const RemoteData& Remote() {
 }
 
 void BeforeNextLevel() {
-    if (GameScene::Instance) GameScene::Instance->BeforeNextLevel();
-    else engine::Log::Error("a reward screen closed without a puzzle screen to go back to");
+    if (GameScene::Instance)
+        GameScene::Instance->BeforeNextLevel();
+    else
+        engine::Log::Error("a reward screen closed without a puzzle screen to go back to");
 }
 
 bool AdCovers() { return AdvertManager::Instance && AdvertManager::Instance->IsShowingFullScreenAd(); }

@@ -86,7 +86,6 @@ engine::Text* AddWrappedLabel(engine::Node* parent, const char* name, Vector2 at
     return label;
 }
 
-
 }  // namespace
 
 // ---- play screen ---------------------------------------------------------------------
@@ -154,8 +153,8 @@ LevelUpPanel* BuildLevelUpLayout(engine::Node* screen) {
     panel->LevelText = kit::AddTitle(badge->GetNode(), "LevelText", {0, 0}, {120, 100}, "2", 80, kGoldLabel);
     kit::AddKeyLabel(node, "Text", {0, -190}, {640, 60}, "level_up_text", 34, kSoftWhite, false);
 
-    engine::Button* reward = kit::AddKeyTextButton(node, "RewardButton", {0, -360}, {440, 120}, kGold, 60, "get_reward", 48,
-                                           kGoldLabel);
+    engine::Button* reward =
+        kit::AddKeyTextButton(node, "RewardButton", {0, -360}, {440, 120}, kGold, 60, "get_reward", 48, kGoldLabel);
     reward->OnClick.Add(panel, [panel] { panel->OnRewardClick(); });
     panel->RewardedButton = reward->GetNode();
 
@@ -180,7 +179,8 @@ RollCoinPanel* BuildRollCoinLayout(engine::Node* screen) {
     panel->OverlayImage = AddImage(node, "OverlayImage", {0, 40}, {780, 780}, kGlow, 390);
 
     panel->TitleBgImage = AddImage(node, "TitleBgImage", {0, 300}, {560, 110}, RollCoinPanel::kBonusTitleColor, 55);
-    panel->TitleText = kit::AddTitle(panel->TitleBgImage->GetNode(), "TitleText", {0, 0}, {500, 90}, "", 52, Color::White());
+    panel->TitleText =
+        kit::AddTitle(panel->TitleBgImage->GetNode(), "TitleText", {0, 0}, {500, 90}, "", 52, Color::White());
 
     for (int i = 0; i < RollCoinPanel::kGifts; ++i) {
         engine::Node* box = AddNode(node, "Gift" + std::to_string(i), {-285.0f + 190.0f * i, 60}, {176, 240});
@@ -194,15 +194,14 @@ RollCoinPanel* BuildRollCoinLayout(engine::Node* screen) {
         panel->GiftPanels.push_back(gift);
     }
 
-    panel->RollText = AddWrappedLabel(node, "RollText", {0, -150}, {640, 110},
-                                      "roll_again_text", 40, Color::White())
-                          ->GetNode();
+    panel->RollText =
+        AddWrappedLabel(node, "RollText", {0, -150}, {640, 110}, "roll_again_text", 40, Color::White())->GetNode();
     engine::Button* watch =
         AddIconButton(node, "WatchButton", {0, -280}, {440, 116}, kVideoFace, kVideo, "roll", Color::White());
     watch->OnClick.Add(panel, [panel] { panel->OnWatchClick(); });
     panel->WatchButton = watch->GetNode();
-    engine::Button* next = kit::AddKeyTextButton(node, "ContinueButton", {0, -410}, {360, 96}, kQuiet, 48, "continuetxt", 40,
-                                         Color::White());
+    engine::Button* next = kit::AddKeyTextButton(node, "ContinueButton", {0, -410}, {360, 96}, kQuiet, 48,
+                                                 "continuetxt", 40, Color::White());
     next->OnClick.Add(panel, [panel] { panel->OnContinueClick(); });
     panel->ContinueButton = next->GetNode();
     node->SetActive(false);
@@ -242,19 +241,18 @@ ChestRoomPanel* BuildChestRoomLayout(engine::Node* screen) {
     engine::Image* best = AddImage(node, "BestReward", {0, 440}, {420, 70}, kQuiet, 35);
     kit::AddKeyLabel(best->GetNode(), "Label", {-70, 0}, {220, 56}, "best_reward", 32, kSoftWhite, false);
     AddPicture(best->GetNode(), "Coin", {80, 0}, {48, 48}, kCoin);
-    room->BestRewardCoinValueText = AddLabel(best->GetNode(), "BestRewardCoinValueText", {150, 0}, {90, 56}, "0", 40,
-                                             kGold);
+    room->BestRewardCoinValueText =
+        AddLabel(best->GetNode(), "BestRewardCoinValueText", {150, 0}, {90, 56}, "0", 40, kGold);
 
     for (int i = 0; i < 3; ++i)
-        room->KeyArray.push_back(AddPicture(node, "Key" + std::to_string(i), {-70.0f + 70.0f * i, 356}, {60, 60}, kKey)
-                                     ->GetNode());
+        room->KeyArray.push_back(
+            AddPicture(node, "Key" + std::to_string(i), {-70.0f + 70.0f * i, 356}, {60, 60}, kKey)->GetNode());
 
     for (int i = 0; i < ChestRoomPanel::kChests; ++i)
         room->ChestArray.push_back(BuildChest(node, i, {-230.0f + 230.0f * (i % 3), 220.0f - 182.0f * (i / 3)}));
 
-    room->ChooseChestGO = kit::AddKeyLabel(node, "ChooseChest", {0, -330}, {640, 70}, "choose_a_chest", 40,
-                                   Color::White())
-                              ->GetNode();
+    room->ChooseChestGO =
+        kit::AddKeyLabel(node, "ChooseChest", {0, -330}, {640, 70}, "choose_a_chest", 40, Color::White())->GetNode();
 
     engine::Image* more = AddImage(node, "MoreKeys", {0, -350}, {720, 220}, Color(1, 1, 1, 0.10f), 36);
     room->MoreKeysGO = more->GetNode();
@@ -264,7 +262,7 @@ ChestRoomPanel* BuildChestRoomLayout(engine::Node* screen) {
                                           "three_keys", Color::White());
     watch->OnClick.Add(room, [room] { room->OnWatchVideoClick(); });
     engine::Button* leave = kit::AddKeyTextButton(room->MoreKeysGO, "LeaveButton", {170, -45}, {300, 100}, kQuiet, 50,
-                                          "consent_no_thanks", 36, Color::White());
+                                                  "consent_no_thanks", 36, Color::White());
     leave->OnClick.Add(room, [room] { room->Hide(); });
     room->MoreKeysGO->SetActive(false);
     node->SetActive(false);
@@ -283,11 +281,11 @@ SingleChestPanel* BuildSingleChestLayout(engine::Node* screen) {
     kit::AddKeyLabel(offer, "Text", {-40, 0}, {460, 64}, "hidden_chest_offer", 38, Color::White(), false);
     AddPicture(offer, "Coin", {220, 0}, {52, 52}, kCoin);
     AddLabel(offer, "Value", {282, 0}, {70, 64}, std::to_string(SingleChestPanel::kReward), 44, kGold);
-    engine::Button* watch = AddIconButton(node, "WatchButton", {0, -220}, {440, 116}, kVideoFace, kVideo,
-                                          "chest_open", Color::White());
+    engine::Button* watch =
+        AddIconButton(node, "WatchButton", {0, -220}, {440, 116}, kVideoFace, kVideo, "chest_open", Color::White());
     watch->OnClick.Add(panel, [panel] { panel->OnWatchVideoClick(); });
-    engine::Button* close = kit::AddKeyTextButton(node, "CloseButton", {0, -370}, {360, 96}, kQuiet, 48, "consent_no_thanks", 38,
-                                          Color::White());
+    engine::Button* close = kit::AddKeyTextButton(node, "CloseButton", {0, -370}, {360, 96}, kQuiet, 48,
+                                                  "consent_no_thanks", 38, Color::White());
     close->OnClick.Add(panel, [panel] { panel->Hide(); });
     node->SetActive(false);
     return panel;
@@ -304,8 +302,8 @@ DailyRewardDialog* BuildDailyRewardLayout(engine::Node* screen) {
     kit::AddKeyTitle(body, "Title", {0, 150}, {600, 80}, "daily_rewards", 56, kInk);
     kit::AddKeyLabel(body, "Text", {0, 90}, {620, 50}, "dailyreward1", 30, kit::kSoftText, false);
     for (int day = 1; day <= DailyRewardDialog::kDays; ++day) {
-        engine::Image* tile = AddImage(body, "Day" + std::to_string(day), {-256.0f + 128.0f * (day - 1), -40}, {116, 150},
-                                       DailyRewardDialog::kDayColor, 22);
+        engine::Image* tile = AddImage(body, "Day" + std::to_string(day), {-256.0f + 128.0f * (day - 1), -40},
+                                       {116, 150}, DailyRewardDialog::kDayColor, 22);
         dialog->Days.push_back(tile);
         kit::AddKeyLabel(tile->GetNode(), "Label", {0, 48}, {100, 40}, "day" + std::to_string(day), 28, kInk);
         AddPicture(tile->GetNode(), "Coin", {0, -12}, {54 + 6.0f * day, 54 + 6.0f * day}, kCoin);
@@ -313,7 +311,8 @@ DailyRewardDialog* BuildDailyRewardLayout(engine::Node* screen) {
         tick->SetActive(false);
         dialog->Ticks.push_back(tick);
     }
-    engine::Button* roll = kit::AddKeyTextButton(body, "RollButton", {0, -220}, {400, 110}, kGold, 55, "roll", 50, kGoldLabel);
+    engine::Button* roll =
+        kit::AddKeyTextButton(body, "RollButton", {0, -220}, {400, 110}, kGold, 55, "roll", 50, kGoldLabel);
     roll->OnClick.Add(dialog, [dialog] { dialog->OnRollClick(); });
     kit::AddCloseButton(body, {310, 270}, kDayFace, kInk)->OnClick.Add(dialog, [dialog] { dialog->Hide(); });
     node->SetActive(false);

@@ -27,14 +27,16 @@ void SetShown(engine::Node* node, bool shown) {
 }
 
 engine::TweenPtr FadeSelection(GiftPanel* gift, float alpha, float seconds) {
-    return engine::Tweens::To([gift] { return gift->SelectionAlpha(); }, [gift](float a) { gift->SetSelectionAlpha(a); },
-                              alpha, seconds)
+    return engine::Tweens::To([gift] { return gift->SelectionAlpha(); },
+                              [gift](float a) { gift->SetSelectionAlpha(a); }, alpha, seconds)
         ->SetTarget(gift->GetNode());
 }
 
 }  // namespace
 
-void RollCoinPanel::OnEnable() { _video.Listen([this] { OnVideoSuccess(); }); }
+void RollCoinPanel::OnEnable() {
+    _video.Listen([this] { OnVideoSuccess(); });
+}
 void RollCoinPanel::OnDisable() { _video.Stop(); }
 
 std::array<int, RollCoinPanel::kGifts> RollCoinPanel::BonusAmounts(const std::vector<int32_t>& remote) {
@@ -78,14 +80,18 @@ void RollCoinPanel::ShowGifts(bool jackpot) {
     for (size_t i = 0; i < GiftPanels.size(); ++i) {
         GiftPanel* gift = GiftPanels[i];
         if (!gift) continue;
-        if (gift->CoinValueText) gift->CoinValueText->SetText(i < _coinArray.size() ? std::to_string(_coinArray[i]) : "");
-        if (jackpot) gift->ShowAsJackpot();
-        else gift->ShowAsBonus();
+        if (gift->CoinValueText)
+            gift->CoinValueText->SetText(i < _coinArray.size() ? std::to_string(_coinArray[i]) : "");
+        if (jackpot)
+            gift->ShowAsJackpot();
+        else
+            gift->ShowAsBonus();
         gift->HideSelection();
     }
 }
 
-void RollCoinPanel::ShowAsBonus(bool daily, std::optional<std::array<int, kGifts>> coinArr, int selIndex, bool dailyPaid) {
+void RollCoinPanel::ShowAsBonus(bool daily, std::optional<std::array<int, kGifts>> coinArr, int selIndex,
+                                bool dailyPaid) {
     if (_state == State::ROLLING) {
         engine::Log::Error("a coin roll was asked for while one runs; it is ignored");
         return;
@@ -99,11 +105,14 @@ void RollCoinPanel::ShowAsBonus(bool daily, std::optional<std::array<int, kGifts
     if (TitleText) TitleText->SetText(Localized(daily ? "daily_rewards" : "roll_title"));
     if (TitleBgImage) TitleBgImage->SetColor(kBonusTitleColor);
     if (daily && !coinArr) engine::Log::Error("a daily roll without amounts pays nothing");
-    _coinArray = daily ? coinArr.value_or(std::array<int, kGifts>{}) : BonusAmounts(reward::Remote().RollForCoinsAmount);
+    _coinArray =
+        daily ? coinArr.value_or(std::array<int, kGifts>{}) : BonusAmounts(reward::Remote().RollForCoinsAmount);
     ShowGifts(false);
     const bool paid = daily ? dailyPaid : _preparedBonus.has_value();
-    if (daily) _selectedIndex = selIndex;
-    else _selectedIndex = paid ? *_preparedBonus : engine::Random::Main().Int(0, kGifts - 1);
+    if (daily)
+        _selectedIndex = selIndex;
+    else
+        _selectedIndex = paid ? *_preparedBonus : engine::Random::Main().Int(0, kGifts - 1);
     if (!daily) _preparedBonus.reset();
     if (_selectedIndex < 0 || _selectedIndex >= kGifts) {
         engine::Log::Error("roll winner " + std::to_string(_selectedIndex) + " names no gift; the first wins");
@@ -169,7 +178,8 @@ void RollCoinPanel::RandomizeAnimation(bool paid) {
     } else {
         engine::Log::Error("the coin roll has " + std::to_string(gifts.size()) + " gift boxes, not 4; it pays at once");
     }
-    GiftPanel* winner = gifts.size() > static_cast<size_t>(_selectedIndex) ? gifts[static_cast<size_t>(_selectedIndex)] : nullptr;
+    GiftPanel* winner =
+        gifts.size() > static_cast<size_t>(_selectedIndex) ? gifts[static_cast<size_t>(_selectedIndex)] : nullptr;
     _roll->AppendCallback([this, won, winner] {
         reward::FlyCoins(won, reward::WorldOf(winner && winner->CoinImage ? winner->CoinImage->GetNode() : nullptr),
                          [this] { OnRollPaid(); });

@@ -50,7 +50,7 @@ public:
     engine::Text* TitleText = nullptr;
     engine::Image* TitleBgImage = nullptr;
     std::vector<GiftPanel*> GiftPanels;
-    engine::Node* RollText = nullptr;       // the jackpot's prompt
+    engine::Node* RollText = nullptr;  // the jackpot's prompt
     engine::Node* WatchButton = nullptr;
     engine::Node* ContinueButton = nullptr;
 

@@ -5,7 +5,9 @@
 
 namespace game {
 
-void SingleChestPanel::OnEnable() { _video.Listen([this] { OnVideoSuccess(); }); }
+void SingleChestPanel::OnEnable() {
+    _video.Listen([this] { OnVideoSuccess(); });
+}
 void SingleChestPanel::OnDisable() { _video.Stop(); }
 
 void SingleChestPanel::Show() {

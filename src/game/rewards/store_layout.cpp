@@ -58,12 +58,18 @@ const std::vector<Row>& SaleRows() {
 // The regular price of a sale product, shown struck through beside the sale price.
 const char* RegularPriceOf(ProductNames sale) {
     switch (sale) {
-        case ProductNames::NO_AD_SALE: return ProductOf(ProductNames::NO_AD).price;
-        case ProductNames::HUGE_PACK_SALE: return ProductOf(ProductNames::HUGE_PACK).price;
-        case ProductNames::BIGGER_PACK_SALE: return ProductOf(ProductNames::BIGGER_PACK).price;
-        case ProductNames::GOLD_MINE_SALE: return ProductOf(ProductNames::GOLD_MINE).price;
-        case ProductNames::TREASURE_SALE: return ProductOf(ProductNames::TREASURE).price;
-        default: return nullptr;
+        case ProductNames::NO_AD_SALE:
+            return ProductOf(ProductNames::NO_AD).price;
+        case ProductNames::HUGE_PACK_SALE:
+            return ProductOf(ProductNames::HUGE_PACK).price;
+        case ProductNames::BIGGER_PACK_SALE:
+            return ProductOf(ProductNames::BIGGER_PACK).price;
+        case ProductNames::GOLD_MINE_SALE:
+            return ProductOf(ProductNames::GOLD_MINE).price;
+        case ProductNames::TREASURE_SALE:
+            return ProductOf(ProductNames::TREASURE).price;
+        default:
+            return nullptr;
     }
 }
 
@@ -75,13 +81,15 @@ void AddRow(engine::Node* list, StorePanel& store, const Row& row, float y, bool
     kit::Raise(face, 4);
     kit::AddPicture(node, "Icon", {-290, 0}, {88, 88}, row.picture);
     // In a sale row the struck-through regular price stands at the right of the title.
-    engine::Text* name = kit::AddLabel(node, "Title", {sale ? -85.0f : -60.0f, 20}, {sale ? 280.0f : 330.0f, 56}, "",
-                                       40, kit::kInk);
-    if (info.coins) Localize(name, "coins_amount", std::to_string(info.coins));
-    else Localize(name, "ad");
+    engine::Text* name =
+        kit::AddLabel(node, "Title", {sale ? -85.0f : -60.0f, 20}, {sale ? 280.0f : 330.0f, 56}, "", 40, kit::kInk);
+    if (info.coins)
+        Localize(name, "coins_amount", std::to_string(info.coins));
+    else
+        Localize(name, "ad");
     name->SetAlignment(engine::TextAnchor::MiddleLeft);
-    engine::Text* caption = kit::AddKeyLabel(node, "Caption", {sale ? -85.0f : -60.0f, -28}, {sale ? 280.0f : 330.0f, 40},
-                                             row.caption, 26, kit::kSoftText, false);
+    engine::Text* caption = kit::AddKeyLabel(node, "Caption", {sale ? -85.0f : -60.0f, -28},
+                                             {sale ? 280.0f : 330.0f, 40}, row.caption, 26, kit::kSoftText, false);
     caption->SetAlignment(engine::TextAnchor::MiddleLeft);
     if (sale) {
         if (const char* was = RegularPriceOf(row.product)) {
@@ -113,8 +121,7 @@ StorePanel* BuildStorePanelLayout(engine::Node* screen) {
     kit::AddKeyTitle(panel, "Title", {0, 450}, {700, 80}, "buy_coins_lower", 60, kit::kInk);
 
     store->RegularPanel = AddList(panel, *store, "RegularPanel", RegularRows(), 330, false);
-    kit::AddKeyLabel(store->RegularPanel, "Footer", {0, -560}, {700, 40}, "store_footer", 26,
-                  kit::kSoftText, false);
+    kit::AddKeyLabel(store->RegularPanel, "Footer", {0, -560}, {700, 40}, "store_footer", 26, kit::kSoftText, false);
 
     engine::Node* sale = AddList(panel, *store, "SalePanel", SaleRows(), 200, true);
     engine::Node* band = kit::AddNode(sale, "SaleBand", {0, 335}, {720, 120});
@@ -146,8 +153,8 @@ void BuildClaimCoinDialogLayout(engine::Node* node, ClaimCoinDialog& dialog) {
     dialog.CoinImage = kit::AddPicture(body, "CoinImage", {0, 40}, {150, 150}, "Emojis/1fa99.webp")->GetNode();
 
     dialog.CoinValueTxt = kit::AddTitle(body, "CoinValueTxt", {0, -160}, {500, 80}, "0", 68, kit::kGoldLabel);
-    dialog.ClaimBtn = kit::AddKeyTextButton(body, "ClaimButton", {0, -260}, {320, 100}, kit::kGold, 36, "claim", 44,
-                                         kit::kGoldLabel);
+    dialog.ClaimBtn =
+        kit::AddKeyTextButton(body, "ClaimButton", {0, -260}, {320, 100}, kit::kGold, 36, "claim", 44, kit::kGoldLabel);
     dialog.ClaimBtn->OnClick.Add(&dialog, [&dialog] { dialog.ClaimButton(); });
     node->SetActive(false);
 }

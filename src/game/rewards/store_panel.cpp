@@ -8,8 +8,8 @@
 #include "game/rewards/iap_manager.h"
 #include "game/services/advert_manager.h"
 #include "game/state/config.h"
-#include "game/ui/localization_manager.h"
 #include "game/ui/audio_manager.h"
+#include "game/ui/localization_manager.h"
 #include "game/ui/transition_manager.h"
 
 namespace game {
@@ -19,8 +19,7 @@ std::optional<int64_t> StorePanel::SaleEnd(int64_t saleScreen) {
     const std::time_t t = static_cast<std::time_t>(saleScreen);
     std::tm utc{};
     if (!gmtime_r(&t, &utc)) return std::nullopt;
-    return engine::FromLocal(
-        {utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec});
+    return engine::FromLocal({utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec});
 }
 
 std::string StorePanel::CountdownText(int64_t seconds) {
@@ -48,7 +47,8 @@ void StorePanel::RefreshAdRemoval() {
             if (!button) continue;
             if (auto* b = button->GetComponent<engine::Button>()) b->SetInteractable(!owned);
             if (engine::Node* label = button->FindChild("Label"))
-                if (auto* t = label->GetComponent<engine::Text>()) t->SetText(owned ? Localized("owned") : ProductOf(name).price);
+                if (auto* t = label->GetComponent<engine::Text>())
+                    t->SetText(owned ? Localized("owned") : ProductOf(name).price);
         }
     }
 }

@@ -20,9 +20,9 @@ class TopPanel : public engine::Component {
 public:
     static constexpr int kPuzzlesPerLevel = 10;
 
-    engine::Text* CoinText = nullptr;     // the counter, a decimal integer
-    engine::Text* LevelText = nullptr;    // the level number
-    engine::Image* ProgressBar = nullptr; // filled horizontally, 0.0 to 0.9
+    engine::Text* CoinText = nullptr;      // the counter, a decimal integer
+    engine::Text* LevelText = nullptr;     // the level number
+    engine::Image* ProgressBar = nullptr;  // filled horizontally, 0.0 to 0.9
     engine::Node* Overlay = nullptr;
 
     // false activates Overlay, true deactivates it.

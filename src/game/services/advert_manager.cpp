@@ -85,8 +85,10 @@ engine::Task<> AdvertManager::Load() {
     _mediation->SetUserId(AttributionManager::Instance ? AttributionManager::Instance->UserId() : "");
     _mediation->ValidateIntegration();
     const std::string key = engine::Settings::Main().GetString("ads_app_key");
-    if (key.empty()) engine::Log::Message("adverts: the setting ads_app_key is not set; the ad service starts without a key");
-    else if (!IsAppKey(key)) engine::Log::Error("adverts: \"ads_app_key\" is not 8 lowercase hexadecimal digits");
+    if (key.empty())
+        engine::Log::Message("adverts: the setting ads_app_key is not set; the ad service starts without a key");
+    else if (!IsAppKey(key))
+        engine::Log::Error("adverts: \"ads_app_key\" is not 8 lowercase hexadecimal digits");
     _mediation->Init(key);
     co_await engine::NextFrame{};
 }
@@ -161,8 +163,10 @@ void AdvertManager::OnInterstitialClosed(const sdk::AdInfo& info) {
 void AdvertManager::ToggleBannerAd(bool show) {
     if (AdsRemoved() || !_mediation) return;
     _bannerShown = show;
-    if (show) _mediation->DisplayBanner();
-    else _mediation->HideBanner();
+    if (show)
+        _mediation->DisplayBanner();
+    else
+        _mediation->HideBanner();
 }
 
 void AdvertManager::StopShowingAd() {

@@ -22,10 +22,14 @@ void AnalyticsManager::LogEvent(std::string_view name, const std::vector<Paramet
     std::string line = "analytics: " + std::string(name);
     for (const Parameter& p : parameters) {
         line += " " + p.name + "=";
-        std::visit([&](const auto& v) {
-            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>) line += v;
-            else line += std::to_string(v);
-        }, p.value);
+        std::visit(
+            [&](const auto& v) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>)
+                    line += v;
+                else
+                    line += std::to_string(v);
+            },
+            p.value);
     }
     engine::Log::Message(line);
     auto& events = Events();
@@ -46,7 +50,9 @@ void AnalyticsManager::InterstitialAdView(const std::string& placement) {
     LogEvent("interstitial_ad_view", {{"placement", placement}});
 }
 
-void AnalyticsManager::VideoAdView(const std::string& placement) { LogEvent("video_ad_view", {{"placement", placement}}); }
+void AnalyticsManager::VideoAdView(const std::string& placement) {
+    LogEvent("video_ad_view", {{"placement", placement}});
+}
 
 const std::vector<std::string>& AnalyticsManager::LoggedEvents() { return Events(); }
 void AnalyticsManager::ClearLoggedEvents() { Events().clear(); }

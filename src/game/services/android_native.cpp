@@ -12,8 +12,11 @@ using engine::java::Value;
 namespace {
 engine::java::ObjectPtr MakeView(engine::java::Environment& java, const char* className) {
     engine::java::ObjectPtr view = java.NewObject(className);
-    if (view) view->SetField("mainActivity", java.GetStaticObject(AndroidNative::kPlayerClass, AndroidNative::kActivityField));
-    else engine::Log::Error(std::string("native: cannot create ") + className);
+    if (view)
+        view->SetField("mainActivity",
+                       java.GetStaticObject(AndroidNative::kPlayerClass, AndroidNative::kActivityField));
+    else
+        engine::Log::Error(std::string("native: cannot create ") + className);
     return view;
 }
 

@@ -29,7 +29,8 @@ T ParseWhole(std::string_view raw, const std::string& key, const char* kind) {
     T value{};
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || ec != std::errc{} || end != text.data() + text.size() || (plus && text.front() == '-'))
-        throw std::invalid_argument("remote config: \"" + key + "\" value \"" + std::string(raw) + "\" is not a " + kind);
+        throw std::invalid_argument("remote config: \"" + key + "\" value \"" + std::string(raw) + "\" is not a " +
+                                    kind);
     return value;
 }
 
@@ -144,8 +145,11 @@ void AppServicesManager::ReadFetchedValues() {
             break;
         }
         case sdk::LastFetchStatus::FAILURE:
-        case sdk::LastFetchStatus::PENDING: RemoteConfigFetchSuccess = false; break;
-        case sdk::LastFetchStatus::OTHER: break;
+        case sdk::LastFetchStatus::PENDING:
+            RemoteConfigFetchSuccess = false;
+            break;
+        case sdk::LastFetchStatus::OTHER:
+            break;
     }
 }
 

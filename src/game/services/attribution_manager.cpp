@@ -48,15 +48,24 @@ std::string AttributionManager::UserId() const { return sdk::Attribution().Devic
 
 std::string AttributionManager::PackName(int levelType) {
     switch (static_cast<LevelType>(levelType)) {
-        case LevelType::EN: return "English";
-        case LevelType::DE: return "German";
-        case LevelType::ES: return "Spanish";
-        case LevelType::FR: return "French";
-        case LevelType::IT: return "Italian";
-        case LevelType::BEST_OF_2016: return "Best_Of_2016";
-        case LevelType::BEST_OF_2017: return "Best_Of_2017";
-        case LevelType::BEST_OF_2018: return "Best_Of_2018";
-        case LevelType::BEST_OF_2019: return "Best_Of_2019";
+        case LevelType::EN:
+            return "English";
+        case LevelType::DE:
+            return "German";
+        case LevelType::ES:
+            return "Spanish";
+        case LevelType::FR:
+            return "French";
+        case LevelType::IT:
+            return "Italian";
+        case LevelType::BEST_OF_2016:
+            return "Best_Of_2016";
+        case LevelType::BEST_OF_2017:
+            return "Best_Of_2017";
+        case LevelType::BEST_OF_2018:
+            return "Best_Of_2018";
+        case LevelType::BEST_OF_2019:
+            return "Best_Of_2019";
     }
     return "";
 }
@@ -69,10 +78,14 @@ std::string AttributionManager::MilestoneEvent(int gameIndex) {
 
 std::string AttributionManager::HintName(int hintInt) {
     switch (hintInt) {
-        case 0: return "ExposeALetter";
-        case 1: return "RemoveLetters";
-        case 2: return "QuickSolve";
-        default: return "";
+        case 0:
+            return "ExposeALetter";
+        case 1:
+            return "RemoveLetters";
+        case 2:
+            return "QuickSolve";
+        default:
+            return "";
     }
 }
 
@@ -99,7 +112,9 @@ void AttributionManager::RateTheAppEvent() { Send("RateTheApp"); }
 void AttributionManager::YoutubeClickedEvent() { Send("YoutubeClicked"); }
 void AttributionManager::IdleCoinsClickedEvent() { Send("IdleCoinsClicked"); }
 
-void AttributionManager::VideoAdViewEvent(const std::string& location) { Send("VideoAdView", {{"Location", location}}); }
+void AttributionManager::VideoAdViewEvent(const std::string& location) {
+    Send("VideoAdView", {{"Location", location}});
+}
 
 void AttributionManager::InterstitialAdViewEvent(const std::string& location) {
     Send("InterstitialAdView", {{"Location", location}});

@@ -29,20 +29,13 @@ struct Entry {
 
 // Every achievement with the game's default identifier.
 inline constexpr Entry kAll[] = {
-    {achievement_newbie, "QBOACH000000000001"},
-    {achievement_dedicated, "QBOACH000000000002"},
-    {achievement_loves_emojis, "QBOACH000000000003"},
-    {achievement_emoji_connoisseur, "QBOACH000000000004"},
-    {achievement_emoji_guru, "QBOACH000000000005"},
-    {achievement_game_completed, "QBOACH000000000006"},
-    {achievement_exposed, "QBOACH000000000007"},
-    {achievement_removed, "QBOACH000000000008"},
-    {achievement_i_give_up, "QBOACH000000000009"},
-    {achievement_i_love_coins, "QBOACH000000000010"},
-    {achievement_big_spender, "QBOACH000000000011"},
-    {achievement_high_rollers_club, "QBOACH000000000012"},
-    {achievement_friendly, "QBOACH000000000013"},
-    {achievement_tweet_tweet, "QBOACH000000000014"},
+    {achievement_newbie, "QBOACH000000000001"},       {achievement_dedicated, "QBOACH000000000002"},
+    {achievement_loves_emojis, "QBOACH000000000003"}, {achievement_emoji_connoisseur, "QBOACH000000000004"},
+    {achievement_emoji_guru, "QBOACH000000000005"},   {achievement_game_completed, "QBOACH000000000006"},
+    {achievement_exposed, "QBOACH000000000007"},      {achievement_removed, "QBOACH000000000008"},
+    {achievement_i_give_up, "QBOACH000000000009"},    {achievement_i_love_coins, "QBOACH000000000010"},
+    {achievement_big_spender, "QBOACH000000000011"},  {achievement_high_rollers_club, "QBOACH000000000012"},
+    {achievement_friendly, "QBOACH000000000013"},     {achievement_tweet_tweet, "QBOACH000000000014"},
 };
 
 // The console identifier of a constant: its setting, else its default; a text that is

@@ -32,7 +32,7 @@ void NativeLayer::ShowWebPage(const std::string& url, float left, float top, flo
     const engine::Vector2 screen = layer->Size();
     const engine::Vector2 size{std::max(120.0f, screen.x - left - right), std::max(160.0f, screen.y - top - bottom)};
     engine::Node* page = kit::AddNode(layer, kWebViewName, {(left - right) / 2, (bottom - top) / 2}, size);
-    page->SetSiblingIndex(0);  // alerts and toasts stay above the page
+    page->SetSiblingIndex(0);                                          // alerts and toasts stay above the page
     page->AddComponent<engine::Image>(kPageFrame)->cornerRadius = 18;  // takes the touches on the page
     kit::AddImage(page, "Page", {0, 0}, {size.x - 8, size.y - 8}, kPageBack, 14);
 
@@ -40,15 +40,16 @@ void NativeLayer::ShowWebPage(const std::string& url, float left, float top, flo
     kit::AddLabel(page, "Globe", {0, top_ * 0.35f}, {size.x - 60, 110}, "🌐", 84, kit::kInk, false);
     kit::AddKeyLabel(page, "Caption", {0, top_ * 0.35f - 100}, {size.x - 60, 50}, "web_page_caption", 30,
                      kit::kSoftText, false);
-    engine::Text* address = kit::AddLabel(page, "Address", {0, top_ * 0.35f - 170}, {size.x - 60, 80}, url, 26, kAddress,
-                                          false);
+    engine::Text* address =
+        kit::AddLabel(page, "Address", {0, top_ * 0.35f - 170}, {size.x - 60, 80}, url, 26, kAddress, false);
     address->SetWrap(true);
     kit::AddKeyTextButton(page, "OpenButton", {0, top_ * 0.35f - 290}, {std::min(460.0f, size.x - 60), 100},
                           kButtonBlue, 30, "open_in_browser", 36, Color::White())
         ->OnClick.Add(this, [url] { engine::System::OpenURL(url); });
     if (withBack) {
         // The page's own back link, through the same link rule as on a phone.
-        kit::AddKeyTextButton(page, "BackButton", {0, -top_ + 90}, {300, 90}, kit::kGold, 30, "back", 34, kit::kGoldLabel)
+        kit::AddKeyTextButton(page, "BackButton", {0, -top_ + 90}, {300, 90}, kit::kGold, 30, "back", 34,
+                              kit::kGoldLabel)
             ->OnClick.Add(this, [] { NativeBridge::OnMoreAppLink("quibbo://back"); });
     }
     _pageUrl = url;

@@ -13,8 +13,8 @@ namespace {
 // Far above any price or reward the game is tuned for, far below any overflow.
 constexpr int32_t kMaxAmount = 100'000;
 constexpr int32_t kMaxStartingCoins = 1'000'000;
-constexpr int32_t kMaxInterval = 10'000;                 // puzzles between two keys, chests, ...
-constexpr int64_t kLastSaleEnd = 253'402'300'799;         // 9999-12-31 23:59:59 UTC
+constexpr int32_t kMaxInterval = 10'000;           // puzzles between two keys, chests, ...
+constexpr int64_t kLastSaleEnd = 253'402'300'799;  // 9999-12-31 23:59:59 UTC
 
 struct Checker {
     const std::string& source;

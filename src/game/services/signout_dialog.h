@@ -23,8 +23,8 @@ public:
     void OnProceedClick();
 
 private:
-    using Dialog::Show;
     using Dialog::Hide;
+    using Dialog::Show;
 };
 
 }  // namespace game

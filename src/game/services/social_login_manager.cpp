@@ -16,8 +16,10 @@ void SocialLoginManager::Awake() {
         engine::Log::Error("social login: none in this build; the side menu's login does nothing");
         return;
     }
-    if (Sdk->IsInitialized()) Sdk->ActivateApp();
-    else Sdk->Init([this] { InitCallback(); }, [this](bool shown) { OnHideGame(shown); });
+    if (Sdk->IsInitialized())
+        Sdk->ActivateApp();
+    else
+        Sdk->Init([this] { InitCallback(); }, [this](bool shown) { OnHideGame(shown); });
 }
 
 void SocialLoginManager::Start() {
@@ -68,7 +70,8 @@ void SocialLoginManager::AuthCallback(const sdk::social_login::LoginResult& /*re
     }
     SetAccount(Sdk->AccessTokenUserId(), kAuthPlatform);
     // Not awaited: the read merges when its reply comes.
-    if (SyncManager::Instance) [[maybe_unused]] engine::Task<> read = SyncManager::Instance->Read();
+    if (SyncManager::Instance) [[maybe_unused]]
+        engine::Task<> read = SyncManager::Instance->Read();
     if (GameScene::Instance) GameScene::Instance->ShowWelcomeScene(false);
     AnalyticsManager::LogEvent("facebook_login");
 }

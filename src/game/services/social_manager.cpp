@@ -28,8 +28,10 @@ void SocialManager::ProcessAuthentication(bool success) {
 }
 
 void SocialManager::ProcessLoadedAchievements(const std::vector<sdk::game_services::Achievement>& achievements) {
-    if (achievements.empty()) engine::Log::Message("Error: no achievements found");
-    else engine::Log::Message("Got " + std::to_string(achievements.size()) + " achievements");
+    if (achievements.empty())
+        engine::Log::Message("Error: no achievements found");
+    else
+        engine::Log::Message("Got " + std::to_string(achievements.size()) + " achievements");
 }
 
 void SocialManager::UnlockAchievement(const std::string& id) {

@@ -136,8 +136,6 @@ int JsonManager::Count(int id) const {
     return levels ? static_cast<int>(levels->size()) : 0;
 }
 
-bool JsonManager::IsValid(LevelType id, int index) const {
-    return index >= 0 && index < Count(static_cast<int>(id));
-}
+bool JsonManager::IsValid(LevelType id, int index) const { return index >= 0 && index < Count(static_cast<int>(id)); }
 
 }  // namespace game

@@ -32,8 +32,8 @@ namespace game {
 
 // One level-pack asset.
 struct JSONFile {
-    int32_t Id = 0;             // the pack's LevelType value
-    engine::TextAsset Source;   // the pack's JSON text
+    int32_t Id = 0;            // the pack's LevelType value
+    engine::TextAsset Source;  // the pack's JSON text
 };
 
 class JsonManager : public engine::Component {
@@ -55,8 +55,7 @@ public:
     // The puzzles of one pack's JSON text, in file order. `what` names the pack in the
     // log lines about content that does not fit.
     // `problem`, when given, says why a pack came out empty.
-    static std::vector<Level> ParsePack(std::string_view json, const std::string& what,
-                                        std::string* problem = nullptr);
+    static std::vector<Level> ParsePack(std::string_view json, const std::string& what, std::string* problem = nullptr);
     // Why a pack has no puzzle to play (no asset, unreadable, not an array, empty), or
     // "" when it loaded.
     std::string LoadProblem(LevelType id) const;
@@ -67,8 +66,8 @@ protected:
 
 private:
     struct Pack {
-        std::string what;                // names the pack in log lines
-        std::optional<std::string> text; // its JSON, until it is parsed
+        std::string what;                 // names the pack in log lines
+        std::optional<std::string> text;  // its JSON, until it is parsed
         std::vector<Level> levels;
     };
     // The puzzles of pack id, parsed now if they were not yet; null without an asset.

@@ -49,7 +49,8 @@ constexpr PackEntry kPositions[] = {
 };
 
 std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\n' || text.front() == '\r'))
+    while (!text.empty() &&
+           (text.front() == ' ' || text.front() == '\t' || text.front() == '\n' || text.front() == '\r'))
         text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\n' || text.back() == '\r'))
         text.remove_suffix(1);
@@ -185,11 +186,16 @@ void Config::RetriveForAndroid() {
     if (!entries) return;
     Import([&](Plan& plan) {
         for (const LegacyEntry& e : *entries) {
-            if (e.name == "keys") SetKeys(plan, ParseInteger(e.name, e.value));
-            else if (e.name == "user_account") SetUser(plan, e.value);
-            else if (e.name == "tut_shown") SetFlag(plan, PrefKeys::TUTORIAL_SHOWN, ParseTruth(e.name, e.value));
-            else if (e.name == "sound") SetFlag(plan, PrefKeys::PLAY_SOUND, ParseTruth(e.name, e.value));
-            else if (e.name == "language") SetLanguage(plan, e.value);
+            if (e.name == "keys")
+                SetKeys(plan, ParseInteger(e.name, e.value));
+            else if (e.name == "user_account")
+                SetUser(plan, e.value);
+            else if (e.name == "tut_shown")
+                SetFlag(plan, PrefKeys::TUTORIAL_SHOWN, ParseTruth(e.name, e.value));
+            else if (e.name == "sound")
+                SetFlag(plan, PrefKeys::PLAY_SOUND, ParseTruth(e.name, e.value));
+            else if (e.name == "language")
+                SetLanguage(plan, e.value);
             else
                 for (const PackEntry& p : kPositions)
                     if (e.name == p.name) SetPosition(plan, p.pack, ParseInteger(e.name, e.value));
@@ -221,13 +227,17 @@ void Config::RetriveForIOS() {
 bool Config::ImportsFromPreferenceStore() { return engine::System::PlatformName() == "iOS"; }
 
 void Config::RetrieveLegacyData() {
-    if (ImportsFromPreferenceStore()) RetriveForIOS();
-    else RetriveForAndroid();
+    if (ImportsFromPreferenceStore())
+        RetriveForIOS();
+    else
+        RetriveForAndroid();
 }
 
 void Config::RetrieveLegacyCoins() {
-    if (ImportsFromPreferenceStore()) RetrieveCoinForIOS();
-    else RetrieveCoinForAndroid();
+    if (ImportsFromPreferenceStore())
+        RetrieveCoinForIOS();
+    else
+        RetrieveCoinForAndroid();
 }
 
 }  // namespace game

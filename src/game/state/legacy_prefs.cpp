@@ -1,9 +1,8 @@
 #include "game/state/legacy_prefs.h"
 
-#include <pugixml.hpp>
-
 #include <filesystem>
 #include <fstream>
+#include <pugixml.hpp>
 
 namespace game {
 

@@ -21,8 +21,8 @@ struct LegacyEntry {
 };
 
 struct LegacyPrefs {
-    bool found = false;         // the file exists
-    std::string error;          // why the document cannot be used; empty when it can
+    bool found = false;                // the file exists
+    std::string error;                 // why the document cannot be used; empty when it can
     std::vector<LegacyEntry> entries;  // in document order
 };
 

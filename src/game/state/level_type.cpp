@@ -4,15 +4,24 @@ namespace game {
 
 std::string LevelTypeName(LevelType type) {
     switch (type) {
-        case LevelType::EN: return "EN";
-        case LevelType::DE: return "DE";
-        case LevelType::ES: return "ES";
-        case LevelType::FR: return "FR";
-        case LevelType::IT: return "IT";
-        case LevelType::BEST_OF_2016: return "BEST_OF_2016";
-        case LevelType::BEST_OF_2017: return "BEST_OF_2017";
-        case LevelType::BEST_OF_2018: return "BEST_OF_2018";
-        case LevelType::BEST_OF_2019: return "BEST_OF_2019";
+        case LevelType::EN:
+            return "EN";
+        case LevelType::DE:
+            return "DE";
+        case LevelType::ES:
+            return "ES";
+        case LevelType::FR:
+            return "FR";
+        case LevelType::IT:
+            return "IT";
+        case LevelType::BEST_OF_2016:
+            return "BEST_OF_2016";
+        case LevelType::BEST_OF_2017:
+            return "BEST_OF_2017";
+        case LevelType::BEST_OF_2018:
+            return "BEST_OF_2018";
+        case LevelType::BEST_OF_2019:
+            return "BEST_OF_2019";
     }
     return std::to_string(static_cast<int>(type));
 }

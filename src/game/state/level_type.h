@@ -28,7 +28,7 @@ enum class LangType : int {
 
 // Every pack, in catalogue order.
 inline constexpr LevelType kAllLevelTypes[] = {
-    LevelType::EN,           LevelType::DE,           LevelType::ES,           LevelType::FR, LevelType::IT,
+    LevelType::EN,           LevelType::DE,           LevelType::ES,           LevelType::FR,           LevelType::IT,
     LevelType::BEST_OF_2016, LevelType::BEST_OF_2017, LevelType::BEST_OF_2018, LevelType::BEST_OF_2019,
 };
 

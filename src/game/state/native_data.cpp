@@ -19,14 +19,16 @@ std::string_view Trim(std::string_view s) {
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
     return true;
 }
 
 void LogUnconvertible(const std::string& key, const std::optional<std::string>& stored, const char* kind,
                       const std::string& fallback) {
     if (stored)
-        engine::Log::Error("preference " + key + " holds \"" + *stored + "\", which is not " + kind + "; using " + fallback);
+        engine::Log::Error("preference " + key + " holds \"" + *stored + "\", which is not " + kind + "; using " +
+                           fallback);
     else
         engine::Log::Error("preference " + key + " was read as " + kind + " but has no entry; using " + fallback);
 }
@@ -81,7 +83,9 @@ bool NativeData::HasKey(PrefKeys key) const { return engine::PrefStore::Main().H
 void NativeData::SetKey(PrefKeys key, bool value) { SetKey(key, FlagText(value)); }
 void NativeData::SetKey(PrefKeys key, int value) { SetKey(key, IntText(value)); }
 // A value the file cannot take yet stays in memory; the store logs that once.
-void NativeData::SetKey(PrefKeys key, const std::string& value) { engine::PrefStore::Main().SetString(KeyText(key), value); }
+void NativeData::SetKey(PrefKeys key, const std::string& value) {
+    engine::PrefStore::Main().SetString(KeyText(key), value);
+}
 
 std::optional<bool> NativeData::ParseFlag(std::string_view text) {
     text = Trim(text);

@@ -235,8 +235,10 @@ std::optional<LocalData> DecodeRecord(std::string_view bytes, const LocalData&, 
     d.AuthPlatform = r.Text();
     d.CoinCount = r.I32();
     int32_t lang = r.I32();
-    if (auto l = LangTypeFromValue(lang)) d.Language = *l;
-    else r.Fail("unknown language " + std::to_string(lang));
+    if (auto l = LangTypeFromValue(lang))
+        d.Language = *l;
+    else
+        r.Fail("unknown language " + std::to_string(lang));
     d.StopAd = r.I32();
     // Version 1 records end here: nothing paid is on record.
     if (version >= 2) {
@@ -244,8 +246,10 @@ std::optional<LocalData> DecodeRecord(std::string_view bytes, const LocalData&, 
         for (uint32_t i = 0; i < n && r.Ok(); ++i) {
             const int32_t pack = r.I32();
             const int32_t position = r.I32();
-            if (auto type = LevelTypeFromValue(pack)) d.PaidAhead[*type] = position;
-            else r.Fail("unknown pack " + std::to_string(pack));
+            if (auto type = LevelTypeFromValue(pack))
+                d.PaidAhead[*type] = position;
+            else
+                r.Fail("unknown pack " + std::to_string(pack));
         }
     }
     if (version >= 3) {

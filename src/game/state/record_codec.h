@@ -20,9 +20,9 @@
 // HolderIndex), LevelType, Updated. LocalData: UserId, AuthPlatform, CoinCount,
 // Language, StopAd, PaidAhead (count, then pack value and position of each; from
 // version 2), AppliedPurchases (array of texts; from version 3),
-// Claims (count, then name text and 64-bit value of each; from version 4). RemoteData: StartingCoinAmount, ExposeALetterCost,
-// RemoveLettersCost, QuickSolveCost, HiddenCoinsInterval, RollForCoinsAmount,
-// CriticalUpdate, KeyInterval, ChestInterval, IdleCoinCap, SaleScreen.
+// Claims (count, then name text and 64-bit value of each; from version 4). RemoteData: StartingCoinAmount,
+// ExposeALetterCost, RemoveLettersCost, QuickSolveCost, HiddenCoinsInterval, RollForCoinsAmount, CriticalUpdate,
+// KeyInterval, ChestInterval, IdleCoinCap, SaleScreen.
 //
 // Decoding accepts only a file that is exactly one such record of the expected kind
 // and version with a matching checksum, whose flags are 0 or 1, whose enumerations name
@@ -51,7 +51,8 @@ std::string EncodeRecord(const GameData& data);
 // On failure `whyNot` (when given) says what was wrong. A GameData file must name the
 // pack of `expected`.
 std::optional<LocalData> DecodeRecord(std::string_view bytes, const LocalData& expected, std::string* whyNot = nullptr);
-std::optional<RemoteData> DecodeRecord(std::string_view bytes, const RemoteData& expected, std::string* whyNot = nullptr);
+std::optional<RemoteData> DecodeRecord(std::string_view bytes, const RemoteData& expected,
+                                       std::string* whyNot = nullptr);
 std::optional<GameData> DecodeRecord(std::string_view bytes, const GameData& expected, std::string* whyNot = nullptr);
 
 }  // namespace game

@@ -46,10 +46,10 @@ public:
     std::string FileName() const override { return "vyk_x3_data_" + LevelTypeName(LevelType); }
     bool operator==(const GameData&) const = default;
 
-    int32_t GameIndex = 0;    // current puzzle, = puzzles solved in the pack
-    TileArray TileList{};     // the tray's tiles while a puzzle is in progress
+    int32_t GameIndex = 0;  // current puzzle, = puzzles solved in the pack
+    TileArray TileList{};   // the tray's tiles while a puzzle is in progress
     game::LevelType LevelType;
-    bool Updated = false;     // TileList holds a saved in-progress state
+    bool Updated = false;  // TileList holds a saved in-progress state
 };
 
 // The player's own record.
@@ -63,7 +63,7 @@ public:
     std::string AuthPlatform;  // name of the sign-in provider
     int32_t CoinCount = 100;
     LangType Language = LangType::EN;
-    int32_t StopAd = 0;        // 1 once ad removal is owned
+    int32_t StopAd = 0;  // 1 once ad removal is owned
     // A solve whose reward is saved while its progress save has not landed yet: pack ->
     // the position after that solve. Set in the same write as the reward, cleared once
     // the progress record is saved; a progress record found behind it lost its save,

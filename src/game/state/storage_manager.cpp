@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstring>
-
 #include <filesystem>
 
 #include "engine/io/atomic_file.h"
@@ -15,8 +14,8 @@
 #include "engine/io/save_writer.h"
 #include "engine/platform/log.h"
 #include "game/instance.h"
-#include "game/services/analytics_manager.h"
 #include "game/rewards/coin_balance.h"
+#include "game/services/analytics_manager.h"
 #include "game/state/config.h"
 #include "game/state/json_manager.h"
 #include "game/state/record_codec.h"
@@ -40,11 +39,14 @@ std::string StorageManager::FailureReason(int error) {
     switch (error) {
         case ENOSPC:
         case EDQUOT:
-        case EFBIG: return "disk full";
+        case EFBIG:
+            return "disk full";
         case EROFS:
         case EACCES:
-        case EPERM: return "the data folder is read-only";
-        default: return "the data folder can't be written";
+        case EPERM:
+            return "the data folder is read-only";
+        default:
+            return "the data folder can't be written";
     }
 }
 
@@ -82,15 +84,18 @@ void StorageManager::WriteUnsaved() {
         }
         return;
     }
-    if (unreadableHeld && lastError == 0) ReportUnreadable();
-    else ReportFailure(lastError);
+    if (unreadableHeld && lastError == 0)
+        ReportUnreadable();
+    else
+        ReportFailure(lastError);
 }
 
 void StorageManager::ReportUnreadable() {
     if (_failing) return;
     _failing = true;
-    engine::Log::Error("a saved record can't be read; it is kept as it is and the game goes on with the records in "
-                       "memory, saving nothing over it");
+    engine::Log::Error(
+        "a saved record can't be read; it is kept as it is and the game goes on with the records in "
+        "memory, saving nothing over it");
     OnSaveFailed.Raise(kUnreadableReason);
 }
 
@@ -141,7 +146,8 @@ void StorageManager::TakeBackFailures() {
     if (failed.empty()) return;
     for (auto& f : failed) {
         // A newer record of that file, waiting or held here, counts over the failed one.
-        if (!_unsaved.count(f.path) && !engine::SaveWriter::Main().Queued(f.path)) _unsaved[f.path] = std::move(f.bytes);
+        if (!_unsaved.count(f.path) && !engine::SaveWriter::Main().Queued(f.path))
+            _unsaved[f.path] = std::move(f.bytes);
     }
     ReportFailure(failed.back().error);
 }
@@ -205,17 +211,21 @@ std::optional<T> StorageManager::Read(const T& data) {
     engine::Log::Message("reading " + path);
     std::string why;
     switch (Probe(path, &why)) {
-        case FileState::ABSENT: return std::nullopt;
-        case FileState::UNREADABLE: return Unreadable(path, why);
-        case FileState::PRESENT: break;
+        case FileState::ABSENT:
+            return std::nullopt;
+        case FileState::UNREADABLE:
+            return Unreadable(path, why);
+        case FileState::PRESENT:
+            break;
     }
     auto copies = engine::ReadRecordCopies(path, &why);
     if (!copies) return Unreadable(path, why);  // it was there a moment ago: an I/O error
     for (size_t i = 0; i < copies->size(); ++i) {
         std::string decodeWhy;
         if (auto record = DecodeRecord((*copies)[i], data, &decodeWhy)) {
-            if (i > 0) engine::Log::Error("record " + path + ": its newest copy does not read (" + why +
-                                          "); the older whole copy is used");
+            if (i > 0)
+                engine::Log::Error("record " + path + ": its newest copy does not read (" + why +
+                                   "); the older whole copy is used");
             return record;
         }
         if (why.empty()) why = decodeWhy;
@@ -238,7 +248,8 @@ void Sanitize(GameData& progress) {
     const int count = JsonManager::Instance ? JsonManager::Instance->Count(static_cast<int>(progress.LevelType)) : 0;
     if (progress.GameIndex < 0) progress.GameIndex = 0;
     // Only a loaded pack tells where its end is.
-    else if (count > 0 && progress.GameIndex > count) progress.GameIndex = count;
+    else if (count > 0 && progress.GameIndex > count)
+        progress.GameIndex = count;
     if (progress.GameIndex != stored)
         engine::Log::Error("the progress record of " + LevelTypeName(progress.LevelType) + " holds position " +
                            std::to_string(stored) + ", outside the pack; using " + std::to_string(progress.GameIndex));

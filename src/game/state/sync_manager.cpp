@@ -1,10 +1,9 @@
 #include "game/state/sync_manager.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "engine/platform/log.h"
@@ -78,9 +77,12 @@ bool SyncManager::CanSync() {
     auto& local = Config::Instance().LocalData;
     if (!local || local->UserId.empty()) return false;
     std::string problem;
-    if (_cloudURL.empty()) problem = "no cloud_url is configured";
-    else if (std::string why = engine::RefusalReason(_cloudURL + "/"); !why.empty()) problem = "cloud_url: " + why;
-    else if (engine::Settings::Main().GetString("cloud_credential").empty()) problem = "no cloud_credential is configured";
+    if (_cloudURL.empty())
+        problem = "no cloud_url is configured";
+    else if (std::string why = engine::RefusalReason(_cloudURL + "/"); !why.empty())
+        problem = "cloud_url: " + why;
+    else if (engine::Settings::Main().GetString("cloud_credential").empty())
+        problem = "no cloud_credential is configured";
     if (problem.empty()) return true;
     if (!_warnedUnconfigured) Log(problem + "; progress stays on this device");
     _warnedUnconfigured = true;
@@ -186,7 +188,8 @@ void SyncManager::Merge(const std::string& replyText) {
     LocalData& local = *Config::Instance().LocalData;
     bool changed = false;
     if (auto coins = WholeNumber(reply, "coins")) {
-        if (*coins < 0 || *coins > kCoinLimit) Log("\"coins\" " + std::to_string(*coins) + " cannot be right; not merged");
+        if (*coins < 0 || *coins > kCoinLimit)
+            Log("\"coins\" " + std::to_string(*coins) + " cannot be right; not merged");
         else if (local.CoinCount < *coins) {
             local.CoinCount = static_cast<int32_t>(*coins);
             changed = true;

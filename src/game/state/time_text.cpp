@@ -26,7 +26,10 @@ public:
         return true;
     }
     bool Char(char c) {
-        if (_i < _s.size() && _s[_i] == c) { ++_i; return true; }
+        if (_i < _s.size() && _s[_i] == c) {
+            ++_i;
+            return true;
+        }
         return false;
     }
     bool Blanks() {  // one or more
@@ -86,9 +89,12 @@ std::optional<engine::LocalDateTime> MonthFirstForm(std::string_view text) {
           s.Blanks() && ClockTime(s, t) && s.Blanks()))
         return std::nullopt;
     bool pm;
-    if (s.Word("AM")) pm = false;
-    else if (s.Word("PM")) pm = true;
-    else return std::nullopt;
+    if (s.Word("AM"))
+        pm = false;
+    else if (s.Word("PM"))
+        pm = true;
+    else
+        return std::nullopt;
     if (!s.AtEnd() || t.hour < 1 || t.hour > 12) return std::nullopt;
     t.hour = (t.hour % 12) + (pm ? 12 : 0);
     return t;
@@ -101,8 +107,10 @@ std::string TimeText(int64_t epochSeconds) { return engine::FormatLocal(epochSec
 std::optional<int64_t> ParseTimeText(std::string_view text) {
     text = Trim(text);
     std::optional<engine::LocalDateTime> t;
-    if (text.find('-') != std::string_view::npos) t = IsoForm(text);
-    else if (text.find('.') != std::string_view::npos) t = DayFirstForm(text, '.');
+    if (text.find('-') != std::string_view::npos)
+        t = IsoForm(text);
+    else if (text.find('.') != std::string_view::npos)
+        t = DayFirstForm(text, '.');
     else if (text.find('/') != std::string_view::npos) {
         bool hasMarker = text.find_first_of("AaPp") != std::string_view::npos;
         t = hasMarker ? MonthFirstForm(text) : DayFirstForm(text, '/');

@@ -18,7 +18,8 @@ void AudioManager::Awake() {
         source->SetClip(sound.Clip);
         sound.Source = source;
         if (!_soundDictionary.emplace(sound.Name, sound).second)
-            engine::Log::Error(std::string("sound ") + NameOf(sound.Name) + " is configured twice; the first entry plays");
+            engine::Log::Error(std::string("sound ") + NameOf(sound.Name) +
+                               " is configured twice; the first entry plays");
     }
 }
 
@@ -26,9 +27,22 @@ void AudioManager::OnDestroy() { UnregisterInstance(Instance, this); }
 
 const char* AudioManager::NameOf(Names name) {
     static const char* const names[kNameCount] = {
-        "BuyItem",      "Click",        "CoinFly",           "CoinPlus",          "Correct",     "GotAward",
-        "Incorrect",    "LetterAdd",    "LetterRemove",      "PowerExposeLetter", "PowerRemoveLetters",
-        "SideBarClose", "SideBarOpen",  "SlotSpinningWheel", "WindowAppear",      "WindowDisappear",
+        "BuyItem",
+        "Click",
+        "CoinFly",
+        "CoinPlus",
+        "Correct",
+        "GotAward",
+        "Incorrect",
+        "LetterAdd",
+        "LetterRemove",
+        "PowerExposeLetter",
+        "PowerRemoveLetters",
+        "SideBarClose",
+        "SideBarOpen",
+        "SlotSpinningWheel",
+        "WindowAppear",
+        "WindowDisappear",
     };
     int i = static_cast<int>(name);
     return i >= 0 && i < kNameCount ? names[i] : "?";

@@ -9,14 +9,15 @@ namespace game {
 namespace {
 
 engine::TweenPtr OverlayTo(engine::Image* overlay, engine::Color to, float seconds) {
-    return engine::Tweens::To([overlay] { return overlay->color(); }, [overlay](engine::Color c) { overlay->SetColor(c); },
-                              to, seconds)
+    return engine::Tweens::To([overlay] { return overlay->color(); },
+                              [overlay](engine::Color c) { overlay->SetColor(c); }, to, seconds)
         ->SetTarget(overlay->GetNode());
 }
 
 engine::TweenPtr BodyScaleTo(engine::Node* body, float to, float seconds, engine::Ease ease) {
-    return engine::Tweens::To([body] { return body->LocalScale(); }, [body](engine::Vector3 s) { body->SetLocalScale(s); },
-                              engine::Vector3(to, to, to), seconds)
+    return engine::Tweens::To([body] { return body->LocalScale(); },
+                              [body](engine::Vector3 s) { body->SetLocalScale(s); }, engine::Vector3(to, to, to),
+                              seconds)
         ->SetEase(ease)
         ->SetTarget(body);
 }

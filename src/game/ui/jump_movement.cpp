@@ -17,8 +17,10 @@ void JumpMovement::Update(float deltaTime) {
     if (!_rectTransform) return;
     const engine::Vector2 position = _rectTransform->AnchoredPosition() + _direction * (Speed * deltaTime);
     _rectTransform->SetAnchoredPosition(position);
-    if (position.y >= _posY) _direction = {0, -1};
-    else if (position.y <= -_posY) _direction = {0, 1};
+    if (position.y >= _posY)
+        _direction = {0, -1};
+    else if (position.y <= -_posY)
+        _direction = {0, 1};
 }
 
 }  // namespace game

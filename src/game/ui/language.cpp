@@ -7,8 +7,10 @@ namespace game {
 
 void LanguageLabel::Awake() {
     _text = GetNode()->GetComponent<engine::Text>();
-    if (!_text) engine::Log::Error("label \"" + GetNode()->Name() + "\" has no text to show its key in");
-    else if (_rich) _text->SetRich(true);
+    if (!_text)
+        engine::Log::Error("label \"" + GetNode()->Name() + "\" has no text to show its key in");
+    else if (_rich)
+        _text->SetRich(true);
     LocalizationManager::OnLangChange.Add(this, &LanguageLabel::ChangeTo);
 }
 

@@ -86,8 +86,8 @@ engine::Button* AddTextButton(engine::Node* parent, const std::string& name, eng
 }
 
 engine::Button* AddCloseButton(engine::Node* parent, engine::Vector2 at, engine::Color face, engine::Color cross) {
-    engine::Button* close = AddTextButton(parent, "CloseButton", at, {kMinTouch, kMinTouch}, face, kMinTouch / 2, "×",
-                                          56, cross);
+    engine::Button* close =
+        AddTextButton(parent, "CloseButton", at, {kMinTouch, kMinTouch}, face, kMinTouch / 2, "×", 56, cross);
     close->GetNode()->GetComponent<engine::Image>()->shadow = engine::Color::Clear();  // it sits on its card
     return close;
 }
@@ -99,9 +99,9 @@ engine::Text* AddKeyLabel(engine::Node* parent, const std::string& name, engine:
     return label;
 }
 
-engine::Button* AddKeyTextButton(engine::Node* parent, const std::string& name, engine::Vector2 at, engine::Vector2 size,
-                                 engine::Color face, float radius, const std::string& key, float fontSize,
-                                 engine::Color textColour) {
+engine::Button* AddKeyTextButton(engine::Node* parent, const std::string& name, engine::Vector2 at,
+                                 engine::Vector2 size, engine::Color face, float radius, const std::string& key,
+                                 float fontSize, engine::Color textColour) {
     engine::Button* button = AddButton(parent, name, at, size, face, radius);
     AddKeyLabel(button->GetNode(), "Label", {0, 0}, size, key, fontSize, textColour);
     return button;

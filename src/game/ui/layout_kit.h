@@ -12,15 +12,15 @@
 namespace game::kit {
 
 // Shared colours of the game's look (docs/design.md shows them side by side).
-inline constexpr engine::Color kInk = engine::Color::Rgb255(72, 80, 140);         // titles, the top bar
-inline constexpr engine::Color kSoftText = engine::Color::Rgb255(98, 98, 128);    // captions
-inline constexpr engine::Color kGold = engine::Color::Rgb255(249, 203, 3);        // tiles, main buttons
-inline constexpr engine::Color kGoldLabel = engine::Color::Rgb255(80, 56, 0);     // text on gold
+inline constexpr engine::Color kInk = engine::Color::Rgb255(72, 80, 140);       // titles, the top bar
+inline constexpr engine::Color kSoftText = engine::Color::Rgb255(98, 98, 128);  // captions
+inline constexpr engine::Color kGold = engine::Color::Rgb255(249, 203, 3);      // tiles, main buttons
+inline constexpr engine::Color kGoldLabel = engine::Color::Rgb255(80, 56, 0);   // text on gold
 inline constexpr engine::Color kPuzzleBackground = engine::Color::Rgb255(238, 244, 250);
 inline constexpr engine::Color kPuzzleSky = engine::Color::Rgb255(214, 228, 250);  // the puzzle backdrop's top
 inline constexpr engine::Color kWarmBackground = engine::Color::Rgb255(252, 246, 236);
 inline constexpr engine::Color kWarmSky = engine::Color::Rgb255(255, 226, 196);
-inline constexpr engine::Color kNight = engine::Color::Rgb255(44, 34, 92);        // reward screens
+inline constexpr engine::Color kNight = engine::Color::Rgb255(44, 34, 92);  // reward screens
 inline constexpr engine::Color kNightSky = engine::Color::Rgb255(92, 58, 156);
 inline constexpr engine::Color kVideoFace = engine::Color::Rgb255(32, 130, 76);  // watch-a-video buttons
 // Confetti of a celebration on a light screen: the gold and four clear colours that
@@ -77,8 +77,8 @@ engine::Text* AddKeyLabel(engine::Node* parent, const std::string& name, engine:
                           const std::string& key, float fontSize, engine::Color colour, bool bold = true);
 engine::Text* AddKeyTitle(engine::Node* parent, const std::string& name, engine::Vector2 at, engine::Vector2 size,
                           const std::string& key, float fontSize, engine::Color colour);
-engine::Button* AddKeyTextButton(engine::Node* parent, const std::string& name, engine::Vector2 at, engine::Vector2 size,
-                                 engine::Color face, float radius, const std::string& key, float fontSize,
-                                 engine::Color textColour);
+engine::Button* AddKeyTextButton(engine::Node* parent, const std::string& name, engine::Vector2 at,
+                                 engine::Vector2 size, engine::Color face, float radius, const std::string& key,
+                                 float fontSize, engine::Color textColour);
 
 }  // namespace game::kit

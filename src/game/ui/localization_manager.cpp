@@ -77,8 +77,8 @@ void LocalizationManager::Load() {
         std::vector<std::string> missingInEnglish;
         std::string englishProblem;
         const engine::TextAsset* englishFile = JsonFileList.empty() ? nullptr : &JsonFileList[0];
-        LangWord english = ReadWords(englishFile, englishFile ? englishFile->Text() : std::nullopt, missingInEnglish,
-                                     englishProblem);
+        LangWord english =
+            ReadWords(englishFile, englishFile ? englishFile->Text() : std::nullopt, missingInEnglish, englishProblem);
         if (problem.empty()) {
             std::string list;
             for (size_t i = 0; i < missing.size() && i < 5; ++i) list += (i ? ", " : "") + missing[i];
@@ -108,7 +108,8 @@ void LocalizationManager::UpdateLang() { OnLangChange.Raise(); }
 std::string LocalizationManager::GetString(const std::string& key) {
     if (!_loaded) Load();
     if (auto it = LangWordDictionary.find(key); it != LangWordDictionary.end()) return it->second;
-    if (_unknownLogged.insert(key).second) engine::Log::Error("no interface text for \"" + key + "\"; the key is shown");
+    if (_unknownLogged.insert(key).second)
+        engine::Log::Error("no interface text for \"" + key + "\"; the key is shown");
     return key;
 }
 

@@ -1,15 +1,16 @@
 // Layout of the side menu and of the pop-ups it opens (language, support, video channel,
 // account, more-apps backdrop), in the 800 x 1280 reference space (y up, positions from
 // the parent's centre).
+#include "game/ui/menu_layout.h"
+
 #include <functional>
 #include <string>
 
 #include "game/services/signout_dialog.h"
+#include "game/ui/close_on_back.h"
 #include "game/ui/language.h"
 #include "game/ui/language_dialog.h"
-#include "game/ui/close_on_back.h"
 #include "game/ui/layout_kit.h"
-#include "game/ui/menu_layout.h"
 #include "game/ui/more_app_dialog.h"
 #include "game/ui/slide_panel.h"
 #include "game/ui/support_dialog.h"
@@ -112,11 +113,12 @@ SlidePanel* BuildSlidePanelLayout(engine::Node* screen) {
     Bind(sound, menu, [menu] { menu->OnToggleSoundClick(); });
     engine::Button* vibrate = AddEntry(body, "VibrateButton", 3, (half + 12) / 2, half, "", "vibration");
     for (int i = 0; i < 2; ++i)
-        menu->VibrateIcon[i] =
-            AddIcon(vibrate->GetNode(), i ? "VibrateOff" : "VibrateOn", {-half / 2 + 48, 0}, "Emojis/1f4f1.webp", i == 1);
+        menu->VibrateIcon[i] = AddIcon(vibrate->GetNode(), i ? "VibrateOff" : "VibrateOn", {-half / 2 + 48, 0},
+                                       "Emojis/1f4f1.webp", i == 1);
     Bind(vibrate, menu, [menu] { menu->OnToggleVibrateClick(); });
 
-    Bind(AddRow(body, "RateButton", 4, "Emojis/2b50.webp", "rate_the_app"), menu, [menu] { menu->OnRateTheAppClick(); });
+    Bind(AddRow(body, "RateButton", 4, "Emojis/2b50.webp", "rate_the_app"), menu,
+         [menu] { menu->OnRateTheAppClick(); });
     Bind(AddRow(body, "SupportButton", 5, "Emojis/2709.webp", "support"), menu, [menu] { menu->OnSupportClick(); });
     Bind(AddRow(body, "LanguageButton", 6, "Emojis/1f310.webp", "language"), menu, [menu] { menu->OnLanguageClick(); });
     Bind(AddRow(body, "ShareButton", 7, "Emojis/1f4e4.webp", "share"), menu, [menu] { menu->OnShareClick(); });
@@ -132,8 +134,8 @@ SlidePanel* BuildSlidePanelLayout(engine::Node* screen) {
     logout->GetNode()->SetActive(false);
 
     engine::Button* channel = AddRow(body, "YoutubeButton", 10, "Emojis/1f3ac.webp", "youtube_menu");
-    engine::Node* badge = kit::AddImage(channel->GetNode(), "Badge", {kRowWidth / 2 - 70, 0}, {110, 52}, kChannelRed, 26)
-                              ->GetNode();
+    engine::Node* badge =
+        kit::AddImage(channel->GetNode(), "Badge", {kRowWidth / 2 - 70, 0}, {110, 52}, kChannelRed, 26)->GetNode();
     kit::AddLabel(badge, "Label", {0, 0}, {100, 48}, "+100", 30, Color::White());
     // The label stops short of the badge.
     const float left = -kRowWidth / 2 + 88, right = kRowWidth / 2 - 70 - 55 - 10;
@@ -164,7 +166,8 @@ LanguageDialog* BuildLanguageDialogLayout(engine::Node* node) {
         kit::AddPicture(row->GetNode(), "Flag", {-180, 0}, {64, 64}, flags[l]);
         kit::AddLabel(row->GetNode(), "Label", {0, 0}, {240, 80}, names[l], 40, kit::kInk)
             ->SetAlignment(engine::TextAnchor::MiddleLeft);
-        engine::Node* check = kit::AddPicture(row->GetNode(), "Check", {190, 0}, {58, 58}, "Emojis/2705.webp")->GetNode();
+        engine::Node* check =
+            kit::AddPicture(row->GetNode(), "Check", {190, 0}, {58, 58}, "Emojis/2705.webp")->GetNode();
         check->SetActive(false);
         dialog->CheckBoxFilled.push_back(check);
         Bind(row, dialog, [dialog, l] { dialog->Select(l); });
@@ -198,9 +201,8 @@ YoutubeDialog* BuildYoutubeDialogLayout(engine::Node* node) {
     kit::AddPicture(body, "Icon", {0, 190}, {120, 120}, "Emojis/1f3ac.webp");
     kit::AddKeyTitle(body, "Title", {0, 85}, {520, 70}, "youtube_title", 44, kit::kInk);
     kit::AddKeyLabel(body, "Text", {0, -25}, {540, 120}, "youtube_text", 34, kit::kSoftText, false)->SetWrap(true);
-    engine::Button* subscribe =
-        kit::AddKeyTextButton(body, "SubscribeButton", {0, -190}, {440, 108}, kChannelRed, 36, "subscribe", 40,
-                              Color::White());
+    engine::Button* subscribe = kit::AddKeyTextButton(body, "SubscribeButton", {0, -190}, {440, 108}, kChannelRed, 36,
+                                                      "subscribe", 40, Color::White());
     Bind(subscribe, dialog, [dialog] { dialog->OnSubsClicked(); });
     Bind(AddCloseButton(body, size), dialog, [dialog] { dialog->Hide(); });
     CloseDialogOnBack(dialog, [dialog] { dialog->Hide(); });
@@ -234,9 +236,9 @@ SignoutDialog* BuildSignoutDialogLayout(engine::Node* node) {
     Bind(kit::AddKeyTextButton(second, "ProceedButton", {-125, -185}, {230, 100}, kDangerRed, 32, "proceed", 34,
                                Color::White()),
          dialog, [dialog] { dialog->OnProceedClick(); });
-    Bind(kit::AddKeyTextButton(second, "CancelButton", {125, -185}, {230, 100}, kPlainFace, 32, "cancel", 34,
-                               kit::kInk),
-         dialog, [dialog] { dialog->Hide(1); });
+    Bind(
+        kit::AddKeyTextButton(second, "CancelButton", {125, -185}, {230, 100}, kPlainFace, 32, "cancel", 34, kit::kInk),
+        dialog, [dialog] { dialog->Hide(1); });
     dialog->Panel2 = second;
     second->SetActive(false);
     node->SetActive(false);

@@ -10,9 +10,7 @@ void MoreAppDialog::Awake() {
     NativeBridge::OnMoreAppBack.Add(this, [this] { Hide(); });
 }
 
-void MoreAppDialog::OnDestroy() {
-    NativeBridge::OnMoreAppBack.RemoveAll(this);
-}
+void MoreAppDialog::OnDestroy() { NativeBridge::OnMoreAppBack.RemoveAll(this); }
 
 void MoreAppDialog::Show() {
     if (AttributionManager::Instance) AttributionManager::Instance->MoreAppClickedEvent();

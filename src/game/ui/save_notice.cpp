@@ -57,7 +57,8 @@ SaveNotice* BuildSaveNotice(engine::Node* parent) {
     holder->Stretch();
     auto* notice = holder->AddComponent<SaveNotice>();
     // Below the top bar, clear of the pictures; an image that lets touches through.
-    engine::Image* strip = kit::AddImage(holder, "Strip", {0, 470}, {640, 64}, engine::Color::Rgb255(40, 40, 52, 230), 32);
+    engine::Image* strip =
+        kit::AddImage(holder, "Strip", {0, 470}, {640, 64}, engine::Color::Rgb255(40, 40, 52, 230), 32);
     notice->Strip = strip->GetNode();
     notice->Label = kit::AddLabel(notice->Strip, "Label", {0, 0}, {600, 48}, "", 28, engine::Color::White());
     notice->Strip->SetActive(false);

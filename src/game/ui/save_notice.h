@@ -14,7 +14,7 @@ class SaveNotice : public engine::Component {
 public:
     static constexpr float kShowSeconds = 4;
 
-    engine::Node* Strip = nullptr;   // shown while the notice is up
+    engine::Node* Strip = nullptr;  // shown while the notice is up
     engine::Text* Label = nullptr;
 
     void Show(const std::string& reason);

@@ -140,8 +140,10 @@ void SlidePanel::OnToggleVibrateClick() {
 
 void SlidePanel::OnRateTheAppClick() {
     Hide();
-    if (AppReviewManager::Instance) AppReviewManager::Instance->Show();
-    else engine::Log::Error("side menu: no AppReviewManager; no review prompt");
+    if (AppReviewManager::Instance)
+        AppReviewManager::Instance->Show();
+    else
+        engine::Log::Error("side menu: no AppReviewManager; no review prompt");
     if (AttributionManager::Instance) AttributionManager::Instance->RateTheAppEvent();
     AnalyticsManager::LogEvent("rate_the_app");
 }

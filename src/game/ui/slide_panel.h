@@ -22,12 +22,12 @@ public:
     static constexpr float kFadeSeconds = 0.1f;
     static constexpr float kSlideSeconds = 0.25f;
 
-    engine::Image* Ovelay = nullptr;          // dimming layer behind the menu
-    engine::Node* Body = nullptr;             // the sliding column
-    std::array<engine::Node*, 2> SoundIcon{};   // [0] while sound is on, [1] while off
-    std::array<engine::Node*, 2> VibrateIcon{}; // [0] while vibration is on, [1] while off
-    engine::Node* FacebookLogin = nullptr;    // shown while logged out
-    engine::Node* FacebookLogout = nullptr;   // shown while logged in
+    engine::Image* Ovelay = nullptr;             // dimming layer behind the menu
+    engine::Node* Body = nullptr;                // the sliding column
+    std::array<engine::Node*, 2> SoundIcon{};    // [0] while sound is on, [1] while off
+    std::array<engine::Node*, 2> VibrateIcon{};  // [0] while vibration is on, [1] while off
+    engine::Node* FacebookLogin = nullptr;       // shown while logged out
+    engine::Node* FacebookLogout = nullptr;      // shown while logged in
     game::SignoutDialog* SignoutDialog = nullptr;
     // The pop-ups the menu opens.
     game::SupportDialog* SupportDialog = nullptr;

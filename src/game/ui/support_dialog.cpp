@@ -59,9 +59,12 @@ std::string SupportDialog::MailBody() {
     const auto& local = Config::Instance().LocalData;
     const std::string userId = local ? local->UserId : "";
     const std::string platform = local ? local->AuthPlatform : "";
-    if (userId.empty()) body += "\nGAME ID: none";
-    else if (!platform.empty()) body += "\nGAME ID: " + platform + "-" + userId;
-    else body += "\nGAME ID: " + userId;
+    if (userId.empty())
+        body += "\nGAME ID: none";
+    else if (!platform.empty())
+        body += "\nGAME ID: " + platform + "-" + userId;
+    else
+        body += "\nGAME ID: " + userId;
     return body;
 }
 
@@ -71,8 +74,10 @@ std::string SupportDialog::MailAddress(const std::string& mailbox, const std::st
 
 void SupportDialog::SendEmail() {
     const std::string mailbox = engine::Settings::Main().GetString("support_mail");
-    if (mailbox.empty()) engine::Log::Error("no support mailbox is configured (support_mail); no mail is opened");
-    else engine::System::OpenURL(MailAddress(mailbox, MailBody()));
+    if (mailbox.empty())
+        engine::Log::Error("no support mailbox is configured (support_mail); no mail is opened");
+    else
+        engine::System::OpenURL(MailAddress(mailbox, MailBody()));
     Dialog::Hide();
 }
 

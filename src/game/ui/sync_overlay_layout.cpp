@@ -22,7 +22,8 @@ class Turning : public engine::Component {
 protected:
     void Update(float) override {
         engine::Node* node = GetNode();
-        node->SetRotationZ(std::fmod(node->RotationZ() - kDegreesPerSecond * engine::Clock::Main().UnscaledDeltaTime(), 360.0f));
+        node->SetRotationZ(
+            std::fmod(node->RotationZ() - kDegreesPerSecond * engine::Clock::Main().UnscaledDeltaTime(), 360.0f));
     }
 };
 

@@ -36,16 +36,32 @@ void TransitionManager::Transition(Transitionable* obj, TransitionType type, flo
     float from = 0, to = 0;
     bool slides = true;
     switch (type) {
-        case TransitionType::RIGHT_TO_CENTER: from = width; to = 0; break;
-        case TransitionType::CENTER_TO_LEFT: from = 0; to = -width; break;
-        case TransitionType::LEFT_TO_CENTER: from = -width; to = 0; break;
-        case TransitionType::CENTER_TO_RIGHT: from = 0; to = width; break;
-        default: slides = false; break;
+        case TransitionType::RIGHT_TO_CENTER:
+            from = width;
+            to = 0;
+            break;
+        case TransitionType::CENTER_TO_LEFT:
+            from = 0;
+            to = -width;
+            break;
+        case TransitionType::LEFT_TO_CENTER:
+            from = -width;
+            to = 0;
+            break;
+        case TransitionType::CENTER_TO_RIGHT:
+            from = 0;
+            to = width;
+            break;
+        default:
+            slides = false;
+            break;
     }
     if (slides) {
         node->SetAnchoredPosition({from, 0});
         sequence->Append(engine::Tweens::To([node] { return node->AnchoredPosition().x; },
-                                            [node](float x) { node->SetAnchoredPosition({x, node->AnchoredPosition().y}); },
+                                            [node](float x) {
+                                                node->SetAnchoredPosition({x, node->AnchoredPosition().y});
+                                            },
                                             to, duration)
                              ->SetTarget(node));
     }

@@ -15,9 +15,9 @@ namespace sdk {
 
 // What the service knows of the ad an event is about.
 struct AdInfo {
-    std::string network;     // "house" for the desktop service
-    std::string adUnit;      // "rewarded_video", "interstitial", "banner"
-    std::string placement;   // empty when not shown for a placement
+    std::string network;    // "house" for the desktop service
+    std::string adUnit;     // "rewarded_video", "interstitial", "banner"
+    std::string placement;  // empty when not shown for a placement
     bool Empty() const { return network.empty() && adUnit.empty() && placement.empty(); }
 };
 
@@ -34,8 +34,8 @@ struct AdError {
 };
 
 struct ImpressionData {
-    std::string summary;   // one line
-    std::string allData;   // the full record as JSON text
+    std::string summary;  // one line
+    std::string allData;  // the full record as JSON text
 };
 
 enum class BannerSize { SMART };

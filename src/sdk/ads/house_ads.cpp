@@ -319,8 +319,9 @@ void HouseAds::ShowCard(engine::Node* card, const Creative& creative) {
     card->Find("Card/Headline")->GetComponent<engine::Text>()->SetText(Say(creative.headlineKey, creative.headline));
     card->Find("Card/Line")->GetComponent<engine::Text>()->SetText(Say(creative.lineKey, creative.line));
     const bool video = card == _video;
-    card->Find("Card/AdTagText")->GetComponent<engine::Text>()->SetText(video ? Say("ad_video_tag", "VIDEO")
-                                                                              : Say("ad_tag", "AD"));
+    card->Find("Card/AdTagText")
+        ->GetComponent<engine::Text>()
+        ->SetText(video ? Say("ad_video_tag", "VIDEO") : Say("ad_tag", "AD"));
     if (engine::Node* cta = card->Find("Card/PlayButton/Label"))
         cta->GetComponent<engine::Text>()->SetText(Say("play_now", "PLAY NOW"));
     card->SetActive(true);
@@ -339,8 +340,7 @@ void HouseAds::BuildLayer() {
     _banner->SetAnchoredPosition({0, 0});
     _banner->SetSizeDelta({0, kBannerHeight});
     _banner->AddComponent<engine::Image>(kBannerFace);
-    _banner->AddComponent<engine::Button>()->OnClick.Add(
-        this, [this] { OnBannerAdClicked.Raise(Info("banner")); });
+    _banner->AddComponent<engine::Button>()->OnClick.Add(this, [this] { OnBannerAdClicked.Raise(Info("banner")); });
     _bannerPicture = AddImage(_banner, "Picture", {-340, 0}, {70, 70}, Color::White(), 0);
     _bannerPicture->preserveAspect = true;
     _bannerText = AddLabel(_banner, "Text", {10, 0}, {560, 60}, "", 30, Color::White(), true);
@@ -380,8 +380,10 @@ void HouseAds::BuildLayer() {
         engine::Node* close = AddNode(card, "CloseButton", {278, 408}, {88, 88});  // a full-size touch target
         close->AddComponent<engine::Image>(Color::Rgb255(238, 240, 248))->cornerRadius = 44;
         close->AddComponent<engine::Button>()->OnClick.Add(this, [this, video] {
-            if (video) CloseVideo(false);
-            else CloseInterstitial();
+            if (video)
+                CloseVideo(false);
+            else
+                CloseInterstitial();
         });
         AddLabel(close, "Label", {0, 0}, {88, 88}, "×", 52, kInk, true);
         root->SetActive(false);

@@ -13,11 +13,16 @@ std::unique_ptr<IAppServices>& Slot() {
 
 std::string DependencyStatusName(DependencyStatus status) {
     switch (status) {
-        case DependencyStatus::AVAILABLE: return "Available";
-        case DependencyStatus::UNAVAILABLE_DISABLED: return "UnavailableDisabled";
-        case DependencyStatus::UNAVAILABLE_INVALID: return "UnavailableInvalid";
-        case DependencyStatus::UNAVAILABLE_MISSING: return "UnavailableMissing";
-        case DependencyStatus::UNAVAILABLE_OTHER: return "UnavailableOther";
+        case DependencyStatus::AVAILABLE:
+            return "Available";
+        case DependencyStatus::UNAVAILABLE_DISABLED:
+            return "UnavailableDisabled";
+        case DependencyStatus::UNAVAILABLE_INVALID:
+            return "UnavailableInvalid";
+        case DependencyStatus::UNAVAILABLE_MISSING:
+            return "UnavailableMissing";
+        case DependencyStatus::UNAVAILABLE_OTHER:
+            return "UnavailableOther";
     }
     return "Unknown";
 }

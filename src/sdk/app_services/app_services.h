@@ -12,7 +12,13 @@
 
 namespace sdk {
 
-enum class DependencyStatus { AVAILABLE, UNAVAILABLE_DISABLED, UNAVAILABLE_INVALID, UNAVAILABLE_MISSING, UNAVAILABLE_OTHER };
+enum class DependencyStatus {
+    AVAILABLE,
+    UNAVAILABLE_DISABLED,
+    UNAVAILABLE_INVALID,
+    UNAVAILABLE_MISSING,
+    UNAVAILABLE_OTHER
+};
 std::string DependencyStatusName(DependencyStatus status);
 
 enum class LastFetchStatus { SUCCESS, FAILURE, PENDING, OTHER };

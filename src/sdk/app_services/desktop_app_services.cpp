@@ -23,7 +23,7 @@ bool IsFileAddress(const std::string& address) { return address.rfind(kFilePrefi
 }  // namespace
 
 std::optional<std::map<std::string, std::string>> DesktopAppServices::ParseDocument(const std::string& text,
-                                                                                     std::string* why) {
+                                                                                    std::string* why) {
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (!doc.is_object()) {
         if (why) *why = "the document is not a JSON object";
@@ -31,10 +31,14 @@ std::optional<std::map<std::string, std::string>> DesktopAppServices::ParseDocum
     }
     std::map<std::string, std::string> values;
     for (auto& [key, value] : doc.items()) {
-        if (value.is_string()) values[key] = value.get<std::string>();
-        else if (value.is_number_integer()) values[key] = std::to_string(value.get<int64_t>());
-        else if (value.is_number() || value.is_boolean()) values[key] = value.dump();
-        else if (why) *why += "\"" + key + "\" is not a plain value and is left out; ";
+        if (value.is_string())
+            values[key] = value.get<std::string>();
+        else if (value.is_number_integer())
+            values[key] = std::to_string(value.get<int64_t>());
+        else if (value.is_number() || value.is_boolean())
+            values[key] = value.dump();
+        else if (why)
+            *why += "\"" + key + "\" is not a plain value and is left out; ";
     }
     return values;
 }
@@ -62,7 +66,8 @@ engine::Task<std::optional<std::map<std::string, std::string>>> DesktopRemoteCon
         request.timeoutSeconds = engine::Settings::Main().GetNumber("remote_config_timeout", kTimeoutSeconds);
         engine::HttpResponse reply = co_await engine::Fetch(std::move(request));
         if (!reply.Ok()) {
-            Log("fetch failed (" + (reply.error.empty() ? "status " + std::to_string(reply.status) : reply.error) + ")");
+            Log("fetch failed (" + (reply.error.empty() ? "status " + std::to_string(reply.status) : reply.error) +
+                ")");
             co_return std::nullopt;
         }
         text = std::move(reply.body);
@@ -80,7 +85,8 @@ void DesktopRemoteConfig::LoadCache() {
     if (!bytes) return;
     nlohmann::json doc = nlohmann::json::parse(*bytes, nullptr, false);
     std::string why;
-    if (doc.is_object() && doc.contains("fetched_at") && doc["fetched_at"].is_number_integer() && doc.contains("values")) {
+    if (doc.is_object() && doc.contains("fetched_at") && doc["fetched_at"].is_number_integer() &&
+        doc.contains("values")) {
         if (auto values = DesktopAppServices::ParseDocument(doc["values"].dump(), &why)) {
             _fetched = std::move(values);
             _fetchedAt = doc["fetched_at"].get<int64_t>();

@@ -4,8 +4,8 @@
 // address (http:// only to this machine) or a file:// path. A fetched document is kept
 // in "remote_config.json" in the data directory with its time, so a later start within
 // the cache age works without the network. The server is asked at most once per run:
-// fetch-and-activate after a fetch uses what that fetch brought (or the cache). With no address configured the dependency
-// check reports the services unavailable.
+// fetch-and-activate after a fetch uses what that fetch brought (or the cache). With no address configured the
+// dependency check reports the services unavailable.
 #include <map>
 #include <optional>
 #include <string>

@@ -1,7 +1,6 @@
 #include "sdk/attribution/desktop_attribution.h"
 
 #include <nlohmann/json.hpp>
-
 #include <random>
 
 #include "engine/io/atomic_file.h"

@@ -74,10 +74,10 @@ private:
         AddLabel(card, "Partner", {0, 270}, {580, 40}, say("consent_form_partner", "OUR AD PARTNER"), 24, soft, true);
         AddLabel(card, "Title", {0, 200}, {580, 70}, say("consent_form_title", "Your privacy choices"), 44, ink, true);
         engine::Text* body = AddLabel(card, "Text", {0, 70}, {560, 170},
-                                   say("consent_form_text",
-                                       "May our ad partner use data from this device to choose the ads you see? "
-                                       "You get ads either way."),
-                                   28, soft, false);
+                                      say("consent_form_text",
+                                          "May our ad partner use data from this device to choose the ads you see? "
+                                          "You get ads either way."),
+                                      28, soft, false);
         body->SetWrap(true);
         auto answer = std::make_shared<ErrorCallback>(std::move(dismissed));
         auto reply = [owner = _owner, form, answer](bool personalised) {
@@ -88,9 +88,11 @@ private:
             if (auto o = owner.lock()) o->Answer(personalised);
             if (*answer) (*answer)(std::nullopt);
         };
-        FormButton(card, "ConsentButton", {0, -110}, say("consent_form_yes", "CONSENT"), Color::Rgb255(66, 133, 244), Color::White())
+        FormButton(card, "ConsentButton", {0, -110}, say("consent_form_yes", "CONSENT"), Color::Rgb255(66, 133, 244),
+                   Color::White())
             ->OnClick.Add(form, [reply] { reply(true); });
-        FormButton(card, "DoNotConsentButton", {0, -230}, say("consent_form_no", "DO NOT CONSENT"), Color::Rgb255(226, 230, 238), ink)
+        FormButton(card, "DoNotConsentButton", {0, -230}, say("consent_form_no", "DO NOT CONSENT"),
+                   Color::Rgb255(226, 230, 238), ink)
             ->OnClick.Add(form, [reply] { reply(false); });
     }
 
@@ -101,7 +103,9 @@ private:
 void LocalConsent::RequestConsentInfoUpdate(const RequestParameters&, ErrorCallback updated) {
     const engine::Settings& settings = engine::Settings::Main();
     if (settings.GetBool("consent_form_update_fails", false)) {
-        Later([updated = std::move(updated)] { updated(FormError{1, "the consent information could not be updated"}); });
+        Later([updated = std::move(updated)] {
+            updated(FormError{1, "the consent information could not be updated"});
+        });
         return;
     }
     _status = FromText(settings.GetString("consent_form_status", "not_required"));
@@ -109,8 +113,7 @@ void LocalConsent::RequestConsentInfoUpdate(const RequestParameters&, ErrorCallb
         auto text = engine::ReadFile(engine::DataPath(kFileName));
         nlohmann::json doc = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
         if (text && (!doc.is_object() || !doc.value("status", nlohmann::json()).is_string()))
-            engine::Log::Error(std::string("consent form: ") + kFileName +
-                               " is damaged; the form is asked for again");
+            engine::Log::Error(std::string("consent form: ") + kFileName + " is damaged; the form is asked for again");
         if (doc.is_object() && doc.value("status", nlohmann::json()) == "obtained") {
             _status = ConsentStatus::OBTAINED;
             const nlohmann::json ads = doc.value("personalised_ads", nlohmann::json(false));
@@ -142,8 +145,8 @@ void LocalConsent::LoadForm(std::function<void(FormPtr, std::optional<FormError>
 void LocalConsent::Answer(bool personalisedAds) {
     _status = ConsentStatus::OBTAINED;
     _personalisedAds = personalisedAds;
-    engine::Log::Message(std::string("consent form: answered (personalised ads ") + (personalisedAds ? "allowed" : "refused") +
-                         ")");
+    engine::Log::Message(std::string("consent form: answered (personalised ads ") +
+                         (personalisedAds ? "allowed" : "refused") + ")");
     engine::WriteFileAtomic(engine::DataPath(kFileName),
                             nlohmann::json{{"status", "obtained"}, {"personalised_ads", personalisedAds}}.dump());
 }

@@ -17,7 +17,8 @@ void EventCollector::Post(const std::string& line) {
     State& state = *_state;
     if (state.inFlight >= kMaxInFlight) {
         if (!state.dropping)
-            engine::Log::Error(_what + ": the collector is slow; events are kept only in the local file until it catches up");
+            engine::Log::Error(_what +
+                               ": the collector is slow; events are kept only in the local file until it catches up");
         state.dropping = true;
         return;
     }

@@ -24,8 +24,8 @@ public:
 private:
     struct State {
         size_t inFlight = 0;
-        bool failing = false;  // the last reply was a failure (already logged)
-        bool dropping = false; // lines are being left out for slowness (already logged)
+        bool failing = false;   // the last reply was a failure (already logged)
+        bool dropping = false;  // lines are being left out for slowness (already logged)
     };
     void Report(bool ok, const std::string& why);
 

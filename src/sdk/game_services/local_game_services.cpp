@@ -33,8 +33,10 @@ void LocalGameServices::ReadFile() {
     }
     size_t skipped = 0;
     for (const auto& id : list) {
-        if (id.is_string()) _completed.insert(id.get<std::string>());
-        else ++skipped;
+        if (id.is_string())
+            _completed.insert(id.get<std::string>());
+        else
+            ++skipped;
     }
     if (skipped)
         engine::Log::Error(std::string("game services: ") + kFileName + " holds " + std::to_string(skipped) +
@@ -68,7 +70,8 @@ void LocalGameServices::ReportProgress(const std::string& id, double percent, st
     if (ok && percent >= 100.0 && _completed.insert(id).second) {
         if (!WriteFile()) engine::Log::Error("game services: the unlocked achievements could not be saved");
         if (_toastParent)
-            engine::Toast::ShowAtTop(_toastParent, _toastText ? _toastText(id) : "Achievement unlocked: " + id, kToastTop);
+            engine::Toast::ShowAtTop(_toastParent, _toastText ? _toastText(id) : "Achievement unlocked: " + id,
+                                     kToastTop);
     }
     if (callback) callback(ok);
 }

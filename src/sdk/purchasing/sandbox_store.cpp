@@ -53,7 +53,8 @@ void SandboxStore::InitiatePurchase(const Product& product) {
         return;
     }
     if (!_asking.empty()) {
-        Later([this, product] { _listener->OnPurchaseFailed(product, PurchaseFailureReason::ExistingPurchasePending); });
+        Later(
+            [this, product] { _listener->OnPurchaseFailed(product, PurchaseFailureReason::ExistingPurchasePending); });
         return;
     }
     if (known->definition.type == ProductType::NonConsumable && Owns(known->definition.id)) {
@@ -145,16 +146,21 @@ void SandboxStore::Load() {
     const json owned = doc.value("owned", json::array()), pending = doc.value("pending", json::array());
     if (!owned.is_array() || !pending.is_array()) ++skipped;
     for (const json& id : owned.is_array() ? owned : json::array()) {
-        if (id.is_string()) _owned.insert(id.get<std::string>());
-        else ++skipped;
+        if (id.is_string())
+            _owned.insert(id.get<std::string>());
+        else
+            ++skipped;
     }
     for (const json& p : pending.is_array() ? pending : json::array()) {
         if (p.is_object() && p.value("transaction", json()).is_string() && p.value("id", json()).is_string())
             _pending[p["transaction"].get<std::string>()] = p["id"].get<std::string>();
-        else ++skipped;
+        else
+            ++skipped;
     }
-    if (doc.value("next", json()).is_number_integer()) _nextTransaction = std::max(1LL, doc["next"].get<long long>());
-    else if (doc.contains("next")) ++skipped;
+    if (doc.value("next", json()).is_number_integer())
+        _nextTransaction = std::max(1LL, doc["next"].get<long long>());
+    else if (doc.contains("next"))
+        ++skipped;
     if (skipped)
         engine::Log::Error("sandbox store: " + std::string(kFileName) + " has " + std::to_string(skipped) +
                            " damaged entries; they are left out");

@@ -10,8 +10,10 @@ std::shared_ptr<IReviewManager> CreateReviewManager() { return std::make_shared<
 std::shared_ptr<RequestOperation> StorePageReview::RequestReviewFlow() {
     auto op = std::make_shared<RequestOperation>();
     const std::string page = engine::Settings::Main().GetString("store_page");
-    if (page.empty()) op->Complete(ReviewErrorCode::NO_STORE);
-    else op->Complete(ReviewErrorCode::NO_ERROR, {page});
+    if (page.empty())
+        op->Complete(ReviewErrorCode::NO_STORE);
+    else
+        op->Complete(ReviewErrorCode::NO_ERROR, {page});
     return op;
 }
 

@@ -197,10 +197,10 @@ void SdlBackend::OpenWindowAtRememberedPlace() {
         if (SDL_GetDisplayUsableBounds(i, &r) == 0) screens.push_back({r.x, r.y, r.w, r.h});
     }
     state = FitWindowState(state, screens, kMinWidth, kMinHeight);
-    _window = SDL_CreateWindow(_options.title.c_str(), state.x ? *state.x : SDL_WINDOWPOS_CENTERED,
-                               state.y ? *state.y : SDL_WINDOWPOS_CENTERED, state.width, state.height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                                   (state.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+    _window = SDL_CreateWindow(
+        _options.title.c_str(), state.x ? *state.x : SDL_WINDOWPOS_CENTERED,
+        state.y ? *state.y : SDL_WINDOWPOS_CENTERED, state.width, state.height,
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (state.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!_window) return;
     SDL_SetWindowMinimumSize(_window, kMinWidth, kMinHeight);
     _windowedW = state.width;
@@ -223,9 +223,7 @@ void SdlBackend::OpenWindowAtRememberedPlace() {
     }
 }
 
-bool SdlBackend::Fullscreen() const {
-    return _window && (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN) != 0;
-}
+bool SdlBackend::Fullscreen() const { return _window && (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN) != 0; }
 
 bool SdlBackend::Hidden() const {
     return _window && (SDL_GetWindowFlags(_window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
@@ -460,7 +458,9 @@ void SdlBackend::HandleEvent(Scene& scene, const SDL_Event& e) {
         return _canvas->ToReference(x * static_cast<float>(pw) / ww, y * static_cast<float>(ph) / wh);
     };
     switch (e.type) {
-        case SDL_QUIT: _quit = true; break;
+        case SDL_QUIT:
+            _quit = true;
+            break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED) {
                 UpdateOutputSize();
@@ -477,8 +477,12 @@ void SdlBackend::HandleEvent(Scene& scene, const SDL_Event& e) {
                 Audio::SetFocusPaused(true);
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Audio::SetFocusPaused(false);
             break;
-        case SDL_APP_WILLENTERBACKGROUND: Application::SetPaused(true); break;
-        case SDL_APP_DIDENTERFOREGROUND: Application::SetPaused(false); break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            Application::SetPaused(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            Application::SetPaused(false);
+            break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT) Input::PointerDown(scene, toReference(e.button.x, e.button.y));
             break;
@@ -486,10 +490,14 @@ void SdlBackend::HandleEvent(Scene& scene, const SDL_Event& e) {
             if (e.button.button == SDL_BUTTON_LEFT) Input::PointerUp(scene, toReference(e.button.x, e.button.y));
             break;
         case SDL_KEYDOWN:
-            if (!WindowKey(e.key.keysym.sym, e.key.keysym.mod, e.key.repeat != 0)) Input::KeyDown(KeyName(e.key.keysym.sym));
+            if (!WindowKey(e.key.keysym.sym, e.key.keysym.mod, e.key.repeat != 0))
+                Input::KeyDown(KeyName(e.key.keysym.sym));
             break;
-        case SDL_TEXTINPUT: Input::TextInput(e.text.text); break;
-        default: break;
+        case SDL_TEXTINPUT:
+            Input::TextInput(e.text.text);
+            break;
+        default:
+            break;
     }
 }
 
@@ -519,7 +527,8 @@ bool SdlBackend::WindowFrame(Scene& scene, const std::function<bool()>& frame, d
 }
 
 void SdlBackend::WakeWithin(double seconds) {
-    double at = static_cast<double>(SDL_GetPerformanceCounter()) / SDL_GetPerformanceFrequency() + std::max(0.0, seconds);
+    double at =
+        static_cast<double>(SDL_GetPerformanceCounter()) / SDL_GetPerformanceFrequency() + std::max(0.0, seconds);
     if (_wakeAt < 0 || at < _wakeAt) _wakeAt = at;
 }
 
@@ -573,13 +582,17 @@ void SdlBackend::RunWindow(Scene& scene, const std::function<bool()>& frame, boo
         if (untilTask <= 0 && Application::Starting() && HttpClient::Main().InFlight() == 0) wait = 0;
         if (_wakeAt >= 0) {
             double left = _wakeAt - static_cast<double>(SDL_GetPerformanceCounter()) / freq;
-            if (left <= 0) _wakeAt = -1;
-            else wait = std::min(wait, left);
+            if (left <= 0)
+                _wakeAt = -1;
+            else
+                wait = std::min(wait, left);
         }
         if (_windowStateDirty) {
             double settle = (static_cast<double>(_windowMovedAt + kSaveAfterMoveMs) - SDL_GetTicks64()) / 1000.0;
-            if (settle <= 0) SaveWindowState();
-            else wait = std::min(wait, settle);
+            if (settle <= 0)
+                SaveWindowState();
+            else
+                wait = std::min(wait, settle);
         }
         if (wait > 0) SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(wait * 1000)));
     }

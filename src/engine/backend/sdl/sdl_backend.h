@@ -17,8 +17,8 @@ struct BackendOptions {
     bool headless = false;
     std::string assetsDir = "assets";
     std::string title = "quibbo";
-    int windowWidth = 450, windowHeight = 720;  // window points; the game is portrait
-    bool windowSizeGiven = false;  // the size above wins over a remembered one
+    int windowWidth = 450, windowHeight = 720;       // window points; the game is portrait
+    bool windowSizeGiven = false;                    // the size above wins over a remembered one
     int headlessWidth = 800, headlessHeight = 1280;  // the headless screen, in pixels
     Color background = Color::Rgb255(38, 50, 92);
     // The window's size, place and full-screen state are read from and kept in this

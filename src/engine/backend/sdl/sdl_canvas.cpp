@@ -17,7 +17,8 @@ class Texture : public std::enable_shared_from_this<Texture> {
 public:
     Texture(SDL_Texture* t, std::shared_ptr<bool> rendererAlive) : alive(std::move(rendererAlive)) { SetPixels(t); }
     // A texture of this size whose pixels are made when something first draws them.
-    Texture(int width, int height, std::shared_ptr<bool> rendererAlive) : alive(std::move(rendererAlive)), w(width), h(height) {}
+    Texture(int width, int height, std::shared_ptr<bool> rendererAlive)
+        : alive(std::move(rendererAlive)), w(width), h(height) {}
     ~Texture() { SetPixels(nullptr); }
     void SetPixels(SDL_Texture* t) {
         if (tex) {
@@ -36,7 +37,7 @@ public:
     SDL_Texture* tex = nullptr;
     std::shared_ptr<bool> alive;
     int w = 0, h = 0;
-    int roundedRadius = 0;  // a RoundedTexture: its corner radius in texture pixels
+    int roundedRadius = 0;   // a RoundedTexture: its corner radius in texture pixels
     uint64_t lastFrame = 0;  // a shape: the last frame that drew it
 };
 
@@ -141,7 +142,8 @@ std::string PictureName(const std::u32string& cluster, bool keepVariation) {
 }
 }  // namespace
 
-SdlCanvas::SdlCanvas(SDL_Renderer* renderer, std::string assetsDir) : _renderer(renderer), _assets(std::move(assetsDir)) {
+SdlCanvas::SdlCanvas(SDL_Renderer* renderer, std::string assetsDir)
+    : _renderer(renderer), _assets(std::move(assetsDir)) {
     if (!TTF_WasInit() && TTF_Init() != 0) Log::Error(std::string("TTF_Init failed: ") + TTF_GetError());
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     int w = 800, h = 1280;
@@ -152,9 +154,9 @@ SdlCanvas::~SdlCanvas() {
     if (Canvas::Current() == this) Canvas::SetCurrent(nullptr);
 #ifndef NDEBUG
     Log::Message("picture cache: " + std::to_string(_textures.Count()) + " pictures, " +
-                 std::to_string(_textures.Bytes() >> 10) + " KiB kept (cap " + std::to_string(_textures.CapBytes() >> 10) +
-                 " KiB); " + std::to_string(_textures.Hits()) + " hits, " + std::to_string(_textures.Misses()) +
-                 " misses, " + std::to_string(_textures.Evictions()) + " dropped");
+                 std::to_string(_textures.Bytes() >> 10) + " KiB kept (cap " +
+                 std::to_string(_textures.CapBytes() >> 10) + " KiB); " + std::to_string(_textures.Hits()) + " hits, " +
+                 std::to_string(_textures.Misses()) + " misses, " + std::to_string(_textures.Evictions()) + " dropped");
     Log::Message("shape cache: " + std::to_string(_circles.size()) + " circles, " + std::to_string(_rounded.size()) +
                  " rounded squares, " + std::to_string(ShapeBytes() >> 10) + " KiB of pixels kept (cap " +
                  std::to_string(kShapeCacheBytes >> 10) + " KiB); " + std::to_string(_shapeEvictions) + " dropped");
@@ -318,8 +320,10 @@ void SdlCanvas::TrimShapes() {
         ++_shapeEvictions;
         // A circle goes; a rounded square is handed out to the panels, so it stays and
         // only its pixels go (made again if it is drawn turned once more).
-        if (from == &_circles) from->erase(oldest);
-        else oldest->second->SetPixels(nullptr);
+        if (from == &_circles)
+            from->erase(oldest);
+        else
+            oldest->second->SetPixels(nullptr);
     }
 }
 
@@ -338,8 +342,10 @@ void SdlCanvas::Fill(const SDL_Rect& r, Color c) {
     if (a == 0) return;
     Op op{Op::FILL, nullptr, {}, r, {Channel(c.r), Channel(c.g), Channel(c.b), a}};
     op.bounds = r;
-    if (_recording) _ops.push_back(std::move(op));
-    else Run(op);
+    if (_recording)
+        _ops.push_back(std::move(op));
+    else
+        Run(op);
 }
 
 void SdlCanvas::Copy(const Texture& t, const SDL_Rect& src, const SDL_Rect& dst, Color c) {
@@ -431,8 +437,9 @@ bool SdlCanvas::FinishFrame(Color background, bool full) {
     _recording = false;
     auto same = [](const Op& a, const Op& b) {
         return a.kind == b.kind && a.texture == b.texture && std::memcmp(&a.src, &b.src, sizeof a.src) == 0 &&
-               std::memcmp(&a.dst, &b.dst, sizeof a.dst) == 0 && std::memcmp(&a.colour, &b.colour, sizeof a.colour) == 0 &&
-               a.indices == b.indices && a.vertices.size() == b.vertices.size() &&
+               std::memcmp(&a.dst, &b.dst, sizeof a.dst) == 0 &&
+               std::memcmp(&a.colour, &b.colour, sizeof a.colour) == 0 && a.indices == b.indices &&
+               a.vertices.size() == b.vertices.size() &&
                (a.vertices.empty() ||
                 std::memcmp(a.vertices.data(), b.vertices.data(), a.vertices.size() * sizeof(SDL_Vertex)) == 0);
     };
@@ -448,8 +455,10 @@ bool SdlCanvas::FinishFrame(Color background, bool full) {
         auto add = [&](const Op& op) {
             SDL_Rect b = op.bounds;
             if (b.w <= 0 || b.h <= 0) return;
-            if (dirty.w <= 0) dirty = b;
-            else SDL_UnionRect(&dirty, &b, &dirty);
+            if (dirty.w <= 0)
+                dirty = b;
+            else
+                SDL_UnionRect(&dirty, &b, &dirty);
         };
         for (size_t i = head; i < n - tail; ++i) add(_previousOps[i]);
         for (size_t i = head; i < m - tail; ++i) add(_ops[i]);
@@ -515,8 +524,10 @@ void SdlCanvas::DrawQuad(const Texture* texture, const Vector2 corners[4], Color
         Fill(dst, color);
         return;
     }
-    int x0 = static_cast<int>(std::lround(uvMin.x * texture->w)), x1 = static_cast<int>(std::lround(uvMax.x * texture->w));
-    int y0 = static_cast<int>(std::lround(uvMin.y * texture->h)), y1 = static_cast<int>(std::lround(uvMax.y * texture->h));
+    int x0 = static_cast<int>(std::lround(uvMin.x * texture->w)),
+        x1 = static_cast<int>(std::lround(uvMax.x * texture->w));
+    int y0 = static_cast<int>(std::lround(uvMin.y * texture->h)),
+        y1 = static_cast<int>(std::lround(uvMax.y * texture->h));
     Copy(*texture, {x0, y0, x1 - x0, y1 - y0}, dst, color);
 }
 
@@ -555,8 +566,9 @@ TTF_Font* SdlCanvas::Font(FontStyle style, int pixelSize) {
     }
     // Labels that shrink to fit ask for many sizes; only the recent ones stay open.
     if (_fonts.size() >= kOpenFontCap) {
-        auto oldest = std::min_element(_fonts.begin(), _fonts.end(),
-                                       [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+        auto oldest = std::min_element(_fonts.begin(), _fonts.end(), [](const auto& a, const auto& b) {
+            return a.second.lastUse < b.second.lastUse;
+        });
         if (oldest->second.font) TTF_CloseFont(oldest->second.font);
         _fonts.erase(oldest);
     }
@@ -595,8 +607,10 @@ SDL_Surface* SdlCanvas::EmojiPicture(const std::u32string& cluster) {
         std::string file = _assets + "/Emojis/" + PictureName(cluster, keep) + ".webp";
         if ((picture = IMG_Load(file.c_str()))) break;
     }
-    if (!picture) Log::Error("no picture for the emoji " + name + " in the text");
-    else _emojiPictureBytes += static_cast<size_t>(picture->pitch) * static_cast<size_t>(picture->h);
+    if (!picture)
+        Log::Error("no picture for the emoji " + name + " in the text");
+    else
+        _emojiPictureBytes += static_cast<size_t>(picture->pitch) * static_cast<size_t>(picture->h);
     _emojiPictures[name] = picture;
     return picture;
 }
@@ -605,16 +619,21 @@ std::vector<SdlCanvas::Segment> SdlCanvas::Split(const std::string& utf8) {
     std::vector<Segment> out;
     bool wide = false;
     for (unsigned char ch : utf8)
-        if (ch >= 0xE2) { wide = true; break; }  // only code points from U+2000 up can be emoji
+        if (ch >= 0xE2) {
+            wide = true;
+            break;
+        }  // only code points from U+2000 up can be emoji
     if (!wide) return {{utf8, false}};
     TTF_Font* text = Font(FontStyle::Regular, 32);
     char32_t previous = 0;
     for (char32_t cp : DecodeUtf8(utf8)) {
         bool inEmoji = !out.empty() && out.back().emoji;
-        bool joins = inEmoji && (IsJoiner(cp) || previous == 0x200D ||
-                                 (IsRegionalIndicator(cp) && IsRegionalIndicator(previous) && out.back().cluster.size() == 1));
-        bool isEmoji = joins || cp >= 0x1F000 ||
-                       (cp >= 0x2000 && (!text || !TTF_GlyphIsProvided32(text, cp)) && EmojiPicture(std::u32string(1, cp)));
+        bool joins =
+            inEmoji && (IsJoiner(cp) || previous == 0x200D ||
+                        (IsRegionalIndicator(cp) && IsRegionalIndicator(previous) && out.back().cluster.size() == 1));
+        bool isEmoji =
+            joins || cp >= 0x1F000 ||
+            (cp >= 0x2000 && (!text || !TTF_GlyphIsProvided32(text, cp)) && EmojiPicture(std::u32string(1, cp)));
         // Each emoji is a segment of its own; letters run on.
         if (!joins && (isEmoji || out.empty() || out.back().emoji)) out.push_back({"", isEmoji});
         out.back().text += EncodeUtf8(cp);
@@ -655,7 +674,8 @@ TexturePtr SdlCanvas::RenderText(FontStyle style, float size, Color color, const
     TTF_Font* f = Font(style, px);
     if (!f) return nullptr;
     int lineH = TTF_FontHeight(f);
-    SDL_Color fg{static_cast<Uint8>(color.r * 255), static_cast<Uint8>(color.g * 255), static_cast<Uint8>(color.b * 255), 255};
+    SDL_Color fg{static_cast<Uint8>(color.r * 255), static_cast<Uint8>(color.g * 255),
+                 static_cast<Uint8>(color.b * 255), 255};
     std::vector<SDL_Surface*> parts;
     int totalW = 0;
     for (auto& seg : segments) {
@@ -714,7 +734,8 @@ bool SdlCanvas::DrawVerticalGradient(const Vertex* v, int count, const int* indi
     SDL_Rect r = PixelRect(v[0].position, v[2].position);
     if (r.w <= 0 || r.h <= 0) return true;
     const Color bottom = v[0].color, top = v[3].color;
-    const float topY = _offsetY + (_viewH - v[3].position.y) * _scale, height = (v[3].position.y - v[0].position.y) * _scale;
+    const float topY = _offsetY + (_viewH - v[3].position.y) * _scale,
+                height = (v[3].position.y - v[0].position.y) * _scale;
     int bandStart = r.y;
     SDL_Color bandColour{};
     auto colourAt = [&](int row) {
@@ -726,7 +747,8 @@ bool SdlCanvas::DrawVerticalGradient(const Vertex* v, int count, const int* indi
     bandColour = colourAt(r.y);
     for (int row = r.y + 1; row <= r.y + r.h; ++row) {
         SDL_Color c = row < r.y + r.h ? colourAt(row) : SDL_Color{};
-        bool same = row < r.y + r.h && c.r == bandColour.r && c.g == bandColour.g && c.b == bandColour.b && c.a == bandColour.a;
+        bool same =
+            row < r.y + r.h && c.r == bandColour.r && c.g == bandColour.g && c.b == bandColour.b && c.a == bandColour.a;
         if (same) continue;
         Fill({r.x, bandStart, r.w, row - bandStart},
              Color(bandColour.r / 255.0f, bandColour.g / 255.0f, bandColour.b / 255.0f, bandColour.a / 255.0f));
@@ -745,8 +767,8 @@ void SdlCanvas::DrawTriangles(const Texture* texture, const Vertex* v, int count
     for (int i = 0; i < count; ++i) {
         const Vertex& s = v[i];
         SDL_FPoint p{_offsetX + s.position.x * _scale, _offsetY + (_viewH - s.position.y) * _scale};
-        op.vertices[i] = {p, {Channel(s.color.r), Channel(s.color.g), Channel(s.color.b), Channel(s.color.a)},
-                          {s.uv.x, s.uv.y}};
+        op.vertices[i] = {
+            p, {Channel(s.color.r), Channel(s.color.g), Channel(s.color.b), Channel(s.color.a)}, {s.uv.x, s.uv.y}};
         minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
     }
     op.indices.assign(indices, indices + indexCount);

@@ -7,8 +7,8 @@
 #include <SDL_ttf.h>
 
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -149,7 +149,7 @@ private:
         uint64_t lastUse = 0;
     };
     std::map<std::string, std::optional<std::string>> _fontFiles;  // each font file's bytes, read once
-    std::map<std::pair<int, int>, OpenFont> _fonts;  // by style and pixel size, opened from _fontFiles
+    std::map<std::pair<int, int>, OpenFont> _fonts;                // by style and pixel size, opened from _fontFiles
     uint64_t _fontClock = 0;
     std::map<std::string, SDL_Surface*> _emojiPictures;
     size_t _emojiPictureBytes = 0;

@@ -1,8 +1,7 @@
 #include "engine/backend/sdl/window_state.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/platform/log.h"
 

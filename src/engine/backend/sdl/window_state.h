@@ -13,8 +13,8 @@ struct ScreenRect {
 };
 
 struct WindowState {
-    int width = 0, height = 0;   // window points while windowed
-    std::optional<int> x, y;     // none: centred
+    int width = 0, height = 0;  // window points while windowed
+    std::optional<int> x, y;    // none: centred
     bool fullscreen = false;
 
     bool operator==(const WindowState&) const = default;
