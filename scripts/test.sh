@@ -8,13 +8,13 @@
 # QUIBBO_SANITIZE_RUN=0 leaves the sanitizer run out, QUIBBO_USER_RUN=0 the run as nobody.
 # Then every fuzzer reads its seed corpus once (clang, build-fuzz/), so a reader that
 # fails on its own seeds fails the run; QUIBBO_FUZZ_SEEDS=0 leaves that out.
+# Before anything, the C++ layout is checked against .clang-format.
 # QUIBBO_WEB_TESTS=1 also builds the browser version and plays it in headless Chromium.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/install-deps.sh" game test
-# The layout check waits for the one commit that formats the whole tree; then its
-# default becomes 1.
-if [ "${QUIBBO_FORMAT_CHECK:-0}" = 1 ]; then
+# Every C++ file as .clang-format lays it out (QUIBBO_FORMAT_CHECK=0 leaves it out).
+if [ "${QUIBBO_FORMAT_CHECK:-1}" = 1 ]; then
   "$root/scripts/install-deps.sh" format
   "$root/scripts/check_format.sh"
 fi
