@@ -18,9 +18,12 @@ const bool kNoFileLocks = [] {
 
 // The page (web/index.html) owns the IndexedDB mount and coalesces requests.
 void SyncDataDir() {
+    // JavaScript, not C++: kept out of the formatter's hands.
+    // clang-format off
     EM_ASM({
-        if (typeof window != = 'undefined' && window.quibboPersist) window.quibboPersist();
+        if (typeof window !== 'undefined' && window.quibboPersist) window.quibboPersist();
     });
+    // clang-format on
 }
 
 }  // namespace engine
