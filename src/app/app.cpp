@@ -225,9 +225,10 @@ int Run(const Options& options, const GameHooks& gameHooks, std::ostream& out, s
         err << "quibbo: cannot create data directory " << dataDir << std::endl;
         return 1;
     }
-    DataDirLock lock(DataDir());
+    std::string lockWhy;
+    DataDirLock lock(DataDir(), &lockWhy);
     if (!lock.Held()) {
-        err << "quibbo: " << lock.Error() << std::endl;
+        err << "quibbo: " << lockWhy << std::endl;
         return 1;
     }
     Log::OpenFile(DataPath("debug.log"));

@@ -41,9 +41,10 @@ std::string MoveUp(const fs::path& base, std::vector<std::string>& notes) {
     };
     if (fs::exists(fs::symlink_status(aside, ec))) return failed("move it, since " + aside.string() + " is in the way");
     // No game may be running on it meanwhile: its lock is held through the move.
-    engine::DataDirLock lock(old.string());
+    std::string lockWhy;
+    engine::DataDirLock lock(old.string(), &lockWhy);
     if (!lock.Held()) {
-        notes.push_back("the data folder " + old.string() + " stays in use: " + lock.Error());
+        notes.push_back("the data folder " + old.string() + " stays in use: " + lockWhy);
         return old.string();
     }
     if (!Rename(old, aside, ec)) return failed("move it to " + aside.string());

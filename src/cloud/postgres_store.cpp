@@ -110,20 +110,17 @@ PostgresStore::~PostgresStore() {
 }
 
 pg_conn* PostgresStore::Connect() {
-    pg_conn* conn = PQconnectdb(_url.c_str());
-    try {
-        if (PQstatus(conn) != CONNECTION_OK) throw StoreError("postgresql: cannot connect: " + ErrorOf(conn));
-        PQclear(PQexec(conn, "SET client_min_messages = warning"));
-        PostgresRunner runner(conn);
-        Migrate(runner);
-        Check(conn, PQprepare(conn, "upsert", UpsertSql(POSTGRES_DIALECT).c_str(), 0, nullptr), "prepare");
-        Check(conn, PQprepare(conn, "select", SelectSql(POSTGRES_DIALECT).c_str(), 0, nullptr), "prepare");
-        Check(conn, PQprepare(conn, "delete", DeleteSql(POSTGRES_DIALECT).c_str(), 0, nullptr), "prepare");
-    } catch (...) {
-        PQfinish(conn);
-        throw;
-    }
-    return conn;
+    // Finished however this is left, until the pool takes it.
+    std::unique_ptr<pg_conn, decltype(&PQfinish)> owned(PQconnectdb(_url.c_str()), &PQfinish);
+    pg_conn* conn = owned.get();
+    if (PQstatus(conn) != CONNECTION_OK) throw StoreError("postgresql: cannot connect: " + ErrorOf(conn));
+    PQclear(PQexec(conn, "SET client_min_messages = warning"));
+    PostgresRunner runner(conn);
+    Migrate(runner);
+    Check(conn, PQprepare(conn, "upsert", UpsertSql(POSTGRES_DIALECT).c_str(), 0, nullptr), "prepare");
+    Check(conn, PQprepare(conn, "select", SelectSql(POSTGRES_DIALECT).c_str(), 0, nullptr), "prepare");
+    Check(conn, PQprepare(conn, "delete", DeleteSql(POSTGRES_DIALECT).c_str(), 0, nullptr), "prepare");
+    return owned.release();
 }
 
 pg_conn* PostgresStore::Take() {

@@ -34,11 +34,12 @@ void Exec(sqlite3* db, const std::string& sql) {
     }
 }
 
-// A prepared statement owned by the caller.
-sqlite3_stmt* Prepare(sqlite3* db, const std::string& sql) {
+SqliteStatement Prepare(sqlite3* db, const std::string& sql) {
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) Fail(db, "prepare");
-    return stmt;
+    const int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr);
+    SqliteStatement owned(stmt);
+    if (rc != SQLITE_OK) Fail(db, "prepare");
+    return owned;
 }
 
 // Steps once; true when a row came back. The statement is left as it is.
@@ -69,16 +70,8 @@ public:
     explicit SqliteRunner(sqlite3* db) : _db(db) {}
     void Exec(const std::string& sql) override { cloud::Exec(_db, sql); }
     long long QueryInt(const std::string& sql) override {
-        sqlite3_stmt* stmt = Prepare(_db, sql);
-        long long value = 0;
-        try {
-            if (Step(_db, stmt)) value = sqlite3_column_int64(stmt, 0);
-        } catch (...) {
-            sqlite3_finalize(stmt);
-            throw;
-        }
-        sqlite3_finalize(stmt);
-        return value;
+        SqliteStatement stmt = Prepare(_db, sql);
+        return Step(_db, stmt.get()) ? sqlite3_column_int64(stmt.get(), 0) : 0;
     }
     void BeginLocked() override { cloud::Exec(_db, "BEGIN IMMEDIATE"); }
     void Commit() override { cloud::Exec(_db, "COMMIT"); }
@@ -99,16 +92,10 @@ struct SqliteStore::Write {
 
 SqliteStore::SqliteStore(const std::string& path, int readers) : _path(path), _readersLeft(readers < 1 ? 1 : readers) {
     _writer = Open();
-    try {
-        SqliteRunner runner(_writer);
-        Migrate(runner);
-        _upsert = Prepare(_writer, UpsertSql(SQLITE_DIALECT));
-        _delete = Prepare(_writer, DeleteSql(SQLITE_DIALECT));
-    } catch (...) {
-        sqlite3_finalize(_upsert);
-        sqlite3_close(_writer);
-        throw;
-    }
+    SqliteRunner runner(_writer.get());
+    Migrate(runner);
+    _upsert = Prepare(_writer.get(), UpsertSql(SQLITE_DIALECT));
+    _delete = Prepare(_writer.get(), DeleteSql(SQLITE_DIALECT));
     _writerThread = std::thread([this] { WriterLoop(); });
 }
 
@@ -119,33 +106,20 @@ SqliteStore::~SqliteStore() {
     }
     _queued.notify_all();
     _writerThread.join();
-    for (Reader& r : _allReaders) {
-        sqlite3_finalize(r.select);
-        sqlite3_close(r.db);
-    }
-    sqlite3_finalize(_upsert);
-    sqlite3_finalize(_delete);
-    sqlite3_close(_writer);
-}
+}  // the handles close themselves, statements before their connections
 
-sqlite3* SqliteStore::Open() {
-    sqlite3* db = nullptr;
+SqliteDb SqliteStore::Open() {
+    sqlite3* raw = nullptr;
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(_path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
-        std::string message = db ? sqlite3_errmsg(db) : "out of memory";
-        sqlite3_close(db);
-        throw StoreError("sqlite: cannot open " + _path + ": " + message);
-    }
-    try {
-        sqlite3_busy_timeout(db, 5000);
-        // WAL lets gets read while a save commits; FULL syncs the log at every commit,
-        // so an acknowledged save survives a crash or a power cut.
-        Exec(db, "PRAGMA journal_mode=WAL");
-        Exec(db, "PRAGMA synchronous=FULL");
-    } catch (...) {
-        sqlite3_close(db);
-        throw;
-    }
+    const int rc = sqlite3_open_v2(_path.c_str(), &raw, flags, nullptr);
+    SqliteDb db(raw);
+    if (rc != SQLITE_OK)
+        throw StoreError("sqlite: cannot open " + _path + ": " + (raw ? sqlite3_errmsg(raw) : "out of memory"));
+    sqlite3_busy_timeout(raw, 5000);
+    // WAL lets gets read while a save commits; FULL syncs the log at every commit,
+    // so an acknowledged save survives a crash or a power cut.
+    Exec(raw, "PRAGMA journal_mode=WAL");
+    Exec(raw, "PRAGMA synchronous=FULL");
     return db;
 }
 
@@ -184,30 +158,30 @@ void SqliteStore::WriterLoop() {
 
 void SqliteStore::CommitBatch(std::vector<Write*>& batch) {
     try {
-        Exec(_writer, "BEGIN IMMEDIATE");
+        Exec(_writer.get(), "BEGIN IMMEDIATE");
     } catch (...) {
         for (Write* w : batch) w->error = std::current_exception();
         return;
     }
     for (Write* w : batch) {
         try {
-            Exec(_writer, "SAVEPOINT one");
+            Exec(_writer.get(), "SAVEPOINT one");
             try {
                 w->apply();
             } catch (...) {
                 w->error = std::current_exception();
-                Exec(_writer, "ROLLBACK TO one");
+                Exec(_writer.get(), "ROLLBACK TO one");
             }
-            Exec(_writer, "RELEASE one");
+            Exec(_writer.get(), "RELEASE one");
         } catch (...) {
             if (!w->error) w->error = std::current_exception();
         }
     }
     try {
-        Exec(_writer, "COMMIT");  // synced to disk before anyone hears back
+        Exec(_writer.get(), "COMMIT");  // synced to disk before anyone hears back
     } catch (...) {
         auto failure = std::current_exception();
-        sqlite3_exec(_writer, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_exec(_writer.get(), "ROLLBACK", nullptr, nullptr, nullptr);
         for (Write* w : batch)
             if (!w->error) w->error = failure;
     }
@@ -215,36 +189,37 @@ void SqliteStore::CommitBatch(std::vector<Write*>& batch) {
 
 void SqliteStore::Save(const PlayerKey& key, const SaveValues& values) {
     RunWrite([&] {
-        ResetOnExit reset{_upsert};
-        BindKey(_upsert, key);
-        if (values.coins) sqlite3_bind_int64(_upsert, 4, *values.coins);
-        sqlite3_bind_int(_upsert, 5, values.no_ad);
+        sqlite3_stmt* upsert = _upsert.get();
+        ResetOnExit reset{upsert};
+        BindKey(upsert, key);
+        if (values.coins) sqlite3_bind_int64(upsert, 4, *values.coins);
+        sqlite3_bind_int(upsert, 5, values.no_ad);
         for (size_t i = 0; i < values.positions.size(); ++i)
-            sqlite3_bind_int64(_upsert, static_cast<int>(6 + i), values.positions[i]);
-        sqlite3_bind_int64(_upsert, 15, NowMs());
-        Step(_writer, _upsert);
+            sqlite3_bind_int64(upsert, static_cast<int>(6 + i), values.positions[i]);
+        sqlite3_bind_int64(upsert, 15, NowMs());
+        Step(_writer.get(), upsert);
     });
 }
 
 void SqliteStore::Delete(const PlayerKey& key) {
     RunWrite([&] {
-        ResetOnExit reset{_delete};
-        BindKey(_delete, key);
-        Step(_writer, _delete);
+        ResetOnExit reset{_delete.get()};
+        BindKey(_delete.get(), key);
+        Step(_writer.get(), _delete.get());
     });
 }
 
 std::optional<SaveValues> SqliteStore::Get(const PlayerKey& key) {
-    Reader reader = TakeReader();
+    Reader* reader = TakeReader();
     struct GiveBackOnExit {
         SqliteStore* store;
-        Reader reader;
+        Reader* reader;
         ~GiveBackOnExit() { store->GiveBack(reader); }
     } giveBack{this, reader};
-    sqlite3_stmt* s = reader.select;
+    sqlite3_stmt* s = reader->select.get();
     ResetOnExit reset{s};
     BindKey(s, key);
-    if (!Step(reader.db, s)) return std::nullopt;
+    if (!Step(reader->db.get(), s)) return std::nullopt;
     SaveValues values;
     values.coins = sqlite3_column_int64(s, 0);
     values.no_ad = sqlite3_column_int(s, 1);
@@ -257,9 +232,9 @@ std::optional<SaveValues> SqliteStore::Get(const PlayerKey& key) {
 // be written fails saves, so it fails the check too.
 bool SqliteStore::Healthy() {
     try {
-        Reader reader = TakeReader();
-        bool ok =
-            sqlite3_exec(reader.db, "SELECT COUNT(*) FROM schema_migrations", nullptr, nullptr, nullptr) == SQLITE_OK;
+        Reader* reader = TakeReader();
+        bool ok = sqlite3_exec(reader->db.get(), "SELECT COUNT(*) FROM schema_migrations", nullptr, nullptr, nullptr) ==
+                  SQLITE_OK;
         GiveBack(reader);
         if (!ok) return false;
         Delete(HEALTH_PROBE_KEY);
@@ -270,33 +245,33 @@ bool SqliteStore::Healthy() {
     }
 }
 
-SqliteStore::Reader SqliteStore::TakeReader() {
+SqliteStore::Reader* SqliteStore::TakeReader() {
     std::unique_lock lock(_readMutex);
     _readerFree.wait(lock, [&] { return !_idleReaders.empty() || _readersLeft > 0; });
     if (!_idleReaders.empty()) {
-        Reader reader = _idleReaders.back();
+        Reader* reader = _idleReaders.back();
         _idleReaders.pop_back();
         return reader;
     }
     --_readersLeft;
     lock.unlock();
-    Reader reader;
+    auto reader = std::make_unique<Reader>();
     try {
-        reader.db = Open();
-        reader.select = Prepare(reader.db, SelectSql(SQLITE_DIALECT));
+        reader->db = Open();
+        reader->select = Prepare(reader->db.get(), SelectSql(SQLITE_DIALECT));
     } catch (...) {
-        sqlite3_close(reader.db);
+        // The connection closes itself; the count gets the connection back.
         std::lock_guard relock(_readMutex);
         ++_readersLeft;
         _readerFree.notify_one();
         throw;
     }
     std::lock_guard relock(_readMutex);
-    _allReaders.push_back(reader);
-    return reader;
+    _allReaders.push_back(std::move(reader));
+    return _allReaders.back().get();
 }
 
-void SqliteStore::GiveBack(Reader reader) {
+void SqliteStore::GiveBack(Reader* reader) {
     {
         std::lock_guard lock(_readMutex);
         _idleReaders.push_back(reader);
@@ -332,22 +307,23 @@ void RefuseTargetInDatabase(const std::string& source, const std::string& target
 
 void BackupSqlite(const std::string& source, const std::string& target) {
     RefuseTargetInDatabase(source, target);
-    sqlite3* from = nullptr;
-    if (sqlite3_open_v2(source.c_str(), &from, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        std::string message = from ? sqlite3_errmsg(from) : "out of memory";
-        sqlite3_close(from);
-        throw StoreError("cannot open " + source + ": " + message);
-    }
+    sqlite3* raw = nullptr;
+    const int openedSource = sqlite3_open_v2(source.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    SqliteDb from(raw);
+    if (openedSource != SQLITE_OK)
+        throw StoreError("cannot open " + source + ": " + (raw ? sqlite3_errmsg(raw) : "out of memory"));
     // The copy is written beside the target and renamed over it when complete, so a
     // failed backup never leaves a torn file under the target's name.
     std::string partial = target + ".partial";
     std::remove(partial.c_str());
-    sqlite3* to = nullptr;
+    raw = nullptr;
+    const int openedTarget = sqlite3_open(partial.c_str(), &raw);
+    SqliteDb to(raw);
     std::string error;
-    if (sqlite3_open(partial.c_str(), &to) != SQLITE_OK) {
-        error = "cannot create " + partial + ": " + sqlite3_errmsg(to);
-    } else if (sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main"); !backup) {
-        error = std::string("backup failed: ") + sqlite3_errmsg(to);
+    if (openedTarget != SQLITE_OK) {
+        error = "cannot create " + partial + ": " + (raw ? sqlite3_errmsg(raw) : "out of memory");
+    } else if (sqlite3_backup* backup = sqlite3_backup_init(to.get(), "main", from.get(), "main"); !backup) {
+        error = std::string("backup failed: ") + sqlite3_errmsg(to.get());
     } else {
         // All pages in one step: one read transaction, so saves that land meanwhile
         // neither restart the copy nor tear it.
@@ -357,8 +333,8 @@ void BackupSqlite(const std::string& source, const std::string& target) {
         sqlite3_backup_finish(backup);
         if (rc != SQLITE_DONE) error = std::string("backup failed: ") + sqlite3_errstr(rc);
     }
-    sqlite3_close(to);
-    sqlite3_close(from);
+    to.reset();  // closed before the copy takes the target's name
+    from.reset();
     if (error.empty() && std::rename(partial.c_str(), target.c_str()) != 0) error = "cannot rename onto " + target;
     if (!error.empty()) {
         std::remove(partial.c_str());

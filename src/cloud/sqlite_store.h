@@ -7,15 +7,14 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "cloud/save_store.h"
-
-struct sqlite3;
-struct sqlite3_stmt;
+#include "cloud/sqlite_handle.h"
 
 namespace cloud {
 
@@ -33,20 +32,20 @@ public:
 private:
     struct Write;
     struct Reader {
-        sqlite3* db = nullptr;
-        sqlite3_stmt* select = nullptr;
+        SqliteDb db;
+        SqliteStatement select;
     };
-    sqlite3* Open();
+    SqliteDb Open();
     void RunWrite(const std::function<void()>& apply);
     void WriterLoop();
     void CommitBatch(std::vector<Write*>& batch);
-    Reader TakeReader();
-    void GiveBack(Reader reader);
+    Reader* TakeReader();
+    void GiveBack(Reader* reader);
 
     std::string _path;
-    sqlite3* _writer = nullptr;
-    sqlite3_stmt* _upsert = nullptr;
-    sqlite3_stmt* _delete = nullptr;
+    SqliteDb _writer;
+    SqliteStatement _upsert;
+    SqliteStatement _delete;
 
     std::mutex _queueMutex;
     std::condition_variable _queued;
@@ -56,9 +55,9 @@ private:
 
     std::mutex _readMutex;
     std::condition_variable _readerFree;
-    std::vector<Reader> _idleReaders;
+    std::vector<Reader*> _idleReaders;
     int _readersLeft;  // connections not yet opened
-    std::vector<Reader> _allReaders;
+    std::vector<std::unique_ptr<Reader>> _allReaders;
 };
 
 // Copies the database into `target` with SQLite's online backup while the service may

@@ -19,8 +19,9 @@ TEST_F(DataDirLockTest, ASecondGameOnTheSameDataDirectoryExitsWithOneLine) {
     const auto before = engine::ReadFile(data + "/vyk_local_data_5.dat");
     ASSERT_TRUE(before);
 
-    std::optional<engine::DataDirLock> running(std::in_place, data);  // the game that runs there
-    ASSERT_TRUE(running->Held()) << running->Error();
+    std::string why;
+    std::optional<engine::DataDirLock> running(std::in_place, data, &why);  // the game that runs there
+    ASSERT_TRUE(running->Held()) << why;
     const std::string script = Script("wait 1\ntap WelcomeScene/PlayButton\nwait 1\nquit\n");
     auto second = app_test::Quibbo(Common() + "--script '" + script + "'");
     EXPECT_EQ(second.status, 1);

@@ -90,8 +90,7 @@ TEST(AtomicFile, WritesReplacesAndLeavesNoTemporary) {
     EXPECT_EQ(ReadFile(file), std::string("sec\0ond", 7));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1);
 
-    std::string aside = MoveAside(file, "corrupt");
-    EXPECT_EQ(aside, file + ".corrupt");
+    EXPECT_EQ(MoveAside(file, "corrupt"), file + ".corrupt");
     ASSERT_TRUE(WriteFileAtomic(file, "x"));
     EXPECT_EQ(MoveAside(file, "corrupt"), file + ".corrupt.1");
     EXPECT_FALSE(ReadFile(file));
@@ -99,6 +98,7 @@ TEST(AtomicFile, WritesReplacesAndLeavesNoTemporary) {
     // A folder that does not exist: reported, nothing thrown.
     Log::SetQuiet(true);
     EXPECT_FALSE(WriteFileAtomic((dir / "missing" / "r.bin").string(), "x"));
+    EXPECT_EQ(MoveAside((dir / "missing" / "r.bin").string(), "corrupt"), std::nullopt);
     Log::SetQuiet(false);
     fs::remove_all(dir);
 }

@@ -210,14 +210,14 @@ bool MakeDirectories(const std::string& path) {
     return fs::is_directory(path, ec);
 }
 
-std::string MoveAside(const std::string& path, const std::string& suffix) {
+std::optional<std::string> MoveAside(const std::string& path, const std::string& suffix) {
     std::string target = path + "." + suffix;
     for (int n = 1; FileExists(target); ++n) target = path + "." + suffix + "." + std::to_string(n);
     std::error_code ec;
     fs::rename(path, target, ec);
     if (ec) {
         Log::Error("cannot move " + path + " aside: " + ec.message());
-        return "";
+        return std::nullopt;
     }
     return target;
 }

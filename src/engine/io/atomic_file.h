@@ -37,7 +37,7 @@ bool FileExists(const std::string& path);
 // Creates the folder and its parents; true when it exists afterwards.
 bool MakeDirectories(const std::string& path);
 // Renames `path` to "<path>.<suffix>[.N]" so that nothing earlier is overwritten;
-// returns the new name, or "" on failure.
-std::string MoveAside(const std::string& path, const std::string& suffix);
+// returns the new name, or nullopt (and logs why) when it could not be moved.
+std::optional<std::string> MoveAside(const std::string& path, const std::string& suffix);
 
 }  // namespace engine

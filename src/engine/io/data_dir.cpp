@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "engine/io/atomic_file.h"
 #include "engine/platform/log.h"
@@ -33,7 +34,10 @@ const std::string& DataDir() { return Dir(); }
 
 std::string DataPath(const std::string& fileName) { return Dir() + "/" + fileName; }
 
-DataDirLock::DataDirLock(const std::string& dir) {
+DataDirLock::DataDirLock(const std::string& dir, std::string* why) {
+    auto refuse = [why](std::string reason) {
+        if (why) *why = std::move(reason);
+    };
     const std::string path = dir + "/" + kFileName;
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0 && (errno == EROFS || errno == EACCES || errno == EPERM)) {
@@ -47,23 +51,23 @@ DataDirLock::DataDirLock(const std::string& dir) {
         }
     }
     if (fd < 0) {
-        const int why = errno;
+        const int err = errno;
         std::error_code ec;
         if (std::filesystem::is_directory(path, ec))
-            _error = "the lock file " + path + " is a folder; remove it (while no quibbo runs on " + dir +
-                     ") and start again";
-        else if (why == EACCES || why == EPERM)
-            _error = "cannot open the lock file " + path + " (" + std::strerror(why) +
-                     "); the game must be able to read and write it: fix its permissions or remove it (while no "
-                     "quibbo runs on " +
-                     dir + ")";
+            refuse("the lock file " + path + " is a folder; remove it (while no quibbo runs on " + dir +
+                   ") and start again");
+        else if (err == EACCES || err == EPERM)
+            refuse("cannot open the lock file " + path + " (" + std::strerror(err) +
+                   "); the game must be able to read and write it: fix its permissions or remove it (while no "
+                   "quibbo runs on " +
+                   dir + ")");
         else
-            _error = "cannot open the lock file " + path + ": " + std::strerror(why);
+            refuse("cannot open the lock file " + path + ": " + std::strerror(err));
         return;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        _error = errno == EWOULDBLOCK ? "another quibbo is running on the data directory " + dir
-                                      : "cannot lock " + path + ": " + std::strerror(errno);
+        refuse(errno == EWOULDBLOCK ? "another quibbo is running on the data directory " + dir
+                                    : "cannot lock " + path + ": " + std::strerror(errno));
         ::close(fd);
         return;
     }

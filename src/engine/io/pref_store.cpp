@@ -288,16 +288,16 @@ void PrefStore::Open() {
 
 void PrefStore::Recover(const std::string& why) {
     Close();
-    std::string movedTo;
+    std::optional<std::string> movedTo;
     for (const std::string& file : {_path, _path + "-wal", _path + "-shm"}) {
         if (!FileExists(file)) continue;
-        std::string moved = MoveAside(file, "corrupt");
+        std::optional<std::string> moved = MoveAside(file, "corrupt");
         if (file == _path) movedTo = moved;
     }
     Log::Error("preferences " + _path + ": " + Describe(Failure::DAMAGED) + " (" + why + "); " +
-               (movedTo.empty() ? std::string("it could not be moved aside") : "moved aside to " + movedTo) +
+               (movedTo ? "moved aside to " + *movedTo : std::string("it could not be moved aside")) +
                "; a fresh store takes the values in memory");
-    if (movedTo.empty()) return;
+    if (!movedTo) return;
     // The fresh file gets everything known so far.
     for (const auto& [key, value] : _values) _pending.emplace(key, value);
     if (TryOpen(Mode::READ_WRITE) != Failure::NONE) return;

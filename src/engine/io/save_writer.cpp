@@ -67,7 +67,7 @@ bool SaveWriter::Durable(const std::string& path) const {
     if (_busy && _busyPath == path) return false;
     for (const Pending& p : _queue)
         if (p.path == path) return false;
-    for (const Failure& f : _failures)
+    for (const FailedSave& f : _failures)
         if (f.path == path) return false;
     return true;
 }
@@ -77,9 +77,9 @@ void SaveWriter::Flush() {
     _idle.wait(lock, [this] { return _queue.empty() && !_busy; });
 }
 
-std::vector<SaveWriter::Failure> SaveWriter::TakeFailures() {
+std::vector<SaveWriter::FailedSave> SaveWriter::TakeFailures() {
     std::lock_guard<std::mutex> lock(_mutex);
-    std::vector<Failure> out;
+    std::vector<FailedSave> out;
     out.swap(_failures);
     return out;
 }

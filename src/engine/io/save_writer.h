@@ -46,12 +46,14 @@ public:
     // Waits until every save handed over so far is on disk or has failed.
     void Flush();
 
-    struct Failure {
+    // A background save that did not reach the disk: its file, its bytes and the
+    // failing call's errno.
+    struct FailedSave {
         std::string path;
         std::string bytes;
         int error = 0;
     };
-    std::vector<Failure> TakeFailures();
+    std::vector<FailedSave> TakeFailures();
     // Saves written by the thread so far.
     uint64_t WrittenInBackground() const;
 
@@ -69,7 +71,7 @@ private:
     bool _busy = false;
     bool _stop = false;
     uint64_t _written = 0;
-    std::vector<Failure> _failures;
+    std::vector<FailedSave> _failures;
     std::thread _thread;
 };
 

@@ -142,7 +142,7 @@ void StorageManager::Update(float) {
 }
 
 void StorageManager::TakeBackFailures() {
-    std::vector<engine::SaveWriter::Failure> failed = engine::SaveWriter::Main().TakeFailures();
+    std::vector<engine::SaveWriter::FailedSave> failed = engine::SaveWriter::Main().TakeFailures();
     if (failed.empty()) return;
     for (auto& f : failed) {
         // A newer record of that file, waiting or held here, counts over the failed one.
@@ -231,9 +231,9 @@ std::optional<T> StorageManager::Read(const T& data) {
         if (why.empty()) why = decodeWhy;
     }
     if (why.empty()) why = "neither copy in the file is whole";
-    std::string moved = engine::MoveAside(path, "corrupt");
+    const std::optional<std::string> moved = engine::MoveAside(path, "corrupt");
     engine::Log::Error("record " + path + " is unreadable (" + why + "); " +
-                       (moved.empty() ? std::string("it stays in place") : "moved aside to " + moved) +
+                       (moved ? "moved aside to " + *moved : std::string("it stays in place")) +
                        "; using the defaults");
     return std::nullopt;
 }

@@ -136,10 +136,9 @@ void SandboxStore::Load() {
     if (!text) return;
     json doc = json::parse(*text, nullptr, false);
     if (!doc.is_object()) {
-        const std::string moved = engine::MoveAside(path, "corrupt");
+        const std::optional<std::string> moved = engine::MoveAside(path, "corrupt");
         engine::Log::Error("sandbox store: " + std::string(kFileName) + " is unreadable; " +
-                           (moved.empty() ? std::string("left in place") : "moved aside to " + moved) +
-                           ", nothing is owned");
+                           (moved ? "moved aside to " + *moved : std::string("left in place")) + ", nothing is owned");
         return;
     }
     size_t skipped = 0;
