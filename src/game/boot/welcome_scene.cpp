@@ -13,15 +13,11 @@ namespace game {
 void WelcomeScene::Awake() { RegisterInstance(Instance, this, InstanceRule::FIRST_WINS); }
 void WelcomeScene::OnDestroy() { UnregisterInstance(Instance, this); }
 
-static void PlayClick() {
-    if (AudioManager::Instance) AudioManager::Instance->Play(AudioManager::Names::Click);
-}
-
 void WelcomeScene::PlayNow() {
     Config& config = Config::Instance();
     LangType lang = config.LocalData ? config.LocalData->Language : LangType::EN;
     config.CurrentLevelType = LevelTypeOf(lang);
-    PlayClick();
+    PlaySound(AudioManager::Names::Click);
     LoadGame();
 }
 
@@ -32,7 +28,7 @@ void WelcomeScene::PlayBestOf(int level) {
         return;
     }
     Config::Instance().CurrentLevelType = *type;
-    PlayClick();
+    PlaySound(AudioManager::Names::Click);
     LoadGame();
 }
 

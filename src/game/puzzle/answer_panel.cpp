@@ -190,7 +190,7 @@ bool AnswerPanel::IsComplete() {
         slot->GetLetterTile()->ShowAsWrong();
         slot->GetLetterTile()->Shake();
     }
-    if (AudioManager::Instance) AudioManager::Instance->Play(AudioManager::Names::Incorrect);
+    PlaySound(AudioManager::Names::Incorrect);
     return false;
 }
 

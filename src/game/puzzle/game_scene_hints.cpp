@@ -24,10 +24,6 @@ namespace {
 
 void BreakStreak() { NativeData().SetKey(PrefKeys::SOLVE_STREAK_NO_HINT, -1); }
 
-void Play(AudioManager::Names sound) {
-    if (AudioManager::Instance) AudioManager::Instance->Play(sound);
-}
-
 }  // namespace
 
 bool GameScene::CanApplyHint() const {
@@ -86,7 +82,7 @@ void GameScene::ApplyExposeLetter(bool usedRewardedVideoAd) {
     UnlockAchievement(GCACHIds::achievement_exposed);
     PlayPanel->TrayPanel->FindLetterAndClick(letter);
     PayForHint(EXPOSE_A_LETTER, usedRewardedVideoAd);
-    Play(AudioManager::Names::PowerExposeLetter);
+    PlaySound(AudioManager::Names::PowerExposeLetter);
 }
 
 void GameScene::ApplyRemoveLetters(bool usedRewardedVideoAd) {
@@ -95,7 +91,7 @@ void GameScene::ApplyRemoveLetters(bool usedRewardedVideoAd) {
     BreakStreak();
     UnlockAchievement(GCACHIds::achievement_removed);
     PayForHint(REMOVE_LETTERS, usedRewardedVideoAd);
-    Play(AudioManager::Names::PowerRemoveLetters);
+    PlaySound(AudioManager::Names::PowerRemoveLetters);
 }
 
 void GameScene::ApplyQuickSolve(bool usedRewardedVideoAd) {

@@ -15,10 +15,6 @@ namespace game {
 
 namespace {
 
-void Play(AudioManager::Names sound) {
-    if (AudioManager::Instance) AudioManager::Instance->Play(sound);
-}
-
 bool NoFillerLeft() {
     GameScene* scene = GameScene::Instance;
     return scene && scene->PlayPanel && scene->PlayPanel->TrayPanel &&
@@ -53,7 +49,7 @@ void HintDialog::Open(int hint) {
     if (CoinValue) CoinValue->SetText(std::to_string(HintPrice(hint)));
     _hintType = hint;
     Show();
-    Play(AudioManager::Names::WindowAppear);
+    PlaySound(AudioManager::Names::WindowAppear);
 }
 
 namespace {
@@ -83,7 +79,7 @@ void HintDialog::Show() {
 }
 
 void HintDialog::Hide() {
-    Play(AudioManager::Names::WindowDisappear);
+    PlaySound(AudioManager::Names::WindowDisappear);
     Dialog::Hide();
 }
 

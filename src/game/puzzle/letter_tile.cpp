@@ -10,12 +10,6 @@
 
 namespace game {
 
-namespace {
-void PlaySound(AudioManager::Names name) {
-    if (AudioManager::Instance) AudioManager::Instance->Play(name);
-}
-}  // namespace
-
 LetterTile::LetterTile(const Parts& parts)
     : BackgroundImage(parts.BackgroundImage),
       LetterText(parts.LetterText),

@@ -156,7 +156,7 @@ void PlayPanel::ShowAsSolved() {
     }
     Pop(NodeOf(ContinueButton), {0, 0, 0});
     if (PuzzleSolveParticle) PuzzleSolveParticle->Emit(60);
-    if (AudioManager::Instance) AudioManager::Instance->Play(AudioManager::Names::Correct);
+    PlaySound(AudioManager::Names::Correct);
 }
 
 void PlayPanel::OnContinueClick() {

@@ -13,10 +13,6 @@ namespace {
 
 NativeData* Prefs() { return Config::Instance().NativeData.get(); }
 
-void PlayClick() {
-    if (AudioManager::Instance) AudioManager::Instance->Play(AudioManager::Names::Click);
-}
-
 }  // namespace
 
 void TutorialPanel::Show(int index) {
@@ -32,17 +28,17 @@ void TutorialPanel::Show(int index) {
             AnalyticsManager::LogEvent("tutorial_begin");
             break;
         case 1:
-            PlayClick();
+            PlaySound(AudioManager::Names::Click);
             shown = Step2;
             if (PlayPanel) PlayPanel->HighlightAnswerPanel();
             break;
         case 2:
-            PlayClick();
+            PlaySound(AudioManager::Names::Click);
             shown = Step3;
             if (PlayPanel) PlayPanel->HighlightTrayPanel();
             break;
         case 3:
-            PlayClick();
+            PlaySound(AudioManager::Names::Click);
             shown = Step4;
             if (PlayPanel) PlayPanel->HighlightHintPanel();
             break;
@@ -58,7 +54,7 @@ void TutorialPanel::Show(int index) {
 }
 
 void TutorialPanel::End() {
-    PlayClick();
+    PlaySound(AudioManager::Names::Click);
     if (PlayPanel) PlayPanel->HighlightDisable();
     GetNode()->SetActive(false);
     if (TopPanel) TopPanel->SetInteractive(true);

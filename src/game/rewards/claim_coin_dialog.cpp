@@ -9,19 +9,13 @@
 
 namespace game {
 
-namespace {
-void Play(AudioManager::Names name) {
-    if (AudioManager::Instance) AudioManager::Instance->Play(name);
-}
-}  // namespace
-
 void ClaimCoinDialog::Show(int value) {
     coinValue = value;
     _claimed = false;
     if (CoinValueTxt) CoinValueTxt->SetText(std::to_string(value));
     if (ClaimBtn) ClaimBtn->SetInteractable(true);
     Dialog::Show();
-    Play(AudioManager::Names::BuyItem);
+    PlaySound(AudioManager::Names::BuyItem);
 }
 
 void ClaimCoinDialog::Update(float deltaTime) {
@@ -33,7 +27,7 @@ void ClaimCoinDialog::ClaimButton() {
     _claimed = true;
     if (ClaimBtn) ClaimBtn->SetInteractable(false);
     auto close = [this] {
-        Play(AudioManager::Names::WindowDisappear);
+        PlaySound(AudioManager::Names::WindowDisappear);
         Hide();
     };
     EarnCoinAnimPanel* coins = GameScene::Instance ? GameScene::Instance->EarnCoinAnimPanel : nullptr;

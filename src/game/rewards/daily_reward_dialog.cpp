@@ -10,6 +10,7 @@
 #include "game/rewards/roll_coin_panel.h"
 #include "game/state/native_data.h"
 #include "game/state/time_text.h"
+#include "game/ui/audio_manager.h"
 
 namespace game {
 
@@ -58,12 +59,12 @@ void DailyRewardDialog::Show() {
     for (size_t i = 0; i < Days.size(); ++i)
         if (Days[i]) Days[i]->SetColor(static_cast<int>(i) == claimed ? kTodayColor : kDayColor);
     Dialog::Show();
-    reward::PlaySound(AudioManager::Names::WindowAppear);
+    PlaySound(AudioManager::Names::WindowAppear);
 }
 
 void DailyRewardDialog::Hide(std::function<void()> callback) {
     Dialog::Hide(std::move(callback));
-    reward::PlaySound(AudioManager::Names::WindowDisappear);
+    PlaySound(AudioManager::Names::WindowDisappear);
 }
 
 void DailyRewardDialog::OnRollClick() {

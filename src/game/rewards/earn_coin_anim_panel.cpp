@@ -96,7 +96,7 @@ void EarnCoinAnimPanel::Show(int count, engine::Vector3 fromPos, std::function<v
         CoinRewardParticle->GetNode()->SetWorldPosition(from);
         CoinRewardParticle->Emit(kBurstParticles);
     }
-    if (AudioManager::Instance) AudioManager::Instance->Play(AudioManager::Names::CoinFly);
+    PlaySound(AudioManager::Names::CoinFly);
 }
 
 bool EarnCoinAnimPanel::IsFree(engine::Node* coin) const {

@@ -14,6 +14,7 @@
 #include "game/state/native_data.h"
 #include "game/state/records.h"
 #include "game/state/time_text.h"
+#include "game/ui/audio_manager.h"
 
 namespace game {
 
@@ -69,7 +70,7 @@ void IdleCoinDialog::Show() {
     _paying = false;
     StartProgress();
     Dialog::Show();
-    reward::PlaySound(AudioManager::Names::WindowAppear);
+    PlaySound(AudioManager::Names::WindowAppear);
     if (WatchVideoButton) {
         WatchVideoButton->GetNode()->SetActive(true);
         WatchVideoButton->SetInteractable(VideoReward::Available(kPlacement));
@@ -152,7 +153,7 @@ void IdleCoinDialog::Hide(std::function<void()> callback) {
         StopRing();
         if (callback) callback();
     });
-    reward::PlaySound(AudioManager::Names::WindowDisappear);
+    PlaySound(AudioManager::Names::WindowDisappear);
 }
 
 }  // namespace game

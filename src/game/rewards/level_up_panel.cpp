@@ -11,6 +11,7 @@
 #include "game/services/analytics_manager.h"
 #include "game/services/attribution_manager.h"
 #include "game/state/config.h"
+#include "game/ui/audio_manager.h"
 
 namespace game {
 
@@ -42,7 +43,7 @@ void LevelUpPanel::Show() {
                      ->SetDelay(2)
                      ->SetTarget(button);
     }
-    reward::PlaySound(AudioManager::Names::GotAward);
+    PlaySound(AudioManager::Names::GotAward);
     if (AttributionManager::Instance) AttributionManager::Instance->LevelUpEvent(level);
     AnalyticsManager::LogEvent("level_up");
 }

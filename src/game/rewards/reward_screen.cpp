@@ -25,10 +25,6 @@ void FlyCoins(int count, engine::Vector2 from, std::function<void()> onEnd) {
 
 engine::Vector2 WorldOf(const engine::Node* node) { return node ? node->WorldPosition() : engine::Vector2{0, 0}; }
 
-void PlaySound(AudioManager::Names name) {
-    if (AudioManager::Instance) AudioManager::Instance->Play(name);
-}
-
 const RemoteData& Remote() {
     static const RemoteData defaults;
     const auto& remote = Config::Instance().RemoteData;

@@ -1,13 +1,12 @@
 #pragma once
 // What the reward screens of the puzzle screen share: covering the top bar's buttons
-// while a reward screen is open, flying a reward's coins to the counter, sounds and
-// the remote tuning values.
+// while a reward screen is open, flying a reward's coins to the counter and the
+// remote tuning values.
 #include <functional>
 #include <string>
 
 #include "engine/math/vector.h"
 #include "engine/scene/node.h"
-#include "game/ui/audio_manager.h"
 
 namespace game {
 
@@ -23,7 +22,6 @@ void CoverTopBar(bool cover);
 void FlyCoins(int count, engine::Vector2 from, std::function<void()> onEnd);
 // The world position of a node, the screen's centre for none.
 engine::Vector2 WorldOf(const engine::Node* node);
-void PlaySound(AudioManager::Names name);
 // The remote record, or its defaults before one is read.
 const RemoteData& Remote();
 // Goes on from a finished reward screen to the next one due, or the next puzzle.

@@ -11,6 +11,7 @@
 #include "game/rewards/reward_screen.h"
 #include "game/services/analytics_manager.h"
 #include "game/state/config.h"
+#include "game/ui/audio_manager.h"
 #include "game/ui/localization_manager.h"
 
 namespace game {
@@ -184,7 +185,7 @@ void RollCoinPanel::RandomizeAnimation(bool paid) {
         reward::FlyCoins(won, reward::WorldOf(winner && winner->CoinImage ? winner->CoinImage->GetNode() : nullptr),
                          [this] { OnRollPaid(); });
     });
-    reward::PlaySound(AudioManager::Names::SlotSpinningWheel);
+    PlaySound(AudioManager::Names::SlotSpinningWheel);
 }
 
 float RollCoinPanel::RollSeconds() const { return _roll ? _roll->Duration() : 0; }

@@ -32,9 +32,7 @@ std::string StorePanel::CountdownText(int64_t seconds) {
            std::to_string(secs) + " Seconds";
 }
 
-void StorePanel::Play(int sound) {
-    if (AudioManager::Instance) AudioManager::Instance->Play(static_cast<AudioManager::Names>(sound));
-}
+void StorePanel::Play(int sound) { PlaySound(static_cast<AudioManager::Names>(sound)); }
 
 void StorePanel::RefreshAdRemoval() {
     const auto& local = Config::Instance().LocalData;

@@ -48,6 +48,10 @@ const char* AudioManager::NameOf(Names name) {
     return i >= 0 && i < kNameCount ? names[i] : "?";
 }
 
+void PlaySound(AudioManager::Names name) {
+    if (AudioManager::Instance) AudioManager::Instance->Play(name);
+}
+
 void AudioManager::Play(Names name) {
     auto it = _soundDictionary.find(name);
     if (it == _soundDictionary.end()) {

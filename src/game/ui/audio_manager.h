@@ -66,4 +66,8 @@ private:
 
 using Sound = AudioManager::Sound;
 
+// Plays the effect on the game's audio manager; nothing while there is none (before
+// the scene is assembled, or in a test without one).
+void PlaySound(AudioManager::Names name);
+
 }  // namespace game

@@ -10,12 +10,6 @@
 
 namespace game {
 
-namespace {
-void Play(AudioManager::Names sound) {
-    if (AudioManager::Instance) AudioManager::Instance->Play(sound);
-}
-}  // namespace
-
 void LanguageDialog::ShowCheck(int l) {
     for (size_t i = 0; i < CheckBoxFilled.size(); ++i)
         if (CheckBoxFilled[i]) CheckBoxFilled[i]->SetActive(static_cast<int>(i) == l);
@@ -25,7 +19,7 @@ void LanguageDialog::Show() {
     const auto& local = Config::Instance().LocalData;
     ShowCheck(static_cast<int>(local ? local->Language : LangType::EN));
     Dialog::Show();
-    Play(AudioManager::Names::WindowAppear);
+    PlaySound(AudioManager::Names::WindowAppear);
 }
 
 void LanguageDialog::Select(int l) {
@@ -53,7 +47,7 @@ void LanguageDialog::Select(int l) {
 
 void LanguageDialog::Hide() {
     Dialog::Hide();
-    Play(AudioManager::Names::WindowDisappear);
+    PlaySound(AudioManager::Names::WindowDisappear);
 }
 
 }  // namespace game

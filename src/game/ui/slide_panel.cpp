@@ -23,10 +23,6 @@ namespace game {
 
 namespace {
 
-void Play(AudioManager::Names sound) {
-    if (AudioManager::Instance) AudioManager::Instance->Play(sound);
-}
-
 void ShowPair(const std::array<engine::Node*, 2>& icons, bool on) {
     if (icons[0]) icons[0]->SetActive(on);
     if (icons[1]) icons[1]->SetActive(!on);
@@ -64,7 +60,7 @@ void SlidePanel::Show() {
                                              engine::Vector2(0, 0), kSlideSeconds)
                               ->SetTarget(body));
     }
-    Play(AudioManager::Names::SideBarOpen);
+    PlaySound(AudioManager::Names::SideBarOpen);
     ShowPair(SoundIcon, NativeData().GetKey(PrefKeys::PLAY_SOUND, true));
     // The vibration icon too, so that it never shows a switch left from another run.
     ShowPair(VibrateIcon, NativeData().GetKey(PrefKeys::VIBRATE, true));
@@ -98,7 +94,7 @@ void SlidePanel::Hide() {
     } else {
         node->SetActive(false);
     }
-    Play(AudioManager::Names::SideBarClose);
+    PlaySound(AudioManager::Names::SideBarClose);
 }
 
 bool SlidePanel::HandleBack() {

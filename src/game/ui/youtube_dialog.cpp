@@ -17,12 +17,6 @@
 
 namespace game {
 
-namespace {
-void Play(AudioManager::Names sound) {
-    if (AudioManager::Instance) AudioManager::Instance->Play(sound);
-}
-}  // namespace
-
 void OpenChannelPage() {
     const std::string url = engine::Settings::Main().GetString("youtube_url");
     if (url.empty()) {
@@ -59,7 +53,7 @@ void YoutubeDialog::ShowIfConditionMeets() {
     const int index = game->GameIndex;
     if (index != 7 && index != 14 && index != 21) return;
     Dialog::Show();
-    Play(AudioManager::Names::WindowAppear);
+    PlaySound(AudioManager::Names::WindowAppear);
 }
 
 void YoutubeDialog::OnSubsClicked() {
@@ -70,7 +64,7 @@ void YoutubeDialog::OnSubsClicked() {
 
 void YoutubeDialog::Hide(std::function<void()> callback) {
     Dialog::Hide(std::move(callback));
-    Play(AudioManager::Names::WindowDisappear);
+    PlaySound(AudioManager::Names::WindowDisappear);
 }
 
 }  // namespace game
