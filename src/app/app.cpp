@@ -6,10 +6,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <system_error>
+#include <vector>
 
 #include "app/data_folder.h"
 #include "app/page_bridge.h"
@@ -168,53 +170,43 @@ struct Session {
     Session(const Options& o, const GameHooks& h) : options(o), hooks(h) {}
     Options options;
     GameHooks hooks;
+    std::optional<DataDirLock> lock;  // first made, last let go
     SdlBackend backend;
     std::optional<Scene> scene;
     std::optional<ScriptRunner> runner;
     std::optional<AutoplayOutcome> summary;
 };
 
-}  // namespace
-
-int Run(const Options& options, const GameHooks& gameHooks, std::ostream& out, std::ostream& err) {
-    // What the frames use lives in the session: in the browser they run on after this
-    // call has returned (the page calls each one), so it is never freed there.
-    auto session = std::make_unique<Session>(options, gameHooks);
-    const Options& o = session->options;
-    const GameHooks& hooks = session->hooks;
-
-    if (o.help) {
-        out << HelpText();
-        return 0;
+// The script's commands (none without --script); 0, or the exit status when the
+// script cannot be read or used.
+int LoadScript(const Options& o, std::vector<ScriptCommand>& script, std::ostream& err) {
+    if (o.scriptFile.empty()) return 0;
+    std::string why;
+    auto text = ReadFile(o.scriptFile, kMaxScriptBytes, &why);
+    if (!text) {
+        err << "quibbo: cannot read script " << o.scriptFile << " (" << why << ")" << std::endl;
+        return 2;
     }
-    if (o.version) {
-        out << "quibbo " << QUIBBO_VERSION << std::endl;
-        return 0;
+    ScriptParse parsed = ParseScript(*text);
+    if (!parsed.error.empty()) {
+        err << "quibbo: " << parsed.error << std::endl;
+        return 2;
     }
-
-    std::vector<ScriptCommand> script;
-    if (!o.scriptFile.empty()) {
-        std::string why;
-        auto text = ReadFile(o.scriptFile, kMaxScriptBytes, &why);
-        if (!text) {
-            err << "quibbo: cannot read script " << o.scriptFile << " (" << why << ")" << std::endl;
-            return 2;
-        }
-        ScriptParse parsed = ParseScript(*text);
-        if (!parsed.error.empty()) {
-            err << "quibbo: " << parsed.error << std::endl;
-            return 2;
-        }
-        script = std::move(parsed.commands);
-        double waits = 0;
-        for (const ScriptCommand& c : script) waits += c.seconds;
-        if (o.headless && waits > kMaxHeadlessSeconds) {
-            err << "quibbo: the script waits " << waits << " seconds in all, more than the " << kMaxHeadlessSeconds
-                << " a headless run may last" << std::endl;
-            return 2;
-        }
+    script = std::move(parsed.commands);
+    double waits = 0;
+    for (const ScriptCommand& c : script) waits += c.seconds;
+    if (o.headless && waits > kMaxHeadlessSeconds) {
+        err << "quibbo: the script waits " << waits << " seconds in all, more than the " << kMaxHeadlessSeconds
+            << " a headless run may last" << std::endl;
+        return 2;
     }
+    return 0;
+}
 
+// Chooses the data folder, takes its lock and opens the debug log there; 0, or the
+// exit status.
+int OpenDataFolder(Session& session, std::ostream& err) {
+    const Options& o = session.options;
     DataFolder chosen;
     if (o.dataDir.empty()) {
         std::error_code ec;
@@ -226,28 +218,35 @@ int Run(const Options& options, const GameHooks& gameHooks, std::ostream& out, s
         return 1;
     }
     std::string lockWhy;
-    DataDirLock lock(DataDir(), &lockWhy);
-    if (!lock.Held()) {
+    if (!session.lock.emplace(DataDir(), &lockWhy).Held()) {
         err << "quibbo: " << lockWhy << std::endl;
         return 1;
     }
     Log::OpenFile(DataPath("debug.log"));
     for (const std::string& note : chosen.notes) Log::Message(note);
+    return 0;
+}
 
+// Settings from --config, the clock and the random source from the options; 0, or
+// the exit status.
+int SetUpProcess(const Options& o, std::ostream& err) {
     Settings::Main().Clear();
     if (!o.configFile.empty() && !Settings::Main().LoadFile(o.configFile)) {
         err << "quibbo: cannot use configuration " << o.configFile << " (see the log)" << std::endl;
         return 1;
     }
-
     Clock::Main().Reset();
     if (o.now) Clock::Main().SetNow(*o.now);
     Random::Main().Seed(o.seed ? *o.seed
                                : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    return 0;
+}
 
+// The window (or the headless stand-in) and the sound; 0, or the exit status.
+int StartBackend(Session& session, std::ostream& err) {
+    const Options& o = session.options;
     std::string assets = FindAssets(o);
     SetAssetsDir(assets);
-    SdlBackend& backend = session->backend;
     BackendOptions bo;
     bo.headless = o.headless;
     bo.headlessWidth = o.windowWidth;
@@ -261,84 +260,123 @@ int Run(const Options& options, const GameHooks& gameHooks, std::ostream& out, s
     bo.windowStateFile = DataPath("window.json");
     bo.iconFile = AssetPath("icons/quibbo-128.png");
     bo.pauseSoundUnfocused = Settings::Main().GetBool("pause_sound_unfocused", true);
-    if (!backend.Init(bo)) {
-        err << "quibbo: " << backend.Error() << std::endl;
+    if (!session.backend.Init(bo)) {
+        err << "quibbo: " << session.backend.Error() << std::endl;
         return 1;
     }
     Audio::Init(!o.headless, assets);
+    return 0;
+}
+
+// Frames at the fixed step with no window, as long as the script or the bot drives
+// them (one second when nothing does), within the cap of game time.
+int RunHeadless(Session& session, const std::function<bool()>& frameDone, std::ostream& err) {
+    const Options& o = session.options;
+    Scene& scene = *session.scene;
+    ScriptRunner& runner = *session.runner;
+    const bool scripted = !o.scriptFile.empty();
+    if (!scripted && !o.autoplay) {
+        for (int i = 0; i < 60; ++i) scene.Step(kFrame);
+        return 0;
+    }
+    // A scripted run advances the clock frame by frame, both it and autoplay within
+    // the cap.
+    const auto maxFrames = static_cast<uint64_t>(kMaxHeadlessSeconds * 60);
+    if (!scripted || runner.Advance(0)) {
+        for (uint64_t f = 0; f < maxFrames; ++f) {
+            // While a request runs, a frame lasts as long as it would in the window, so
+            // replies come within the same game time as there.
+            if (HttpClient::Main().InFlight() > 0) HttpClient::Main().Wait(kFrame);
+            scene.Step(kFrame);
+            if (!frameDone()) break;
+        }
+    }
+    if (scripted && !o.autoplay && !runner.Finished() && runner.ExitCode() == 0) {
+        err << "quibbo: the script ran past the cap of " << kMaxHeadlessSeconds
+            << " seconds of game time; its later lines were not run" << std::endl;
+        return 1;
+    }
+    return 0;
+}
+
+// The bot's summary, and status 1 when it fell short or never finished.
+int ReportAutoplay(const std::optional<AutoplayOutcome>& summary, std::ostream& out, std::ostream& err) {
+    if (!summary) {
+        err << "quibbo: autoplay did not finish" << std::endl;
+        return 1;
+    }
+    out << summary->summary << std::endl;
+    if (summary->shortfall.empty()) return 0;
+    err << "quibbo: autoplay " << summary->shortfall << std::endl;
+    return 1;
+}
+
+// Builds the scene, runs its frames (headless or in the window) until the script, the
+// bot or the player ends them, and takes the scene down; the exit status.
+int PlayScene(Session& session, std::vector<ScriptCommand> script, std::ostream& out, std::ostream& err) {
+    const Options& o = session.options;
+    const GameHooks& hooks = session.hooks;
+    Scene& scene = session.scene.emplace();
+    if (o.sample || !hooks.build)
+        BuildSampleScene(scene);
+    else
+        hooks.build(scene);
+
+    ScriptRunner& runner = session.runner.emplace(std::move(script), scene, session.backend, hooks, out, err);
+    const bool scripted = !o.scriptFile.empty();
+    std::optional<AutoplayOutcome>& summary = session.summary;
+    auto frameDone = [&o, &hooks, &summary, &scene, &runner, scripted]() -> bool {
+        if (o.autoplay && hooks.autoplay) {
+            summary = hooks.autoplay(scene, *o.autoplay);
+            return !summary;
+        }
+        if (scripted)
+            return runner.Advance(o.headless ? kFrame : static_cast<float>(Clock::Main().UnscaledDeltaTime()));
+        return true;
+    };
+
+    int status = 0;
+    if (o.headless) {
+        status = RunHeadless(session, frameDone, err);
+    } else {
+        if (scripted) runner.Advance(0);
+        ShowGameToPage(scene, session.backend, hooks);
+        session.backend.RunWindow(scene, frameDone, o.autoplay.has_value());
+        HideGameFromPage();
+    }
+    if (o.autoplay) status = ReportAutoplay(summary, out, err);  // the cap is the bot's own then
+    if (status == 0) status = runner.ExitCode();
+    FinishPending(kRequestGraceSeconds);
+    Input::Reset();
+    session.runner.reset();
+    session.scene.reset();
+    return status;
+}
+
+}  // namespace
+
+int Run(const Options& options, const GameHooks& gameHooks, std::ostream& out, std::ostream& err) {
+    if (options.help) {
+        out << HelpText();
+        return 0;
+    }
+    if (options.version) {
+        out << "quibbo " << QUIBBO_VERSION << std::endl;
+        return 0;
+    }
+    // What the frames use lives in the session: in the browser they run on after this
+    // call has returned (the page calls each one), so it is never freed there.
+    auto session = std::make_unique<Session>(options, gameHooks);
+    std::vector<ScriptCommand> script;
+    if (int status = LoadScript(session->options, script, err)) return status;
+    if (int status = OpenDataFolder(*session, err)) return status;
+    if (int status = SetUpProcess(session->options, err)) return status;
+    if (int status = StartBackend(*session, err)) return status;
 
     // In the window, saves are written off the frame; everything is on disk before the
     // game exits.
-    SaveWriter::Main().SetBackground(!o.headless);
-    int status = 0;
-    {
-        Scene& scene = session->scene.emplace();
-        if (o.sample || !hooks.build)
-            BuildSampleScene(scene);
-        else
-            hooks.build(scene);
-
-        ScriptRunner& runner = session->runner.emplace(std::move(script), scene, backend, hooks, out, err);
-        const bool scripted = !o.scriptFile.empty();
-        std::optional<AutoplayOutcome>& summary = session->summary;
-        auto frameDone = [&o, &hooks, &summary, &scene, &runner, scripted]() -> bool {
-            if (o.autoplay && hooks.autoplay) {
-                summary = hooks.autoplay(scene, *o.autoplay);
-                return !summary;
-            }
-            if (scripted)
-                return runner.Advance(o.headless ? kFrame : static_cast<float>(Clock::Main().UnscaledDeltaTime()));
-            return true;
-        };
-
-        if (o.headless) {
-            if (!scripted && !o.autoplay) {
-                // Nothing to drive the game: run one second of frames and stop.
-                for (int i = 0; i < 60; ++i) scene.Step(kFrame);
-            } else {
-                // A scripted run advances the clock frame by frame, both it and
-                // autoplay within the cap.
-                const auto maxFrames = static_cast<uint64_t>(kMaxHeadlessSeconds * 60);
-                if (scripted && !runner.Advance(0)) {
-                } else {
-                    for (uint64_t f = 0; f < maxFrames; ++f) {
-                        // While a request runs, a frame lasts as long as it would in the
-                        // window, so replies come within the same game time as there.
-                        if (HttpClient::Main().InFlight() > 0) HttpClient::Main().Wait(kFrame);
-                        scene.Step(kFrame);
-                        if (!frameDone()) break;
-                    }
-                }
-                if (scripted && !o.autoplay && !runner.Finished() && runner.ExitCode() == 0) {
-                    err << "quibbo: the script ran past the cap of " << kMaxHeadlessSeconds
-                        << " seconds of game time; its later lines were not run" << std::endl;
-                    status = 1;
-                }
-            }
-        } else {
-            if (scripted) runner.Advance(0);
-            ShowGameToPage(scene, backend, hooks);
-            backend.RunWindow(scene, frameDone, o.autoplay.has_value());
-            HideGameFromPage();
-        }
-        if (o.autoplay) {
-            if (summary) {
-                out << summary->summary << std::endl;
-                if (!summary->shortfall.empty()) {
-                    err << "quibbo: autoplay " << summary->shortfall << std::endl;
-                    status = 1;
-                }
-            } else {
-                err << "quibbo: autoplay did not finish" << std::endl;
-                status = 1;
-            }
-        }
-        if (status == 0) status = runner.ExitCode();
-        FinishPending(kRequestGraceSeconds);
-        Input::Reset();
-        session->runner.reset();
-        session->scene.reset();
-    }
+    SaveWriter::Main().SetBackground(!session->options.headless);
+    const int status = PlayScene(*session, std::move(script), out, err);
     SaveWriter::Main().SetBackground(false);
     Audio::Shutdown();
     Log::OpenFile("");
