@@ -250,6 +250,30 @@ TEST_F(PrefStoreTest, TheFolderIsSyncedOnceForTheFilesNames) {
     EXPECT_EQ(Pragma(other.File("prefs.sqlite"), "PRAGMA user_version"), "1");
 }
 
+// An unsynced commit is in the file at once (another reader sees it, so a stop keeps
+// it) but syncs nothing and leaves the file unmarked; the next synced commit syncs the
+// folder for the names and marks the file.
+TEST_F(PrefStoreTest, AnUnsyncedCommitIsInTheFileAndTheNextSyncedOneMakesItDurable) {
+    auto folderSyncs = [&] { return engine::FolderSyncMark(dir.Path()); };
+    PrefStore store(DbPath());
+    const uint64_t before = folderSyncs();
+    {
+        PrefStore::Batch group(store);
+        ASSERT_TRUE(store.SetString("answer", "yes"));
+        ASSERT_TRUE(store.Flush(PrefStore::Sync::UNSYNCED));  // inside a group, too
+        EXPECT_EQ(Pragma(DbPath(), "SELECT value FROM prefs WHERE key = 'answer'"), "yes");
+        EXPECT_EQ(folderSyncs(), before);
+        EXPECT_EQ(Pragma(DbPath(), "PRAGMA user_version"), "0");
+        ASSERT_TRUE(store.SetString("later", "1"));
+    }
+    EXPECT_EQ(folderSyncs(), before + 1);
+    EXPECT_EQ(Pragma(DbPath(), "PRAGMA user_version"), "1");
+    EXPECT_EQ(Pragma(DbPath(), "SELECT value FROM prefs WHERE key = 'later'"), "1");
+    PrefStore::CloseMain();
+    PrefStore reopened(DbPath());
+    EXPECT_EQ(reopened.GetString("answer"), "yes");
+}
+
 // Every opening reads the whole log again; a long one is folded into the database and
 // emptied when the store opens, and nothing is lost.
 TEST_F(PrefStoreTest, ALongLogIsFoldedInWhenTheStoreOpens) {

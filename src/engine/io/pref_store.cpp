@@ -305,14 +305,17 @@ void PrefStore::Recover(const std::string& why) {
     WritePending();
 }
 
-PrefStore::Failure PrefStore::WritePending() {
+PrefStore::Failure PrefStore::WritePending(Sync sync) {
     if (_pending.empty()) return Failure::NONE;
     if (!_db || _readOnly) return Failure::READ_ONLY;
-    // The names of the database and its log are durable before the first commit that
-    // relies on them; that commit marks the file so, and later runs do not sync again.
-    const bool mark = !_folderDurable && (FolderSyncedSince(Folder(), _folderMark) || SyncFolder(Folder()));
+    const bool synced = sync == Sync::SYNCED;
+    // The names of the database and its log are durable before the first synced commit
+    // that relies on them; that commit marks the file so, and later runs do not sync again.
+    const bool mark =
+        synced && !_folderDurable && (FolderSyncedSince(Folder(), _folderMark) || SyncFolder(Folder()));
     std::string detail;
-    int rc = Exec(_db, "BEGIN IMMEDIATE");
+    int rc = synced ? SQLITE_OK : Exec(_db, "PRAGMA synchronous=NORMAL");  // a log commit without a sync
+    if (rc == SQLITE_OK) rc = Exec(_db, "BEGIN IMMEDIATE");
     if (rc == SQLITE_OK && mark) {
         const std::string set = "PRAGMA user_version=" + std::to_string(kNamesDurable);
         rc = Exec(_db, set.c_str());
@@ -335,6 +338,13 @@ PrefStore::Failure PrefStore::WritePending() {
     } else {
         detail = "writing: " + ErrorText(rc);
     }
+    if (!synced) {
+        const int restored = Exec(_db, "PRAGMA synchronous=FULL");
+        if (rc == SQLITE_OK && restored != SQLITE_OK) {
+            rc = restored;
+            detail = "synchronous: " + ErrorText(rc);
+        }
+    }
     if (rc == SQLITE_OK) {
         _pending.clear();
         _folderDurable = _folderDurable || mark;
@@ -349,7 +359,7 @@ PrefStore::Failure PrefStore::WritePending() {
     return kind;
 }
 
-bool PrefStore::Flush() {
+bool PrefStore::Flush(Sync sync) {
     if (_pending.empty()) return true;
     // A file that failed to open, or opened for reading only, is tried again.
     if (!_db || _readOnly) {
@@ -357,7 +367,7 @@ bool PrefStore::Flush() {
     }
     if (!_loaded && LoadValues() != Failure::NONE) return _pending.empty();
     crash_point::BeforeWrite();
-    if (WritePending() != Failure::NONE) return _pending.empty();
+    if (WritePending(sync) != Failure::NONE) return _pending.empty();
     if (!_reported.empty()) {
         Log::Message("preferences " + _path + ": the file takes changes again; everything is saved");
         _reported.clear();

@@ -84,8 +84,14 @@ public:
     bool DeleteKey(const std::string& key);
     // Every entry, ordered by key.
     std::vector<std::pair<std::string, std::string>> Entries() const;
-    // Writes the changes held in memory; true when nothing is left to write.
-    bool Flush();
+    // How a commit reaches the disk. SYNCED: on disk when the call returns, so a power
+    // cut keeps it. UNSYNCED: in the file, so a stop of the program keeps it, and on
+    // disk with the next synced commit (whose one sync takes the whole log); it syncs
+    // neither the log nor the folder.
+    enum class Sync { SYNCED, UNSYNCED };
+    // Writes the changes held in memory, a group's so far too; true when nothing is
+    // left to write.
+    bool Flush(Sync sync = Sync::SYNCED);
 
     // Groups the changes of a stretch of code into one transaction: they are held in
     // memory (and read back from there) and go into the file together, one commit and
@@ -109,7 +115,7 @@ private:
     Failure TryOpen(Mode mode);
     // The file's entries into memory, the changes held in memory on top.
     Failure LoadValues();
-    Failure WritePending();
+    Failure WritePending(Sync sync = Sync::SYNCED);
     void Recover(const std::string& why);
     void Close();
     void Report(Failure kind, const std::string& detail);

@@ -202,12 +202,11 @@ void Main::OnConsentComplete() {
         return;
     }
     // The answers given on the panels are committed now, not with the start-up's other
-    // preferences: a stop while the services start must not ask again. (A returning
-    // player gave none, and nothing is written.)
-    if (_startWrites && !engine::PrefStore::Main().IsPersistent()) {
-        _startWrites.reset();
-        _startWrites.emplace(engine::PrefStore::Main());
-    }
+    // preferences: a stop while the services start must not ask again. Their sync comes
+    // with the start-up's commit (a power cut before it asks again; nothing is earned
+    // yet), so a first start syncs the folder once, for the record. (A returning player
+    // gave none, and nothing is written.)
+    engine::PrefStore::Main().Flush(engine::PrefStore::Sync::UNSYNCED);
     _chain = StartupChain();
 }
 
