@@ -311,8 +311,7 @@ PrefStore::Failure PrefStore::WritePending(Sync sync) {
     const bool synced = sync == Sync::SYNCED;
     // The names of the database and its log are durable before the first synced commit
     // that relies on them; that commit marks the file so, and later runs do not sync again.
-    const bool mark =
-        synced && !_folderDurable && (FolderSyncedSince(Folder(), _folderMark) || SyncFolder(Folder()));
+    const bool mark = synced && !_folderDurable && (FolderSyncedSince(Folder(), _folderMark) || SyncFolder(Folder()));
     std::string detail;
     int rc = synced ? SQLITE_OK : Exec(_db, "PRAGMA synchronous=NORMAL");  // a log commit without a sync
     if (rc == SQLITE_OK) rc = Exec(_db, "BEGIN IMMEDIATE");

@@ -1,7 +1,8 @@
 #pragma once
 // Keeps a row of labels (the hint buttons' captions) at one text size: whenever one of
 // their texts changes, all take the size that the longest one shrinks to, so a short
-// word does not stand out beside a long one.
+// word does not stand out beside a long one. Labels off the screen wait until they come
+// into view.
 #include <string>
 #include <vector>
 

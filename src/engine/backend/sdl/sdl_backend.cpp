@@ -27,7 +27,9 @@
 
 namespace engine {
 
+// A software canvas drawing into memory: the headless game's, or a screenshot's.
 struct SdlBackend::Offscreen {
+    void* pixels = nullptr;
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<SdlCanvas> canvas;
@@ -35,6 +37,27 @@ struct SdlBackend::Offscreen {
         canvas.reset();
         if (renderer) SDL_DestroyRenderer(renderer);
         if (surface) SDL_FreeSurface(surface);
+        std::free(pixels);
+    }
+
+    // Nullptr when it cannot be made, with SDL's reason in error. The pixels are zeroed
+    // memory the system hands over untouched (a surface of SDL's own is cleared byte by
+    // byte): a headless run that takes no picture never pays for them.
+    static std::unique_ptr<Offscreen> Make(int w, int h, const std::string& assetsDir, std::string& error) {
+        auto o = std::make_unique<Offscreen>();
+        const int pitch = w * 4;
+        o->pixels = std::calloc(static_cast<size_t>(h), static_cast<size_t>(pitch));
+        o->surface = o->pixels
+                         ? SDL_CreateRGBSurfaceWithFormatFrom(o->pixels, w, h, 32, pitch, SDL_PIXELFORMAT_ARGB8888)
+                         : nullptr;
+        o->renderer = o->surface ? SDL_CreateSoftwareRenderer(o->surface) : nullptr;
+        if (!o->renderer) {
+            error = o->pixels ? SDL_GetError() : "out of memory";
+            return nullptr;
+        }
+        o->canvas = std::make_unique<SdlCanvas>(o->renderer, assetsDir);
+        o->canvas->SetTargetSurface(o->surface);
+        return o;
     }
 };
 
@@ -86,17 +109,14 @@ bool SdlBackend::Init(const BackendOptions& options) {
         return false;
     }
     if (options.headless) {
-        _offscreen = std::make_unique<Offscreen>();
         const int w = std::max(1, options.headlessWidth), h = std::max(1, options.headlessHeight);
         Screen::SetSize(w, h);
-        _offscreen->surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        _offscreen->renderer = _offscreen->surface ? SDL_CreateSoftwareRenderer(_offscreen->surface) : nullptr;
-        if (!_offscreen->renderer) {
-            _error = std::string("cannot create the software renderer: ") + SDL_GetError();
+        std::string why;
+        _offscreen = Offscreen::Make(w, h, options.assetsDir, why);
+        if (!_offscreen) {
+            _error = "cannot create the software renderer: " + why;
             return false;
         }
-        _offscreen->canvas = std::make_unique<SdlCanvas>(_offscreen->renderer, options.assetsDir);
-        _offscreen->canvas->SetTargetSurface(_offscreen->surface);
         Canvas::SetCurrent(_offscreen->canvas.get());
         return true;
     }
@@ -411,17 +431,12 @@ bool SdlBackend::SaveScreenshot(Scene& scene, const std::string& path) {
     } else {
         if (!_offscreen) {
             // A window drawn on the GPU: a private software canvas, drawn by the same code.
-            _offscreen = std::make_unique<Offscreen>();
-            _offscreen->surface =
-                SDL_CreateRGBSurfaceWithFormat(0, Screen::Width(), Screen::Height(), 32, SDL_PIXELFORMAT_ARGB8888);
-            _offscreen->renderer = _offscreen->surface ? SDL_CreateSoftwareRenderer(_offscreen->surface) : nullptr;
-            if (!_offscreen->renderer) {
-                Log::Error(std::string("cannot create the screenshot renderer: ") + SDL_GetError());
-                _offscreen.reset();
+            std::string why;
+            _offscreen = Offscreen::Make(Screen::Width(), Screen::Height(), _options.assetsDir, why);
+            if (!_offscreen) {
+                Log::Error("cannot create the screenshot renderer: " + why);
                 return false;
             }
-            _offscreen->canvas = std::make_unique<SdlCanvas>(_offscreen->renderer, _options.assetsDir);
-            _offscreen->canvas->SetTargetSurface(_offscreen->surface);
         }
         Canvas* current = Canvas::Current();
         _offscreen->canvas->SetViewSize(scene.Root()->Size());
