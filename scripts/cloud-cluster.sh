@@ -7,6 +7,9 @@
 #
 #   scripts/cloud-cluster.sh start [INSTANCES]   # default 2; prints the address to use
 #   scripts/cloud-cluster.sh status
+#   scripts/cloud-cluster.sh primary              # the port of the node that takes writes
+#   scripts/cloud-cluster.sh kill primary|N       # SIGKILL the primary node (its manager
+#                                                 # too) or instance N, as a crash would
 #   scripts/cloud-cluster.sh stop
 #
 # Its sockets are in that folder; PostgreSQL listens on 127.0.0.1 only.
@@ -73,11 +76,28 @@ wait_for_state() {
   return 1
 }
 
+# How fast a lost primary is replaced. pg_auto_failover's defaults (20 s until a node
+# counts as unhealthy, 30 s more before its standby may take writes) keep writes away
+# for about 50 s; here a node is unhealthy after 6 s of failed checks every 2 s, and a
+# primary cut off from the monitor demotes itself after 6 s, which the monitor waits out
+# (10 s) before promoting, so two primaries never take writes at once.
+failover_settings() {
+  local set
+  for set in health_check_period=2s health_check_retry_delay=1s node_considered_unhealthy_timeout=6s \
+    primary_demote_timeout=10s; do
+    as_user psql -h 127.0.0.1 -p "$monitor_port" -d pg_auto_failover -qc \
+      "ALTER SYSTEM SET pgautofailover.${set%%=*} = '${set#*=}'" >/dev/null
+  done
+  as_user psql -h 127.0.0.1 -p "$monitor_port" -d pg_auto_failover -qc "SELECT pg_reload_conf()" >/dev/null
+}
+
 start_node() {
   local name="$1" port="$2"
-  as_user setsid pg_autoctl create postgres --pgdata "$dir/$name" --pgport "$port" --pgctl "$pgbin/pg_ctl" \
+  as_user pg_autoctl create postgres --pgdata "$dir/$name" --pgport "$port" --pgctl "$pgbin/pg_ctl" \
     --hostname 127.0.0.1 --listen 127.0.0.1 --name "$name" --auth trust --no-ssl --username nobody --dbname postgres \
-    --monitor "$(monitor_uri)" --run </dev/null >"$dir/$name.log" 2>&1 &
+    --monitor "$(monitor_uri)" </dev/null >"$dir/$name.log" 2>&1
+  as_user pg_autoctl config set --pgdata "$dir/$name" timeout.network_partition_timeout 6 >/dev/null
+  as_user setsid pg_autoctl run --pgdata "$dir/$name" </dev/null >>"$dir/$name.log" 2>&1 &
   echo $! >"$dir/$name.pid"
 }
 
@@ -93,6 +113,7 @@ start() {
     --hostname 127.0.0.1 --listen 127.0.0.1 --auth trust --no-ssl --run </dev/null >"$dir/monitor.log" 2>&1 &
   echo $! >"$dir/monitor.pid"
   for _ in $(seq 1 60); do as_user pg_autoctl show uri --pgdata "$dir/monitor" --monitor >/dev/null 2>&1 && break; sleep 1; done
+  failover_settings
   start_node node1 "${node_ports[0]}"
   wait_for_state single
   start_node node2 "${node_ports[1]}"
@@ -151,9 +172,39 @@ stop() {
   rm -rf "$dir"
 }
 
+# The port of the node that is not in recovery, if one answers.
+primary() {
+  for port in "${node_ports[@]}"; do
+    if [ "$(as_user psql -h 127.0.0.1 -p "$port" -d postgres -Atqc 'SELECT pg_is_in_recovery()' 2>/dev/null)" = f ]; then
+      echo "$port"
+      return 0
+    fi
+  done
+  echo "no node takes writes" >&2
+  return 1
+}
+
+# Kills a node as a lost machine would go: its postgres and its pg_autoctl (one process
+# group), so that nothing restarts it in place and the standby has to take over.
+kill_primary() {
+  local port name pid
+  port="$(primary)"
+  for i in 0 1; do [ "${node_ports[$i]}" = "$port" ] && name="node$((i + 1))"; done
+  pid="$(head -1 "$dir/$name/postmaster.pid")"
+  kill -KILL -- "-$(ps -o pgid= -p "$pid" | tr -d ' ')"
+  echo "killed $name (port $port)"
+}
+
+kill_instance() {
+  kill -KILL "$(cat "$dir/cloud$1.pid")"
+  echo "killed instance $1 (port $((first_instance_port + $1 - 1)))"
+}
+
 case "${1:-}" in
   start) start "${2:-2}" ;;
   stop) stop ;;
   status) as_user pg_autoctl show state --pgdata "$dir/monitor" ;;
-  *) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
+  primary) primary ;;
+  kill) if [ "${2:-}" = primary ]; then kill_primary; else kill_instance "${2:?primary or an instance number}"; fi ;;
+  *) sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
 esac

@@ -10,8 +10,13 @@
 # fails on its own seeds fails the run; QUIBBO_FUZZ_SEEDS=0 leaves that out.
 # Before anything, the C++ layout is checked against .clang-format.
 # QUIBBO_WEB_TESTS=1 also builds the browser version and plays it in headless Chromium.
+# QUIBBO_CLUSTER_TESTS=1 also runs the cloud service's failover drill once at the end
+# (scripts/cloud-cluster.sh, which installs what it needs; about 95 s).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# The drill runs once, below, not in every pass over the tests.
+cluster_tests="${QUIBBO_CLUSTER_TESTS:-0}"
+unset QUIBBO_CLUSTER_TESTS
 "$root/scripts/install-deps.sh" game test
 # Every C++ file as .clang-format lays it out (QUIBBO_FORMAT_CHECK=0 leaves it out).
 if [ "${QUIBBO_FORMAT_CHECK:-1}" = 1 ]; then
@@ -57,4 +62,8 @@ fi
 if [ "${QUIBBO_WEB_TESTS:-0}" = 1 ]; then
   "$root/scripts/web.sh" --build-only
   (cd "$root/tests/web" && npm ci --no-audit --no-fund --loglevel=error && node play_test.mjs)
+fi
+
+if [ "$cluster_tests" = 1 ]; then
+  QUIBBO_CLUSTER_TESTS=1 "$root/build/tests/cloud_tests" --gtest_filter='FailoverDrill.*'
 fi
