@@ -8,6 +8,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/particles.h"
 #include "engine/ui/text.h"
+#include "game/ui/layout_kit.h"
 
 namespace app {
 
@@ -41,7 +42,7 @@ void BuildSampleScene(Scene& scene) {
 
     Node* ring = screen->AddChild("Ring");
     ring->Place({-150, 20}, {160, 160});
-    auto* ringImg = ring->AddComponent<Image>(Color::Rgb255(249, 203, 3));
+    auto* ringImg = ring->AddComponent<Image>(game::kit::kGold);
     ringImg->fillMethod = FillMethod::Radial360;
     ringImg->SetFillAmount(0.7f);
 
@@ -50,13 +51,13 @@ void BuildSampleScene(Scene& scene) {
     bar->AddComponent<Image>(Color::Rgb255(210, 210, 215))->cornerRadius = 18;
     Node* fill = bar->AddChild("Fill");
     fill->Stretch();
-    auto* fillImg = fill->AddComponent<Image>(Color::Rgb255(249, 203, 3));
+    auto* fillImg = fill->AddComponent<Image>(game::kit::kGold);
     fillImg->fillMethod = FillMethod::Horizontal;
     fillImg->SetFillAmount(0.6f);
 
     Node* button = screen->AddChild("SampleButton");
     button->Place({0, -340}, {360, 110});
-    auto* bimg = button->AddComponent<Image>(Color::Rgb255(249, 203, 3));
+    auto* bimg = button->AddComponent<Image>(game::kit::kGold);
     bimg->cornerRadius = 30;
     auto* btn = button->AddComponent<Button>();
     Node* label = button->AddChild("Label");

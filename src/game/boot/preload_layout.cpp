@@ -17,7 +17,7 @@ namespace {
 using engine::Color;
 
 constexpr Color kBackground = Color::Rgb255(246, 242, 236);
-constexpr Color kBigGear = Color::Rgb255(249, 203, 3);
+constexpr Color kBigGear = kit::kGold;
 constexpr Color kSmallGear = Color::Rgb255(120, 190, 200);
 constexpr Color kCaption = kit::kSoftText;
 
@@ -82,10 +82,11 @@ ConsentPanel MakeConsentPanel(engine::Node* screen, const char* name, const std:
         links->raycastTarget = true;  // taps reach the links
         links->GetNode()->AddComponent<SubTextLink>();
     }
-    kit::AddKeyTextButton(bottom, "DeclineButton", {-170, -40}, {300, 110}, kDecline, 30, decline, 38, kPanelInk)
+    kit::AddKeyTextButton(bottom, "DeclineButton", {-170, -40}, {300, 110}, decline,
+                          {.face = kDecline, .radius = 30, .fontSize = 38, .textColour = kPanelInk})
         ->OnClick.Add(panel, std::move(onDecline));
-    kit::AddKeyTextButton(bottom, "AcceptButton", {170, -40}, {300, 110}, kit::kGold, 30, "consent_accept", 40,
-                          kit::kGoldLabel)
+    kit::AddKeyTextButton(bottom, "AcceptButton", {170, -40}, {300, 110}, "consent_accept",
+                          {.face = kit::kGold, .radius = 30, .fontSize = 40, .textColour = kit::kGoldLabel})
         ->OnClick.Add(panel, std::move(onAccept));
     panel->SetActive(false);
     return {panel, top, bottom};

@@ -50,14 +50,16 @@ void BuildWelcomeLayout(engine::Node* screen, WelcomeScene& welcome) {
     kit::AddKeyLabel(screen, "Tagline", {0, 240}, {720, 56}, "tagline", 38, kit::kSoftText, false);
     kit::AddLabel(screen, "Emojis", {0, 120}, {720, 110}, "🍕 🎈 🐙 🌵", 76, kit::kInk, false);
 
-    kit::AddKeyTextButton(screen, "PlayButton", {0, -90}, {460, 150}, kit::kGold, 44, "play", 72, kit::kGoldLabel)
+    kit::AddKeyTextButton(screen, "PlayButton", {0, -90}, {460, 150}, "play",
+                          {.face = kit::kGold, .radius = 44, .fontSize = 72, .textColour = kit::kGoldLabel})
         ->OnClick.Add(&welcome, [&welcome] { welcome.PlayNow(); });
 
     kit::AddKeyLabel(screen, "BestOfCaption", {0, -262}, {600, 50}, "best_of", 34, kit::kSoftText);
     for (int i = 0; i < 4; ++i) {
         int year = 2016 + i;
         kit::AddTextButton(screen, "BestOf" + std::to_string(year) + "Button", {-270.0f + 180.0f * i, -360}, {160, 100},
-                           kBestOfColours[i], 28, std::to_string(year), 42, Color::White())
+                           std::to_string(year),
+                           {.face = kBestOfColours[i], .radius = 28, .fontSize = 42, .textColour = Color::White()})
             ->OnClick.Add(&welcome, [&welcome, year] { welcome.PlayBestOf(year); });
     }
 }

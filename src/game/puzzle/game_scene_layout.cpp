@@ -26,8 +26,8 @@ engine::Node* BuildEndLevelPanel(engine::Node* screen, GameScene& scene) {
     kit::AddKeyTitle(panel, "Title", {0, 80}, {700, 100}, "congratulations", 68, kit::kInk);
     kit::AddKeyLabel(panel, "Text", {0, -40}, {640, 120}, "pack_complete_text", 36, kit::kSoftText, false)
         ->SetWrap(true);
-    kit::AddKeyTextButton(panel, "HomeButton", {0, -220}, {420, 120}, kit::kGold, 40, "other_packs", 44,
-                          kit::kGoldLabel)
+    kit::AddKeyTextButton(panel, "HomeButton", {0, -220}, {420, 120}, "other_packs",
+                          {.face = kit::kGold, .radius = 40, .fontSize = 44, .textColour = kit::kGoldLabel})
         ->OnClick.Add(&scene, [&scene] { scene.ShowWelcomeScene(false); });
     panel->SetActive(false);
     return panel;
@@ -40,8 +40,8 @@ engine::Node* BuildBrokenPackPanel(engine::Node* screen, GameScene& scene) {
     kit::AddLabel(panel, "Emojis", {0, 260}, {700, 160}, "📦 🔧", 120, kit::kInk, false);
     kit::AddKeyTitle(panel, "Title", {0, 80}, {700, 100}, "pack_broken_title", 56, kit::kInk);
     kit::AddKeyLabel(panel, "Text", {0, -40}, {640, 120}, "pack_broken_text", 36, kit::kSoftText, false)->SetWrap(true);
-    kit::AddKeyTextButton(panel, "HomeButton", {0, -220}, {420, 120}, kit::kGold, 40, "other_packs", 44,
-                          kit::kGoldLabel)
+    kit::AddKeyTextButton(panel, "HomeButton", {0, -220}, {420, 120}, "other_packs",
+                          {.face = kit::kGold, .radius = 40, .fontSize = 44, .textColour = kit::kGoldLabel})
         ->OnClick.Add(&scene, [&scene] { scene.ShowWelcomeScene(false); });
     panel->SetActive(false);
     return panel;

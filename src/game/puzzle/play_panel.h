@@ -25,6 +25,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/particles.h"
 #include "engine/ui/text.h"
+#include "game/ui/layout_kit.h"
 
 namespace game {
 
@@ -46,7 +47,7 @@ public:
     static constexpr const char* kPraiseKeys[] = {"nice",     "good_job", "excellent", "wonderful",
                                                   "nice_job", "great",    "fantastic"};
     static constexpr engine::Color kContinueOnVideo = engine::Color::Rgb255(34, 34, 34);
-    static constexpr engine::Color kContinuePlain = engine::Color::Rgb255(249, 203, 3);
+    static constexpr engine::Color kContinuePlain = kit::kGold;
 
     engine::Text* CategoryLabel = nullptr;  // hidden during the solved view
     engine::Node* IdleCoinButton = nullptr;

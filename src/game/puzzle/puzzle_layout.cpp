@@ -49,6 +49,7 @@ constexpr float kPictureGridWidth = 660;
 // More than the largest number of pictures a puzzle has.
 constexpr int kPicturePlaces = 6;
 
+using kit::AddIconButton;
 using kit::AddImage;
 using kit::AddLabel;
 using kit::AddPicture;
@@ -96,23 +97,6 @@ LetterTile* MakeLetterTile(engine::Node* parent) {
 
 namespace {
 
-// A white button with a picture on the left and a bold label (the text of an interface
-// key), or a label alone.
-engine::Button* AddIconButton(engine::Node* parent, const char* name, Vector2 at, Vector2 size, Color face,
-                              const char* icon, const std::string& key, Color labelColour) {
-    engine::Button* button = kit::AddButton(parent, name, at, size, face, size.y * 0.36f);
-    engine::Node* node = button->GetNode();
-    // The label takes the width right of the icon, with a small margin.
-    float left = -size.x / 2 + 12;
-    if (icon) {
-        AddPicture(node, "Icon", {-size.x / 2 + size.y * 0.5f, 0}, {size.y * 0.56f, size.y * 0.56f}, icon);
-        left = -size.x / 2 + size.y * 0.84f;
-    }
-    const float right = size.x / 2 - 12;
-    kit::AddKeyLabel(node, "Label", {(left + right) / 2, 0}, {right - left, size.y}, key, size.y * 0.36f, labelColour);
-    return button;
-}
-
 // The clue card: pictures in a grid over the category pill.
 EmojiPanel* BuildEmojiPanel(engine::Node* parent, PlayPanel& play) {
     AddImage(parent, "ClueShadow", {0, 274}, {724, 404}, kCardShadow, 44);
@@ -147,12 +131,15 @@ EmojiPanel* BuildEmojiPanel(engine::Node* parent, PlayPanel& play) {
 }
 
 void BuildHintButtons(engine::Node* parent, PlayPanel& play) {
-    play.ExposeButton = AddIconButton(parent, "ExposeButton", {-250, kHintY}, {228, 96}, Color::White(),
-                                      "Emojis/1f4a1.webp", "hint_letter", kHintText);
-    play.RemoveButton = AddIconButton(parent, "RemoveButton", {0, kHintY}, {228, 96}, Color::White(),
-                                      "Emojis/1f9f9.webp", "hint_remove", kHintText);
-    play.QuickSolveButton = AddIconButton(parent, "QuickSolveButton", {250, kHintY}, {228, 96}, Color::White(),
-                                          "Emojis/26a1.webp", "hint_solve", kHintText);
+    play.ExposeButton =
+        AddIconButton(parent, "ExposeButton", {-250, kHintY}, {228, 96}, "Emojis/1f4a1.webp", "hint_letter",
+                      {.face = Color::White(), .radius = 35, .fontSize = 35, .textColour = kHintText});
+    play.RemoveButton =
+        AddIconButton(parent, "RemoveButton", {0, kHintY}, {228, 96}, "Emojis/1f9f9.webp", "hint_remove",
+                      {.face = Color::White(), .radius = 35, .fontSize = 35, .textColour = kHintText});
+    play.QuickSolveButton =
+        AddIconButton(parent, "QuickSolveButton", {250, kHintY}, {228, 96}, "Emojis/26a1.webp", "hint_solve",
+                      {.face = Color::White(), .radius = 35, .fontSize = 35, .textColour = kHintText});
     auto* sameSize = parent->AddChild("HintLabels")->AddComponent<SameSizeLabels>();
     sameSize->FontSize = 96 * 0.36f;
     for (engine::Button* button : {play.ExposeButton, play.RemoveButton, play.QuickSolveButton})
@@ -182,12 +169,14 @@ void BuildSolvedView(engine::Node* parent, PlayPanel& play) {
 
     engine::Node* buttons = parent->AddChild("SolvedButtons");
     buttons->Place({0, -470}, {440, 110});
-    play.WatchVideoButton = AddIconButton(buttons, "WatchVideoButton", {0, 120}, {400, 92}, kVideoFace,
-                                          "Emojis/1f3ac.webp", "watch_video", Color::White());
+    play.WatchVideoButton =
+        AddIconButton(buttons, "WatchVideoButton", {0, 120}, {400, 92}, "Emojis/1f3ac.webp", "watch_video",
+                      {.face = kVideoFace, .radius = 33, .fontSize = 33, .textColour = Color::White()});
     play.WatchVideoButton->OnClick.Add(&play, [&play] { play.OnWatchVideoClick(); });
     play.WatchVideoButton->GetNode()->SetActive(false);
-    play.ContinueButton = AddIconButton(buttons, "ContinueButton", {0, 0}, {420, 110}, PlayPanel::kContinuePlain,
-                                        nullptr, "continuetxt", Color::Black());
+    play.ContinueButton =
+        AddIconButton(buttons, "ContinueButton", {0, 0}, {420, 110}, nullptr, "continuetxt",
+                      {.face = PlayPanel::kContinuePlain, .radius = 40, .fontSize = 40, .textColour = Color::Black()});
     play.ContinueButton->OnClick.Add(&play, [&play] { play.OnContinueClick(); });
     play.ContinueButton->GetNode()->SetActive(false);
 

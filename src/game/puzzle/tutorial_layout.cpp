@@ -46,9 +46,11 @@ engine::Node* BuildStep(engine::Node* panel, TutorialPanel& tutorial, const Step
     kit::AddKeyLabel(node, "Text", {70, 40}, {470, 170}, look.text, 36, kit::kInk, false)->SetWrap(true);
     kit::AddLabel(node, "Count", {-250, -95}, {120, 50}, std::to_string(index + 1) + " / 4", 30, kit::kSoftText, false);
     // The whole card goes on; NEXT says so. SKIP ends the tutorial at once.
-    kit::AddKeyTextButton(node, "NextButton", {190, -95}, {240, 80}, kit::kGold, 40, "tut_next", 36, kit::kGoldLabel)
+    kit::AddKeyTextButton(node, "NextButton", {190, -95}, {240, 80}, "tut_next",
+                          {.face = kit::kGold, .radius = 40, .fontSize = 36, .textColour = kit::kGoldLabel})
         ->OnClick.Add(&tutorial, [&tutorial] { tutorial.Next(); });
-    kit::AddKeyTextButton(node, "SkipButton", {-20, -95}, {180, 80}, Color::Clear(), 40, "tut_skip", 30, kit::kSoftText)
+    kit::AddKeyTextButton(node, "SkipButton", {-20, -95}, {180, 80}, "tut_skip",
+                          {.face = Color::Clear(), .radius = 40, .fontSize = 30, .textColour = kit::kSoftText})
         ->OnClick.Add(&tutorial, [&tutorial] { tutorial.End(); });
 
     // The finger bounces about its holder's centre, pointing at the raised area.

@@ -27,6 +27,7 @@ namespace {
 using engine::Color;
 using engine::Vector2;
 using kit::AddButton;
+using kit::AddIconButton;
 using kit::AddImage;
 using kit::AddLabel;
 using kit::AddNode;
@@ -67,16 +68,6 @@ engine::Node* AddPanel(engine::Node* screen, const char* name, Color backdrop) {
     engine::Node* panel = AddNode(screen, name, kPanelAt, kPanelSize);
     kit::AddPanelBackdrop(panel, backdrop, kit::kNightSky);  // nothing beneath takes touches
     return panel;
-}
-
-// A button with a picture on the left of its label (the text of an interface key).
-engine::Button* AddIconButton(engine::Node* parent, const char* name, Vector2 at, Vector2 size, Color face,
-                              const char* icon, const std::string& key, Color labelColour) {
-    engine::Button* button = AddButton(parent, name, at, size, face, size.y / 2);
-    AddPicture(button->GetNode(), "Icon", {-size.x / 2 + size.y * 0.6f, 0}, {size.y * 0.6f, size.y * 0.6f}, icon);
-    kit::AddKeyLabel(button->GetNode(), "Label", {size.y * 0.3f, 0}, {size.x - size.y * 1.3f, size.y}, key,
-                     size.y * 0.38f, labelColour);
-    return button;
 }
 
 engine::Text* AddWrappedLabel(engine::Node* parent, const char* name, Vector2 at, Vector2 size, const std::string& key,
@@ -154,7 +145,8 @@ LevelUpPanel* BuildLevelUpLayout(engine::Node* screen) {
     kit::AddKeyLabel(node, "Text", {0, -190}, {640, 60}, "level_up_text", 34, kSoftWhite, false);
 
     engine::Button* reward =
-        kit::AddKeyTextButton(node, "RewardButton", {0, -360}, {440, 120}, kGold, 60, "get_reward", 48, kGoldLabel);
+        kit::AddKeyTextButton(node, "RewardButton", {0, -360}, {440, 120}, "get_reward",
+                              {.face = kGold, .radius = 60, .fontSize = 48, .textColour = kGoldLabel});
     reward->OnClick.Add(panel, [panel] { panel->OnRewardClick(); });
     panel->RewardedButton = reward->GetNode();
 
@@ -197,11 +189,13 @@ RollCoinPanel* BuildRollCoinLayout(engine::Node* screen) {
     panel->RollText =
         AddWrappedLabel(node, "RollText", {0, -150}, {640, 110}, "roll_again_text", 40, Color::White())->GetNode();
     engine::Button* watch =
-        AddIconButton(node, "WatchButton", {0, -280}, {440, 116}, kVideoFace, kVideo, "roll", Color::White());
+        AddIconButton(node, "WatchButton", {0, -280}, {440, 116}, kVideo, "roll",
+                      {.face = kVideoFace, .radius = 58, .fontSize = 44, .textColour = Color::White()});
     watch->OnClick.Add(panel, [panel] { panel->OnWatchClick(); });
     panel->WatchButton = watch->GetNode();
-    engine::Button* next = kit::AddKeyTextButton(node, "ContinueButton", {0, -410}, {360, 96}, kQuiet, 48,
-                                                 "continuetxt", 40, Color::White());
+    engine::Button* next =
+        kit::AddKeyTextButton(node, "ContinueButton", {0, -410}, {360, 96}, "continuetxt",
+                              {.face = kQuiet, .radius = 48, .fontSize = 40, .textColour = Color::White()});
     next->OnClick.Add(panel, [panel] { panel->OnContinueClick(); });
     panel->ContinueButton = next->GetNode();
     node->SetActive(false);
@@ -258,11 +252,13 @@ ChestRoomPanel* BuildChestRoomLayout(engine::Node* screen) {
     room->MoreKeysGO = more->GetNode();
     more->raycastTarget = true;
     kit::AddKeyLabel(room->MoreKeysGO, "Text", {0, 55}, {660, 60}, "more_keys_text", 38, Color::White());
-    engine::Button* watch = AddIconButton(room->MoreKeysGO, "WatchButton", {-170, -45}, {320, 100}, kVideoFace, kVideo,
-                                          "three_keys", Color::White());
+    engine::Button* watch =
+        AddIconButton(room->MoreKeysGO, "WatchButton", {-170, -45}, {320, 100}, kVideo, "three_keys",
+                      {.face = kVideoFace, .radius = 50, .fontSize = 38, .textColour = Color::White()});
     watch->OnClick.Add(room, [room] { room->OnWatchVideoClick(); });
-    engine::Button* leave = kit::AddKeyTextButton(room->MoreKeysGO, "LeaveButton", {170, -45}, {300, 100}, kQuiet, 50,
-                                                  "consent_no_thanks", 36, Color::White());
+    engine::Button* leave =
+        kit::AddKeyTextButton(room->MoreKeysGO, "LeaveButton", {170, -45}, {300, 100}, "consent_no_thanks",
+                              {.face = kQuiet, .radius = 50, .fontSize = 36, .textColour = Color::White()});
     leave->OnClick.Add(room, [room] { room->Hide(); });
     room->MoreKeysGO->SetActive(false);
     node->SetActive(false);
@@ -282,10 +278,12 @@ SingleChestPanel* BuildSingleChestLayout(engine::Node* screen) {
     AddPicture(offer, "Coin", {220, 0}, {52, 52}, kCoin);
     AddLabel(offer, "Value", {282, 0}, {70, 64}, std::to_string(SingleChestPanel::kReward), 44, kGold);
     engine::Button* watch =
-        AddIconButton(node, "WatchButton", {0, -220}, {440, 116}, kVideoFace, kVideo, "chest_open", Color::White());
+        AddIconButton(node, "WatchButton", {0, -220}, {440, 116}, kVideo, "chest_open",
+                      {.face = kVideoFace, .radius = 58, .fontSize = 44, .textColour = Color::White()});
     watch->OnClick.Add(panel, [panel] { panel->OnWatchVideoClick(); });
-    engine::Button* close = kit::AddKeyTextButton(node, "CloseButton", {0, -370}, {360, 96}, kQuiet, 48,
-                                                  "consent_no_thanks", 38, Color::White());
+    engine::Button* close =
+        kit::AddKeyTextButton(node, "CloseButton", {0, -370}, {360, 96}, "consent_no_thanks",
+                              {.face = kQuiet, .radius = 48, .fontSize = 38, .textColour = Color::White()});
     close->OnClick.Add(panel, [panel] { panel->Hide(); });
     node->SetActive(false);
     return panel;
@@ -312,7 +310,8 @@ DailyRewardDialog* BuildDailyRewardLayout(engine::Node* screen) {
         dialog->Ticks.push_back(tick);
     }
     engine::Button* roll =
-        kit::AddKeyTextButton(body, "RollButton", {0, -220}, {400, 110}, kGold, 55, "roll", 50, kGoldLabel);
+        kit::AddKeyTextButton(body, "RollButton", {0, -220}, {400, 110}, "roll",
+                              {.face = kGold, .radius = 55, .fontSize = 50, .textColour = kGoldLabel});
     roll->OnClick.Add(dialog, [dialog] { dialog->OnRollClick(); });
     kit::AddCloseButton(body, {310, 270}, kDayFace, kInk)->OnClick.Add(dialog, [dialog] { dialog->Hide(); });
     node->SetActive(false);
@@ -338,7 +337,8 @@ IdleCoinDialog* BuildIdleCoinLayout(engine::Node* screen) {
     dialog->EarnedCoinValueText = AddLabel(body, "EarnedCoinValueText", {0, -130}, {300, 80}, "0", 64, kInk);
 
     dialog->WatchVideoButton =
-        AddIconButton(body, "WatchVideoButton", {0, -260}, {420, 110}, kVideoFace, kVideo, "collect", Color::White());
+        AddIconButton(body, "WatchVideoButton", {0, -260}, {420, 110}, kVideo, "collect",
+                      {.face = kVideoFace, .radius = 55, .fontSize = 42, .textColour = Color::White()});
     dialog->WatchVideoButton->OnClick.Add(dialog, [dialog] { dialog->OnWatchVideoClick(); });
     kit::AddCloseButton(body, {270, 300}, kDayFace, kInk)->OnClick.Add(dialog, [dialog] { dialog->Hide(); });
     node->SetActive(false);

@@ -98,8 +98,11 @@ void AddRow(engine::Node* list, StorePanel& store, const Row& row, float y, bool
         }
     }
     const int index = static_cast<int>(row.product);
-    engine::Button* buy = kit::AddTextButton(node, "BuyButton", {270, 0}, {170, 88}, sale ? kSaleRed : kit::kGold, 22,
-                                             info.price, 36, sale ? Color::White() : kit::kGoldLabel);
+    engine::Button* buy = kit::AddTextButton(node, "BuyButton", {270, 0}, {170, 88}, info.price,
+                                             {.face = sale ? kSaleRed : kit::kGold,
+                                              .radius = 22,
+                                              .fontSize = 36,
+                                              .textColour = sale ? Color::White() : kit::kGoldLabel});
     buy->OnClick.Add(&store, [&store, index] { store.BuyCoin(index); });
 }
 
@@ -154,7 +157,8 @@ void BuildClaimCoinDialogLayout(engine::Node* node, ClaimCoinDialog& dialog) {
 
     dialog.CoinValueTxt = kit::AddTitle(body, "CoinValueTxt", {0, -160}, {500, 80}, "0", 68, kit::kGoldLabel);
     dialog.ClaimBtn =
-        kit::AddKeyTextButton(body, "ClaimButton", {0, -260}, {320, 100}, kit::kGold, 36, "claim", 44, kit::kGoldLabel);
+        kit::AddKeyTextButton(body, "ClaimButton", {0, -260}, {320, 100}, "claim",
+                              {.face = kit::kGold, .radius = 36, .fontSize = 44, .textColour = kit::kGoldLabel});
     dialog.ClaimBtn->OnClick.Add(&dialog, [&dialog] { dialog.ClaimButton(); });
     node->SetActive(false);
 }

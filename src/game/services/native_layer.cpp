@@ -44,12 +44,13 @@ void NativeLayer::ShowWebPage(const std::string& url, float left, float top, flo
         kit::AddLabel(page, "Address", {0, top_ * 0.35f - 170}, {size.x - 60, 80}, url, 26, kAddress, false);
     address->SetWrap(true);
     kit::AddKeyTextButton(page, "OpenButton", {0, top_ * 0.35f - 290}, {std::min(460.0f, size.x - 60), 100},
-                          kButtonBlue, 30, "open_in_browser", 36, Color::White())
+                          "open_in_browser",
+                          {.face = kButtonBlue, .radius = 30, .fontSize = 36, .textColour = Color::White()})
         ->OnClick.Add(this, [url] { engine::System::OpenURL(url); });
     if (withBack) {
         // The page's own back link, through the same link rule as on a phone.
-        kit::AddKeyTextButton(page, "BackButton", {0, -top_ + 90}, {300, 90}, kit::kGold, 30, "back", 34,
-                              kit::kGoldLabel)
+        kit::AddKeyTextButton(page, "BackButton", {0, -top_ + 90}, {300, 90}, "back",
+                              {.face = kit::kGold, .radius = 30, .fontSize = 34, .textColour = kit::kGoldLabel})
             ->OnClick.Add(this, [] { NativeBridge::OnMoreAppLink("quibbo://back"); });
     }
     _pageUrl = url;
@@ -78,7 +79,8 @@ void NativeLayer::ShowAlert(const std::string& title, const std::string& message
     kit::AddTitle(card, "Title", {0, 140}, {560, 70}, title, 46, kit::kInk);
     engine::Text* text = kit::AddLabel(card, "Message", {0, 10}, {560, 170}, message, 30, kit::kSoftText, false);
     text->SetWrap(true);
-    kit::AddKeyTextButton(card, "OkButton", {0, -140}, {260, 90}, kButtonBlue, 30, "ok", 38, Color::White())
+    kit::AddKeyTextButton(card, "OkButton", {0, -140}, {260, 90}, "ok",
+                          {.face = kButtonBlue, .radius = 30, .fontSize = 38, .textColour = Color::White()})
         ->OnClick.Add(this, [alert] {
             alert->SetName("AlertClosed");
             alert->Destroy();

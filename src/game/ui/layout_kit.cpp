@@ -78,16 +78,15 @@ engine::Button* AddButton(engine::Node* parent, const std::string& name, engine:
 }
 
 engine::Button* AddTextButton(engine::Node* parent, const std::string& name, engine::Vector2 at, engine::Vector2 size,
-                              engine::Color face, float radius, const std::string& text, float fontSize,
-                              engine::Color textColour) {
-    engine::Button* button = AddButton(parent, name, at, size, face, radius);
-    AddLabel(button->GetNode(), "Label", {0, 0}, size, text, fontSize, textColour);
+                              const std::string& text, const ButtonLook& look) {
+    engine::Button* button = AddButton(parent, name, at, size, look.face, look.radius);
+    AddLabel(button->GetNode(), "Label", {0, 0}, size, text, look.fontSize, look.textColour);
     return button;
 }
 
 engine::Button* AddCloseButton(engine::Node* parent, engine::Vector2 at, engine::Color face, engine::Color cross) {
-    engine::Button* close =
-        AddTextButton(parent, "CloseButton", at, {kMinTouch, kMinTouch}, face, kMinTouch / 2, "×", 56, cross);
+    engine::Button* close = AddTextButton(parent, "CloseButton", at, {kMinTouch, kMinTouch}, "×",
+                                          {.face = face, .radius = kMinTouch / 2, .fontSize = 56, .textColour = cross});
     close->GetNode()->GetComponent<engine::Image>()->shadow = engine::Color::Clear();  // it sits on its card
     return close;
 }
@@ -100,10 +99,24 @@ engine::Text* AddKeyLabel(engine::Node* parent, const std::string& name, engine:
 }
 
 engine::Button* AddKeyTextButton(engine::Node* parent, const std::string& name, engine::Vector2 at,
-                                 engine::Vector2 size, engine::Color face, float radius, const std::string& key,
-                                 float fontSize, engine::Color textColour) {
-    engine::Button* button = AddButton(parent, name, at, size, face, radius);
-    AddKeyLabel(button->GetNode(), "Label", {0, 0}, size, key, fontSize, textColour);
+                                 engine::Vector2 size, const std::string& key, const ButtonLook& look) {
+    engine::Button* button = AddButton(parent, name, at, size, look.face, look.radius);
+    AddKeyLabel(button->GetNode(), "Label", {0, 0}, size, key, look.fontSize, look.textColour);
+    return button;
+}
+
+engine::Button* AddIconButton(engine::Node* parent, const std::string& name, engine::Vector2 at, engine::Vector2 size,
+                              const char* icon, const std::string& key, const ButtonLook& look) {
+    engine::Button* button = AddButton(parent, name, at, size, look.face, look.radius);
+    engine::Node* node = button->GetNode();
+    // The label takes the width right of the icon, with a small margin.
+    float left = -size.x / 2 + 12;
+    if (icon) {
+        AddPicture(node, "Icon", {-size.x / 2 + size.y * 0.5f, 0}, {size.y * 0.56f, size.y * 0.56f}, icon);
+        left = -size.x / 2 + size.y * 0.84f;
+    }
+    const float right = size.x / 2 - 12;
+    AddKeyLabel(node, "Label", {(left + right) / 2, 0}, {right - left, size.y}, key, look.fontSize, look.textColour);
     return button;
 }
 

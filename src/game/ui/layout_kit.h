@@ -26,7 +26,7 @@ inline constexpr engine::Color kVideoFace = engine::Color::Rgb255(32, 130, 76); 
 // Confetti of a celebration on a light screen: the gold and four clear colours that
 // read on the pale backdrop (white and pale gold vanish there).
 inline const std::vector<engine::Color> kConfetti{
-    engine::Color::Rgb255(249, 203, 3), engine::Color::Rgb255(240, 96, 96), engine::Color::Rgb255(40, 170, 160),
+    kGold, engine::Color::Rgb255(240, 96, 96), engine::Color::Rgb255(40, 170, 160),
     engine::Color::Rgb255(130, 100, 220), engine::Color::Rgb255(70, 150, 230)};
 // The soft shadow under raised shapes: cards, buttons, tiles.
 inline constexpr engine::Color kShadow = engine::Color(0.12f, 0.14f, 0.36f, 0.22f);
@@ -63,10 +63,18 @@ engine::Text* AddTitle(engine::Node* parent, const std::string& name, engine::Ve
 // A rounded, raised button face; content goes under its node.
 engine::Button* AddButton(engine::Node* parent, const std::string& name, engine::Vector2 at, engine::Vector2 size,
                           engine::Color face, float radius);
+// How a button with a label looks: its face, its corners and its bold label. Written
+// with the fields' names at the call: {.face = kGold, .radius = 36, .fontSize = 38,
+// .textColour = kGoldLabel}.
+struct ButtonLook {
+    engine::Color face;
+    float radius = 0;
+    float fontSize = 0;
+    engine::Color textColour;
+};
 // A rounded button with a bold label filling it.
 engine::Button* AddTextButton(engine::Node* parent, const std::string& name, engine::Vector2 at, engine::Vector2 size,
-                              engine::Color face, float radius, const std::string& text, float fontSize,
-                              engine::Color textColour);
+                              const std::string& text, const ButtonLook& look);
 
 // The round close button of dialogs: a cross on a soft face, a full touch target.
 engine::Button* AddCloseButton(engine::Node* parent, engine::Vector2 at, engine::Color face, engine::Color cross);
@@ -78,7 +86,10 @@ engine::Text* AddKeyLabel(engine::Node* parent, const std::string& name, engine:
 engine::Text* AddKeyTitle(engine::Node* parent, const std::string& name, engine::Vector2 at, engine::Vector2 size,
                           const std::string& key, float fontSize, engine::Color colour);
 engine::Button* AddKeyTextButton(engine::Node* parent, const std::string& name, engine::Vector2 at,
-                                 engine::Vector2 size, engine::Color face, float radius, const std::string& key,
-                                 float fontSize, engine::Color textColour);
+                                 engine::Vector2 size, const std::string& key, const ButtonLook& look);
+// A button with a picture (an asset's path) on the left of its key's label; with no
+// picture (nullptr) the label takes the whole face.
+engine::Button* AddIconButton(engine::Node* parent, const std::string& name, engine::Vector2 at, engine::Vector2 size,
+                              const char* icon, const std::string& key, const ButtonLook& look);
 
 }  // namespace game::kit

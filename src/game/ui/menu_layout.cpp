@@ -184,8 +184,8 @@ SupportDialog* BuildSupportDialogLayout(engine::Node* node) {
     kit::AddPicture(body, "Icon", {0, 180}, {110, 110}, "Emojis/2709.webp");
     kit::AddKeyTitle(body, "Title", {0, 80}, {480, 70}, "support", 46, kit::kInk);
     kit::AddKeyLabel(body, "Text", {0, -30}, {540, 140}, "help_message", 32, kit::kSoftText, false)->SetWrap(true);
-    Bind(kit::AddKeyTextButton(body, "SendButton", {0, -185}, {420, 104}, kit::kGold, 36, "send_email", 38,
-                               kit::kGoldLabel),
+    Bind(kit::AddKeyTextButton(body, "SendButton", {0, -185}, {420, 104}, "send_email",
+                               {.face = kit::kGold, .radius = 36, .fontSize = 38, .textColour = kit::kGoldLabel}),
          dialog, [dialog] { dialog->SendEmail(); });
     Bind(AddCloseButton(body, size), dialog, [dialog] { dialog->Close(); });
     CloseDialogOnBack(dialog, [dialog] { dialog->Close(); });
@@ -201,8 +201,9 @@ YoutubeDialog* BuildYoutubeDialogLayout(engine::Node* node) {
     kit::AddPicture(body, "Icon", {0, 190}, {120, 120}, "Emojis/1f3ac.webp");
     kit::AddKeyTitle(body, "Title", {0, 85}, {520, 70}, "youtube_title", 44, kit::kInk);
     kit::AddKeyLabel(body, "Text", {0, -25}, {540, 120}, "youtube_text", 34, kit::kSoftText, false)->SetWrap(true);
-    engine::Button* subscribe = kit::AddKeyTextButton(body, "SubscribeButton", {0, -190}, {440, 108}, kChannelRed, 36,
-                                                      "subscribe", 40, Color::White());
+    engine::Button* subscribe =
+        kit::AddKeyTextButton(body, "SubscribeButton", {0, -190}, {440, 108}, "subscribe",
+                              {.face = kChannelRed, .radius = 36, .fontSize = 40, .textColour = Color::White()});
     Bind(subscribe, dialog, [dialog] { dialog->OnSubsClicked(); });
     Bind(AddCloseButton(body, size), dialog, [dialog] { dialog->Hide(); });
     CloseDialogOnBack(dialog, [dialog] { dialog->Hide(); });
@@ -221,11 +222,11 @@ SignoutDialog* BuildSignoutDialogLayout(engine::Node* node) {
     engine::Node* first = kit::AddNode(body, "Panel1", {0, 0}, size);
     kit::AddPicture(first, "Icon", {0, 190}, {110, 110}, "Emojis/1f464.webp");
     kit::AddKeyTitle(first, "Title", {0, 85}, {480, 70}, "account", 46, kit::kInk);
-    Bind(kit::AddKeyTextButton(first, "SignoutButton", {0, -40}, {480, 104}, kit::kGold, 36, "signout", 38,
-                               kit::kGoldLabel),
+    Bind(kit::AddKeyTextButton(first, "SignoutButton", {0, -40}, {480, 104}, "signout",
+                               {.face = kit::kGold, .radius = 36, .fontSize = 38, .textColour = kit::kGoldLabel}),
          dialog, [dialog] { dialog->OnSignoutClick(); });
-    Bind(kit::AddKeyTextButton(first, "DeleteButton", {0, -170}, {480, 96}, kPlainFace, 32, "delete_cloud_progress", 30,
-                               kDangerRed),
+    Bind(kit::AddKeyTextButton(first, "DeleteButton", {0, -170}, {480, 96}, "delete_cloud_progress",
+                               {.face = kPlainFace, .radius = 32, .fontSize = 30, .textColour = kDangerRed}),
          dialog, [dialog] { dialog->OnDeleteCloudProgressClick(); });
     dialog->Panel1 = first;
 
@@ -233,12 +234,12 @@ SignoutDialog* BuildSignoutDialogLayout(engine::Node* node) {
     kit::AddPicture(second, "Icon", {0, 200}, {100, 100}, "Emojis/26a0.webp");
     kit::AddKeyTitle(second, "Title", {0, 110}, {480, 70}, "are_you_sure", 46, kit::kInk);
     kit::AddKeyLabel(second, "Text", {0, 5}, {540, 140}, "signout_info", 30, kit::kSoftText, false)->SetWrap(true);
-    Bind(kit::AddKeyTextButton(second, "ProceedButton", {-125, -185}, {230, 100}, kDangerRed, 32, "proceed", 34,
-                               Color::White()),
+    Bind(kit::AddKeyTextButton(second, "ProceedButton", {-125, -185}, {230, 100}, "proceed",
+                               {.face = kDangerRed, .radius = 32, .fontSize = 34, .textColour = Color::White()}),
          dialog, [dialog] { dialog->OnProceedClick(); });
-    Bind(
-        kit::AddKeyTextButton(second, "CancelButton", {125, -185}, {230, 100}, kPlainFace, 32, "cancel", 34, kit::kInk),
-        dialog, [dialog] { dialog->Hide(1); });
+    Bind(kit::AddKeyTextButton(second, "CancelButton", {125, -185}, {230, 100}, "cancel",
+                               {.face = kPlainFace, .radius = 32, .fontSize = 34, .textColour = kit::kInk}),
+         dialog, [dialog] { dialog->Hide(1); });
     dialog->Panel2 = second;
     second->SetActive(false);
     node->SetActive(false);
