@@ -42,7 +42,7 @@ bool Shows(const engine::Node* node) { return node && node->ActiveInHierarchy();
 int Number(const engine::Text* text) {
     if (!text) return 0;
     try {
-        return std::stoi(text->text());
+        return std::stoi(text->GetText());
     } catch (const std::exception&) {
         return 0;
     }

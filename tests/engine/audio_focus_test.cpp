@@ -15,7 +15,7 @@ TEST(AudioFocus, SoundsHoldInTheBackgroundAndGoOnAfter) {
     engine::Node node("n");
     auto* playing = node.AddComponent<engine::AudioSource>();
     playing->SetClip(Audio::Load("sounds/GotAward.ogg"));
-    ASSERT_TRUE(playing->clip());
+    ASSERT_TRUE(playing->GetClip());
     playing->Play();
     ASSERT_TRUE(Audio::Tick());
 

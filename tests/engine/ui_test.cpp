@@ -129,21 +129,21 @@ TEST_F(UiTest, PressedAndDisabledLooksReachTheContentButNotAnInnerButton) {
     Node* inner = Box(face, "inner", {100, 50}, {40, 40});
     Clicks(face);
     Clicks(inner);
-    auto tint = [](Node* n) { return n->GetComponent<Graphic>()->tint(); };
+    auto tint = [](Node* n) { return n->GetComponent<Graphic>()->GetTint(); };
 
     Input::PointerDown(scene, {400, 640});  // on the face, away from the inner button
-    EXPECT_LT(text->tint().r, 1);
-    EXPECT_EQ(text->tint().r, tint(face).r);
+    EXPECT_LT(text->GetTint().r, 1);
+    EXPECT_EQ(text->GetTint().r, tint(face).r);
     EXPECT_FLOAT_EQ(tint(inner).r, 1);
     Input::PointerUp(scene, {400, 640});
-    EXPECT_FLOAT_EQ(text->tint().r, 1);
+    EXPECT_FLOAT_EQ(text->GetTint().r, 1);
 
     face->GetComponent<Button>()->SetInteractable(false);
-    EXPECT_LT(text->tint().a, 1);
-    EXPECT_EQ(text->tint().a, tint(face).a);
+    EXPECT_LT(text->GetTint().a, 1);
+    EXPECT_EQ(text->GetTint().a, tint(face).a);
     EXPECT_FLOAT_EQ(tint(inner).a, 1);
     face->GetComponent<Button>()->SetInteractable(true);
-    EXPECT_FLOAT_EQ(text->tint().a, 1);
+    EXPECT_FLOAT_EQ(text->GetTint().a, 1);
 }
 
 TEST(RichText, ParsesSpritesLinksAndColours) {

@@ -180,16 +180,16 @@ TEST_F(AnswerLayoutTest, ALaterLoadReusesThePoolAndStartsFromPlayingSlots) {
     ASSERT_EQ(panel->Pool().size(), 20u);
     for (HolderTile* slot : panel->HolderList()) slot->SetKeyVisible(true);
     panel->SetAsSolved();
-    EXPECT_EQ(panel->HolderList()[3]->BackgroundImage->color(), kSolvedFace);
-    EXPECT_EQ(panel->HolderList()[3]->LabelText->text(), "D");
+    EXPECT_EQ(panel->HolderList()[3]->BackgroundImage->GetColor(), kSolvedFace);
+    EXPECT_EQ(panel->HolderList()[3]->LabelText->GetText(), "D");
 
     panel->LoadAnswer("CAT");
     EXPECT_EQ(panel->GetNode()->ChildCount(), 20u);  // nothing new was made
     EXPECT_EQ(VisibleSlots(), 3);
     EXPECT_EQ(panel->GetNode()->LocalScale(), engine::Vector3(1, 1, 1));
     for (HolderTile* slot : panel->HolderList()) {
-        EXPECT_EQ(slot->BackgroundImage->color(), kSlotFace);
-        EXPECT_EQ(slot->LabelText->text(), "");
+        EXPECT_EQ(slot->BackgroundImage->GetColor(), kSlotFace);
+        EXPECT_EQ(slot->LabelText->GetText(), "");
         EXPECT_FALSE(slot->KeyVisible());
         EXPECT_FALSE(slot->Filled());
     }
@@ -253,7 +253,7 @@ TEST_F(AnswerPlayTest, AFullWrongAnswerFlashesEveryTileAndPlaysIncorrect) {
     EXPECT_FALSE(answer().IsComplete());  // incomplete: silent, no flash
     EXPECT_EQ(LogCount("sound: Incorrect"), 0);
     Frames(10, 0.02f);
-    EXPECT_EQ(t->LetterText->color(), kTileLetter);
+    EXPECT_EQ(t->LetterText->GetColor(), kTileLetter);
 
     LetterTile* c = TrayTile("C");
     c->OnButtonClick(2);  // the landing callback judges the full answer: wrong
@@ -263,10 +263,10 @@ TEST_F(AnswerPlayTest, AFullWrongAnswerFlashesEveryTileAndPlaysIncorrect) {
     EXPECT_EQ(LogCount("sound: Incorrect"), 1);
     EXPECT_FALSE(GameScene::Instance->IsPuzzleSolved());
     Frames(6, 0.02f);  // 0.12 s: red
-    for (LetterTile* tile : {t, a, c}) EXPECT_EQ(tile->LetterText->color(), kWrongLetter);
+    for (LetterTile* tile : {t, a, c}) EXPECT_EQ(tile->LetterText->GetColor(), kWrongLetter);
     Frames(30, 0.02f);  // the flash is over
     for (LetterTile* tile : {t, a, c}) {
-        EXPECT_EQ(tile->LetterText->color(), kTileLetter);
+        EXPECT_EQ(tile->LetterText->GetColor(), kTileLetter);
         EXPECT_TRUE(tile->Moved());  // nothing is sent back
     }
 }

@@ -51,7 +51,7 @@ protected:
     // Scene frames of kFrame covering `seconds`.
     void Seconds(float seconds) { Frames(static_cast<int>(std::lround(seconds / kFrame)), kFrame); }
 
-    int Counter() const { return std::stoi(top->CoinText->text()); }
+    int Counter() const { return std::stoi(top->CoinText->GetText()); }
     int Balance() const { return Config::Instance().LocalData->CoinCount; }
     Vector2 Landing() const { return coins->TopPanelCoinTransform->WorldPosition(); }
     bool PanelShown() const { return coins->GetNode()->ActiveInHierarchy(); }
@@ -275,9 +275,9 @@ TEST_F(CoinTest, LoadShowsTheBalanceTheLevelAndTheProgress) {
         Config::Instance().GameData->GameIndex = c.solved;
         Config::Instance().LocalData->CoinCount = 1000 + c.solved;
         top->Load();
-        EXPECT_EQ(top->CoinText->text(), std::to_string(1000 + c.solved));
-        EXPECT_EQ(top->LevelText->text(), c.level);
-        EXPECT_FLOAT_EQ(top->ProgressBar->fillAmount(), c.fill);
+        EXPECT_EQ(top->CoinText->GetText(), std::to_string(1000 + c.solved));
+        EXPECT_EQ(top->LevelText->GetText(), c.level);
+        EXPECT_FLOAT_EQ(top->ProgressBar->GetFillAmount(), c.fill);
     }
     EXPECT_TRUE(LogContains("negative"));
 }
@@ -286,12 +286,12 @@ TEST_F(CoinTest, CounterAddsToWhatItShowsAndRecoversFromGarbage) {
     Config::Instance().LocalData->CoinCount = 250;
     top->CoinText->SetText("40");
     top->IncreaseCoinValue(7);
-    EXPECT_EQ(top->CoinText->text(), "47");
+    EXPECT_EQ(top->CoinText->GetText(), "47");
     EXPECT_EQ(Balance(), 250);
 
     top->CoinText->SetText("12abc");
     top->IncreaseCoinValue(3);
-    EXPECT_EQ(top->CoinText->text(), "253");
+    EXPECT_EQ(top->CoinText->GetText(), "253");
     EXPECT_TRUE(LogContains("12abc"));
 }
 

@@ -39,7 +39,7 @@ protected:
         return most;
     }
     float Scale() const { return dialog->Body->LocalScale().x; }
-    engine::Color OverlayColour() const { return dialog->Ovelay->color(); }
+    engine::Color OverlayColour() const { return dialog->Ovelay->GetColor(); }
     bool Active() const { return node->ActiveSelf(); }
     std::function<void()> Note(const char* what) {
         return [this, what] { calls.push_back(std::string(what) + (Active() ? " (active)" : " (inactive)")); };

@@ -139,7 +139,7 @@ TEST_F(EarnedProgressTest, QuittingInTheSolvedViewKeepsTheRewardPaidOnce) {
     EXPECT_EQ(Config::Instance().LocalData->CoinCount, 103);
     EXPECT_EQ(Config::Instance().GameData->GameIndex, 1);
     EXPECT_FALSE(play().InSolvedView());
-    EXPECT_EQ(GameScene::Instance->TopPanel->CoinText->text(), "103");
+    EXPECT_EQ(GameScene::Instance->TopPanel->CoinText->GetText(), "103");
     Frames(300);
     EXPECT_EQ(StoredLocal()->CoinCount, 103);
 }
@@ -169,7 +169,7 @@ TEST_F(EarnedProgressTest, ARestoredTrayThatSolvesKeepsTheBarLockedAndPaysOnce) 
     Frames(300);
     EXPECT_EQ(Config::Instance().LocalData->CoinCount, 103);
     EXPECT_EQ(Config::Instance().GameData->GameIndex, 1);
-    EXPECT_EQ(GameScene::Instance->TopPanel->CoinText->text(), "103");
+    EXPECT_EQ(GameScene::Instance->TopPanel->CoinText->GetText(), "103");
 }
 
 namespace {
@@ -251,7 +251,7 @@ TEST_F(EarnedProgressTest, AFailedSaveIsNeverUndoneNorPaidTwiceAndThePlayerIsTol
         EXPECT_TRUE(StorageManager::Instance->HasUnsavedRecords());
         auto* notice = scene->Find("SaveNotice")->GetComponent<SaveNotice>();
         EXPECT_TRUE(notice->IsShowing());
-        EXPECT_EQ(notice->Label->text(), c.notice);
+        EXPECT_EQ(notice->Label->GetText(), c.notice);
         // The notice lets touches through to the screen beneath.
         EXPECT_NE(engine::Input::HitTest(*scene, notice->Strip->WorldRect().Center()), notice->Strip);
 
@@ -354,8 +354,8 @@ TEST_F(EarnedProgressTest, ABrokenPackSaysSoAndIsNotTheEndOfThePack) {
         EXPECT_EQ(Events("game_completed"), 0);
         EXPECT_TRUE(LogContains(c.logged));
         EXPECT_TRUE(LogContains("the puzzle screen cannot show EN"));
-        EXPECT_EQ(puzzle.TopPanel->CoinText->text(), "115");
-        EXPECT_EQ(puzzle.TopPanel->LevelText->text(), "2");
+        EXPECT_EQ(puzzle.TopPanel->CoinText->GetText(), "115");
+        EXPECT_EQ(puzzle.TopPanel->LevelText->GetText(), "2");
         EXPECT_EQ(StoredProgress()->GameIndex, 12);  // kept for a pack that loads
 
         engine::Node* home = scene->Find("GameScene/BrokenPackPanel/HomeButton");

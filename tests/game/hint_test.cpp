@@ -272,7 +272,7 @@ TEST_F(HintTest, AWatchedVideoPaysTheHintOnceAndOnlyWhileTheDialogIsOpen) {
     // still work; the next opening with a video brings it back.
     auto faded = [](engine::Button* button) {
         auto* group = button->GetNode()->GetComponent<engine::CanvasGroup>();
-        return group && group->alpha() < 1;
+        return group && group->GetAlpha() < 1;
     };
     ads.videoAvailable = false;
     Open(QUICK_SOLVE);
@@ -368,7 +368,7 @@ TEST_F(HintTest, TheCounterMatchesTheBalanceAfterAQuickSolveAndItsFlyingCoins) {
     play().OnContinueClick();
     Frames(60 * 8);
     ASSERT_TRUE(GameScene::Instance->ChestRoomPanel->IsShowing());
-    EXPECT_EQ(GameScene::Instance->TopPanel->CoinText->text(), std::to_string(Coins()));
+    EXPECT_EQ(GameScene::Instance->TopPanel->CoinText->GetText(), std::to_string(Coins()));
 }
 
 }  // namespace

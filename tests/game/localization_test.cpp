@@ -111,13 +111,13 @@ TEST_F(LocalizationTest, EveryLabelFitsInEveryLanguage) {
             const engine::TextLayout& layout = text->Layout();
             const engine::Vector2 box = text->GetNode()->LocalRect().Size();
             EXPECT_TRUE(layout.size.x <= box.x + 1 && layout.size.y <= box.y + 1)
-                << PathOf(text->GetNode()) << ": \"" << text->text() << "\" needs " << layout.size.x << " x "
+                << PathOf(text->GetNode()) << ": \"" << text->GetText() << "\" needs " << layout.size.x << " x "
                 << layout.size.y << " at size " << layout.fontSize << ", the box is " << box.x << " x " << box.y;
         };
         for (LanguageLabel* label : labels) {
             auto* text = label->GetNode()->GetComponent<engine::Text>();
             ASSERT_TRUE(text);
-            EXPECT_NE(text->text(), label->Key) << PathOf(label->GetNode()) << " shows its key";
+            EXPECT_NE(text->GetText(), label->Key) << PathOf(label->GetNode()) << " shows its key";
             expectFits(text);
         }
         // Labels whose text the code sets, with every text they can show.
@@ -125,7 +125,7 @@ TEST_F(LocalizationTest, EveryLabelFitsInEveryLanguage) {
             engine::Node* node = scene->Find(path);
             ASSERT_TRUE(node) << path;
             auto* text = node->GetComponent<engine::Text>();
-            const std::string kept = text->text();
+            const std::string kept = text->GetText();
             for (const std::string& shown : texts) {
                 text->SetText(shown);
                 expectFits(text);
@@ -147,14 +147,14 @@ TEST_F(LocalizationTest, ALabelRefreshesOnAChangeAndOneWithoutKeyKeepsItsText) {
     fixed->GetNode()->AddComponent<Language>();  // no key
 
     holder->SetActive(true);
-    EXPECT_EQ(keyed->text(), "PLAY");  // shown when it became active
+    EXPECT_EQ(keyed->GetText(), "PLAY");  // shown when it became active
     SwitchLanguage(LangType::DE);
-    EXPECT_EQ(keyed->text(), "SPIELEN");
-    EXPECT_EQ(fixed->text(), "quibbo");
+    EXPECT_EQ(keyed->GetText(), "SPIELEN");
+    EXPECT_EQ(fixed->GetText(), "quibbo");
     // An inactive label follows too.
     keyed->GetNode()->SetActive(false);
     SwitchLanguage(LangType::IT);
-    EXPECT_EQ(keyed->text(), "GIOCA");
+    EXPECT_EQ(keyed->GetText(), "GIOCA");
 }
 
 TEST_F(LocalizationTest, BrokenOrIncompleteFilesFallBackToEnglishAndUnknownKeysShowThemselves) {

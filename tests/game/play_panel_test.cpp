@@ -96,9 +96,9 @@ TEST_F(PlayPanelTest, LoadShowsTheLevelsPicturesAndCategory) {
     int shown = 0;
     for (engine::Node* place : play->EmojiPanel->Emojis) shown += place->ActiveSelf();
     EXPECT_EQ(shown, static_cast<int>(level.images.size()));
-    EXPECT_EQ(play->EmojiPanel->Emojis[0]->GetComponent<engine::Image>()->sprite(),
+    EXPECT_EQ(play->EmojiPanel->Emojis[0]->GetComponent<engine::Image>()->GetSprite(),
               "Emojis/" + level.images[0] + ".webp");
-    EXPECT_EQ(play->CategoryLabel->text(), level.category);
+    EXPECT_EQ(play->CategoryLabel->GetText(), level.category);
     const float side =
         EmojiPanel::CellSide(static_cast<int>(level.images.size()), play->EmojiPanel->Layout->GetNode()->Size().x);
     EXPECT_FLOAT_EQ(play->EmojiPanel->Layout->cellSize.x, side);
@@ -109,7 +109,7 @@ TEST_F(PlayPanelTest, AMissingPictureShowsAPlaceholderAndIsLoggedOnce) {
     auto* loader = place->GetComponent<EmojiLoad>();
     for (const char* name : {"fffff-not-there", "fffff-not-there", "../levels/EN"}) loader->Load(name);
     auto* image = place->GetComponent<engine::Image>();
-    EXPECT_EQ(image->sprite(), "");
+    EXPECT_EQ(image->GetSprite(), "");
     EXPECT_EQ(LogCount("fffff-not-there"), 1);
     EXPECT_TRUE(LogContains("../levels/EN"));
 }
@@ -122,20 +122,20 @@ TEST_F(PlayPanelTest, TheSolvePaysThreeAtOnceAndContinueFliesThemThenTheNextLeve
     EXPECT_TRUE(play->ContinueButton->GetNode()->ActiveSelf());
     EXPECT_FALSE(play->WatchVideoButton->GetNode()->ActiveSelf());
     EXPECT_EQ(play->ContinueButton->GetNode()->AnchoredPosition(), engine::Vector2(0, 140));
-    EXPECT_NE(play->SolvedLabel->text(), "");
+    EXPECT_NE(play->SolvedLabel->GetText(), "");
 
     // Credited and saved with the solve; the counter still shows the old balance.
     EXPECT_EQ(Balance(), before + 3);
     EXPECT_EQ(StoredBalance(), before + 3);
     engine::Text* counter = GameScene::Instance->TopPanel->CoinText;
-    EXPECT_EQ(counter->text(), std::to_string(before));
+    EXPECT_EQ(counter->GetText(), std::to_string(before));
 
     play->OnContinueClick();
     play->OnContinueClick();
     EXPECT_FALSE(play->ContinueButton->GetNode()->ActiveSelf());
     LetCoinsLand();
     EXPECT_EQ(Balance(), before + 3);
-    EXPECT_EQ(counter->text(), std::to_string(before + 3));
+    EXPECT_EQ(counter->GetText(), std::to_string(before + 3));
     EXPECT_EQ(GameIndex(), 1);
     EXPECT_NE(Config::Instance().CurrentLevel().answer, firstAnswer);
     EXPECT_FALSE(play->InSolvedView());
@@ -160,9 +160,9 @@ TEST_F(PlayPanelTest, AWatchedVideoPaysTheBonusPlusThree) {
     EXPECT_LE(bonus, 24);
     EXPECT_TRUE(play->WatchVideoButton->GetNode()->ActiveSelf());
     EXPECT_TRUE(play->SolvedInfo->GetNode()->ActiveSelf());
-    EXPECT_NE(play->SolvedInfo->text().find("<sprite=0>" + std::to_string(bonus)), std::string::npos);
+    EXPECT_NE(play->SolvedInfo->GetText().find("<sprite=0>" + std::to_string(bonus)), std::string::npos);
     EXPECT_EQ(play->ContinueButton->GetNode()->AnchoredPosition(), engine::Vector2(0, 0));
-    EXPECT_EQ(play->ContinueButton->GetNode()->GetComponent<engine::Image>()->color(), PlayPanel::kContinueOnVideo);
+    EXPECT_EQ(play->ContinueButton->GetNode()->GetComponent<engine::Image>()->GetColor(), PlayPanel::kContinueOnVideo);
 
     EXPECT_EQ(StoredBalance(), before + 3);
     play->OnWatchVideoClick();

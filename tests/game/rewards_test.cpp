@@ -139,7 +139,7 @@ TEST_F(RewardsTest, EveryTenthSolveOpensTheLevelUpPanelAndTheOthersGoOn) {
             EXPECT_EQ(sent->events[0].token, "LevelUp");
             EXPECT_EQ(sent->events[0].callbackParameters[0],
                       std::make_pair(std::string("LevelNumber"), std::to_string(solved / 10 + 1)));
-            EXPECT_EQ(game().TopPanel->LevelText->text(), std::to_string(solved / 10 + 1));
+            EXPECT_EQ(game().TopPanel->LevelText->GetText(), std::to_string(solved / 10 + 1));
             game().LevelUpPanel->Hide();
         } else {
             EXPECT_FALSE(game().IsPuzzleSolved());  // the next puzzle is in
@@ -289,7 +289,7 @@ TEST_F(RewardsTest, KeysFlyToTheBarUntilItIsFullAndTheGateSpendsThemAll) {
         EXPECT_EQ(game().FlyKey->GetNode()->ActiveSelf(), c.flies);
         Frames(40);  // the flight lands
         int shown = 0;
-        for (engine::Image* key : play().KeyPanel->Keys) shown += key->color().a > 0.5f;
+        for (engine::Image* key : play().KeyPanel->Keys) shown += key->GetColor().a > 0.5f;
         EXPECT_EQ(shown, c.shownAfter);
     }
     // Four keys: the gate opens the room once and drops the fourth.
@@ -297,7 +297,7 @@ TEST_F(RewardsTest, KeysFlyToTheBarUntilItIsFullAndTheGateSpendsThemAll) {
     game().BeforeNextLevel();
     EXPECT_TRUE(game().ChestRoomPanel->IsShowing());
     EXPECT_EQ(KeyPanel::KeyCount(), 0);
-    for (engine::Image* key : play().KeyPanel->Keys) EXPECT_LT(key->color().a, 0.5f);
+    for (engine::Image* key : play().KeyPanel->Keys) EXPECT_LT(key->GetColor().a, 0.5f);
 }
 
 // ---- chest room --------------------------------------------------------------------------
@@ -312,7 +312,7 @@ TEST_F(RewardsTest, ARoomHasOneBestChestOf50To100AndEightOf5To10) {
             if (v >= ChestRoomPanel::kBestMin) {
                 ++best;
                 EXPECT_LE(v, ChestRoomPanel::kBestMax);
-                EXPECT_EQ(room.BestRewardCoinValueText->text(), std::to_string(v));
+                EXPECT_EQ(room.BestRewardCoinValueText->GetText(), std::to_string(v));
             } else {
                 EXPECT_GE(v, ChestRoomPanel::kOtherMin);
                 EXPECT_LE(v, ChestRoomPanel::kOtherMax);
@@ -462,7 +462,7 @@ TEST_F(RewardsTest, TheRollPaysAtTheEndOfItsSequenceAndOnlyTheBonusLeadsToTheJac
     Frames(600, 0.02f);
     ASSERT_EQ(roll.GetState(), RollCoinPanel::State::JACKPOT_OFFER);
     EXPECT_TRUE(roll.WatchButton->ActiveSelf());
-    EXPECT_EQ(roll.TitleText->text(), "THE JACKPOT");
+    EXPECT_EQ(roll.TitleText->GetText(), "THE JACKPOT");
     const auto jackpot = roll.CoinArray();
     EXPECT_TRUE(jackpot[0] >= 20 && jackpot[0] <= 29 && jackpot[3] >= 90 && jackpot[3] <= 134);
     Tap(roll.ContinueButton);
@@ -572,7 +572,7 @@ TEST_F(RewardsTest, IdleCoinsAccrueOnePer45SecondsUpToTheCap) {
         EXPECT_EQ(idle().CoinsEarned(), c.coins);
         EXPECT_NEAR(idle().RingFill(), c.ring, 1e-3);
         EXPECT_EQ(idle().Counting(), c.counting);
-        EXPECT_EQ(idle().EarnedCoinValueText->text(), std::to_string(c.coins));
+        EXPECT_EQ(idle().EarnedCoinValueText->GetText(), std::to_string(c.coins));
         EXPECT_EQ(prefs.GetKey(PrefKeys::IDLE_TIME, ""), c.restarted ? TimeText(t) : stored);
         idle().Hide();
         Frames(10);
@@ -598,7 +598,7 @@ TEST_F(RewardsTest, CollectingIdleCoinsPaysAtTheVideoAndRestartsTheClock) {
     Tap(play().IdleCoinButton);
     Frames(30);
     ASSERT_TRUE(idle().IsOpen());
-    EXPECT_TRUE(idle().WatchVideoButton->interactable());
+    EXPECT_TRUE(idle().WatchVideoButton->GetInteractable());
     const int before = Balance();
     Tap(idle().WatchVideoButton->GetNode());
     ads->OnRewardedVideoSuccess.Raise();  // a late second success
@@ -610,7 +610,7 @@ TEST_F(RewardsTest, CollectingIdleCoinsPaysAtTheVideoAndRestartsTheClock) {
     LetCoinsLand();
     EXPECT_FALSE(idle().GetNode()->ActiveSelf());
     EXPECT_EQ(Balance(), before + 13);
-    EXPECT_EQ(game().TopPanel->CoinText->text(), std::to_string(Balance()));
+    EXPECT_EQ(game().TopPanel->CoinText->GetText(), std::to_string(Balance()));
 
     // Nothing accrued yet: the video is not even asked for.
     idle().Show();

@@ -29,16 +29,16 @@ TEST(SameSizeLabels, TheRowTakesTheLongestsSizeOnceItIsInView) {
     }
 
     scene.Step(0.016f);
-    EXPECT_EQ(same->Labels[0]->fontSize(), 30);  // off the screen: not measured yet
+    EXPECT_EQ(same->Labels[0]->GetFontSize(), 30);  // off the screen: not measured yet
     row->SetAnchoredPosition({400, 640});
     scene.Step(0.016f);
-    EXPECT_EQ(same->Labels[0]->fontSize(), 20);
-    EXPECT_EQ(same->Labels[1]->fontSize(), 20);
+    EXPECT_EQ(same->Labels[0]->GetFontSize(), 20);
+    EXPECT_EQ(same->Labels[1]->GetFontSize(), 20);
 
     same->Labels[1]->SetText("SOLVE");  // shorter texts: both grow back to the most
     scene.Step(0.016f);
-    EXPECT_EQ(same->Labels[0]->fontSize(), 30);
-    EXPECT_EQ(same->Labels[1]->fontSize(), 30);
+    EXPECT_EQ(same->Labels[0]->GetFontSize(), 30);
+    EXPECT_EQ(same->Labels[1]->GetFontSize(), 30);
     engine::Canvas::SetCurrent(nullptr);
 }
 

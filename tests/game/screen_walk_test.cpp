@@ -127,12 +127,12 @@ public:
         if (!node->ActiveInHierarchy()) return;
         for (const auto& component : node->Components()) {
             if (auto* image = dynamic_cast<engine::Image*>(component.get())) {
-                if (image->IsActiveAndEnabled() && image->sprite().empty() && !image->HasTexture())
+                if (image->IsActiveAndEnabled() && image->GetSprite().empty() && !image->HasTexture())
                     _flats.push_back({node->WorldRect(), image->DrawColor(1)});
                 if (image->IsActiveAndEnabled()) CheckCover(*image);
             }
             if (auto* text = dynamic_cast<engine::Text*>(component.get()))
-                if (text->IsActiveAndEnabled() && !text->text().empty()) CheckText(*text, enabled);
+                if (text->IsActiveAndEnabled() && !text->GetText().empty()) CheckText(*text, enabled);
             if (auto* button = dynamic_cast<engine::Button*>(component.get())) {
                 if (!button->IsActiveAndEnabled()) continue;
                 if (!button->IsInteractable()) enabled = false;
@@ -201,9 +201,9 @@ private:
         const engine::TextLayout& layout = text.Layout();
         const engine::Vector2 box = node->LocalRect().Size();
         if (layout.size.x > box.x + 1 || layout.size.y > box.y + 1)
-            _faults << PathOf(node) << ": \"" << text.text() << "\" needs " << layout.size.x << " x " << layout.size.y
-                    << ", its box is " << box.x << " x " << box.y << "\n";
-        CheckInk(node, Ink(text), text.text());
+            _faults << PathOf(node) << ": \"" << text.GetText() << "\" needs " << layout.size.x << " x "
+                    << layout.size.y << ", its box is " << box.x << " x " << box.y << "\n";
+        CheckInk(node, Ink(text), text.GetText());
         if (!enabled) return;  // a disabled control is meant to look faint
         engine::Color colour = text.DrawColor(1);
         if (colour.a < 0.99f) return;  // fading in or out
@@ -218,7 +218,7 @@ private:
         for (engine::Color c : colours) {
             float ratio = Contrast(Over(beneath, c), beneath);
             if (ratio < 4.5f)
-                _faults << PathOf(node) << ": \"" << text.text() << "\" has a contrast of " << ratio << " : 1\n";
+                _faults << PathOf(node) << ": \"" << text.GetText() << "\" has a contrast of " << ratio << " : 1\n";
         }
     }
 

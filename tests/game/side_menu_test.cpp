@@ -128,7 +128,7 @@ TEST_F(SideMenuTest, ChoosingALanguageSavesItMovesToItsPackAndRefreshesEveryLabe
         EXPECT_EQ(StoredLocal().Language, c.chosen);
         EXPECT_EQ(Config::Instance().CurrentLevelType, LevelTypeOf(c.chosen));
         EXPECT_EQ(Config::Instance().GameData->LevelType, LevelTypeOf(c.chosen));  // the level was loaded again
-        EXPECT_EQ(playLabel->GetComponent<engine::Text>()->text(), c.playLabel);
+        EXPECT_EQ(playLabel->GetComponent<engine::Text>()->GetText(), c.playLabel);
         EXPECT_FALSE(dialog->GetNode()->ActiveSelf());
         EXPECT_FALSE(menu().GetNode()->ActiveSelf());
     }

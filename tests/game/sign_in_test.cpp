@@ -110,7 +110,7 @@ TEST_F(SignInTest, TheDesktopServicesKeepUnlockedAchievementsAndToastOnlyTheFirs
         for (size_t i = 0; i < root.ChildCount(); ++i) toasts += root.Child(i)->Name() == "Toast";
         EXPECT_EQ(toasts, run == 0 ? 1u : 0u);
         if (engine::Node* toast = root.FindChild("Toast")) {  // it names the achievement
-            EXPECT_EQ(toast->FindChild("Text")->GetComponent<engine::Text>()->text(), "Erfolg freigeschaltet: A");
+            EXPECT_EQ(toast->FindChild("Text")->GetComponent<engine::Text>()->GetText(), "Erfolg freigeschaltet: A");
         }
         while (root.ChildCount()) root.Child(0)->Destroy();
         std::vector<sdk::game_services::Achievement> got;

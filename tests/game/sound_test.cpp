@@ -77,7 +77,7 @@ TEST_F(SoundTest, EveryEntryGetsItsOwnPlayerWithItsClip) {
         SCOPED_TRACE(AudioManager::NameOf(s.Name));
         ASSERT_NE(s.Source, nullptr);
         ASSERT_NE(s.Clip, nullptr);
-        EXPECT_EQ(s.Source->clip(), s.Clip);
+        EXPECT_EQ(s.Source->GetClip(), s.Clip);
         EXPECT_FALSE(s.Source->playOnAwake);
         EXPECT_FALSE(s.Source->IsPlaying());
     }

@@ -111,7 +111,7 @@ TEST_F(StoreTest, TheSaleListShowsWhileASaleRunsAndCountsDown) {
         Frames(1);
         EXPECT_EQ(SaleListShown(), c.sale);
         EXPECT_EQ(store->RegularPanel->ActiveSelf(), !c.sale);
-        EXPECT_EQ(store->SaleTimeTxt->text(), c.text);
+        EXPECT_EQ(store->SaleTimeTxt->GetText(), c.text);
         store->Hide();
         Frames(30);
     }
@@ -122,13 +122,13 @@ TEST_F(StoreTest, ASaleEndingWhileTheStoreIsOpenKeepsItsListUntilTheNextOpening)
     Config::Instance().RemoteData->SaleScreen = SaleScreenIn(2);
     store->Show();
     Frames(60);  // one second
-    EXPECT_EQ(store->SaleTimeTxt->text(), "0 Days 0 Hours 0 Mins 1 Seconds");
+    EXPECT_EQ(store->SaleTimeTxt->GetText(), "0 Days 0 Hours 0 Mins 1 Seconds");
     Frames(180);  // the end passes
     EXPECT_TRUE(SaleListShown());
-    EXPECT_EQ(store->SaleTimeTxt->text(), "0 Days 0 Hours 0 Mins 0 Seconds");
+    EXPECT_EQ(store->SaleTimeTxt->GetText(), "0 Days 0 Hours 0 Mins 0 Seconds");
     store->SaleTimeTxt->SetText("left alone");
     Frames(30);
-    EXPECT_EQ(store->SaleTimeTxt->text(), "left alone");  // the countdown has stopped
+    EXPECT_EQ(store->SaleTimeTxt->GetText(), "left alone");  // the countdown has stopped
 
     store->Hide();
     Frames(30);
@@ -160,7 +160,7 @@ TEST_F(StoreTest, CoinPacksCreditSaveCloseTheStoreAndOpenTheClaimDialog) {
         EXPECT_EQ(Coins(), before + c.coins);  // credited before any coin flies
         EXPECT_FALSE(store->IsShowing());
         EXPECT_TRUE(claim->IsOpen());
-        EXPECT_EQ(claim->CoinValueTxt->text(), std::to_string(c.coins));
+        EXPECT_EQ(claim->CoinValueTxt->GetText(), std::to_string(c.coins));
         EXPECT_EQ(Events("in_app_purchase"), events + 1);
         EXPECT_EQ(LogCount(std::string("achievement: ") + c.achievement), 1);
 
@@ -168,7 +168,7 @@ TEST_F(StoreTest, CoinPacksCreditSaveCloseTheStoreAndOpenTheClaimDialog) {
         claim->ClaimButton();  // a second tap flies nothing more
         Frames(600);
         EXPECT_FALSE(claim->IsOpen());
-        EXPECT_EQ(GameScene::Instance->TopPanel->CoinText->text(), std::to_string(Coins()));
+        EXPECT_EQ(GameScene::Instance->TopPanel->CoinText->GetText(), std::to_string(Coins()));
     }
     const int balance = Coins();
     Restart();
@@ -191,8 +191,8 @@ TEST_F(StoreTest, BothAdRemovalsStopAdsAtOnceAndForGoodWithTheStoreStayingOpen) 
         for (const char* row : {"RegularPanel/NO_AD/BuyButton", "SalePanel/NO_AD_SALE/BuyButton"}) {
             engine::Node* buy = store->GetNode()->Find(row);
             ASSERT_TRUE(buy) << row;
-            EXPECT_FALSE(buy->GetComponent<engine::Button>()->interactable()) << row;
-            EXPECT_EQ(buy->FindChild("Label")->GetComponent<engine::Text>()->text(), Localized("owned")) << row;
+            EXPECT_FALSE(buy->GetComponent<engine::Button>()->GetInteractable()) << row;
+            EXPECT_EQ(buy->FindChild("Label")->GetComponent<engine::Text>()->GetText(), Localized("owned")) << row;
         }
         EXPECT_FALSE(claim->IsOpen());
         EXPECT_EQ(Events("in_app_purchase"), 0);
@@ -206,7 +206,7 @@ TEST_F(StoreTest, BothAdRemovalsStopAdsAtOnceAndForGoodWithTheStoreStayingOpen) 
     EXPECT_EQ(Config::Instance().LocalData->StopAd, 1);
     store->Show();
     auto* button = store->RegularPanel->Find("NO_AD/BuyButton")->GetComponent<engine::Button>();
-    EXPECT_FALSE(button->interactable());  // owned: nothing more to buy
+    EXPECT_FALSE(button->GetInteractable());  // owned: nothing more to buy
 }
 
 TEST_F(StoreTest, APurchaseDeliveredTwicePaysOnceAndAnUnknownOnePaysNothing) {
@@ -243,7 +243,7 @@ TEST_F(StoreTest, TheSandboxStoreAsksThenBuysOrReportsTheCancel) {
     const int before = Coins();
     Tap("GameScene/StorePanel/RegularPanel/BIGGER_PACK/BuyButton");
     ASSERT_TRUE(sandbox->DialogShown());
-    EXPECT_EQ(scene->Find("SandboxStore/Dialog/Card/Price")->GetComponent<engine::Text>()->text(), "$4.99");
+    EXPECT_EQ(scene->Find("SandboxStore/Dialog/Card/Price")->GetComponent<engine::Text>()->GetText(), "$4.99");
     Tap("SandboxStore/Dialog/Card/CancelButton");
     EXPECT_FALSE(sandbox->DialogShown());
     EXPECT_TRUE(

@@ -105,7 +105,7 @@ TEST_F(TrayTest, AFreshDealMixesTheAnswerLettersWithDistinctFillersAndSavesIt) {
             EXPECT_TRUE(t->Visible());
             EXPECT_FALSE(t->Moved());
             EXPECT_EQ(t->GetNode()->AnchoredPosition(), t->AnchorPosition());
-            EXPECT_EQ(t->LetterText->text(), t->Letter());
+            EXPECT_EQ(t->LetterText->GetText(), t->Letter());
             if (t->Original()) {
                 answerLetters += t->Letter();
                 answerBeyondFirstPlaces |= i >= 8;
@@ -168,9 +168,9 @@ TEST_F(TrayTest, ARestoreSeatsFadesAndPlacesTilesAtOnceWithoutSoundOrSaving) {
     ExpectAt(tiles()[2]->GetNode(), slot(0)->GetNode()->WorldPosition());
     EXPECT_FLOAT_EQ(tiles()[0]->GetNode()->LocalScale().x, slot(2)->Scale());
     EXPECT_EQ(tiles()[3]->GetNode()->AnchoredPosition(), tiles()[3]->AnchorPosition());
-    EXPECT_EQ(tiles()[1]->BackgroundImage->color().a, 0);
-    EXPECT_EQ(tiles()[1]->LetterText->color().a, 0);
-    EXPECT_FALSE(tiles()[1]->Button->interactable());
+    EXPECT_EQ(tiles()[1]->BackgroundImage->GetColor().a, 0);
+    EXPECT_EQ(tiles()[1]->LetterText->GetColor().a, 0);
+    EXPECT_FALSE(tiles()[1]->Button->GetInteractable());
     EXPECT_EQ(LogCount("sound:"), 0);
     EXPECT_FALSE(engine::FileExists(RecordFile()));  // a restore does not save
     EXPECT_FALSE(GameScene::Instance->IsPuzzleSolved());
@@ -270,10 +270,10 @@ TEST_F(TrayTest, RemoveWrongTilesFadesHalfThePlusOneFirstFillersInTheTray) {
     }
     // The fade takes half a second.
     LetterTile* last = Fillers()[0];
-    EXPECT_GT(last->BackgroundImage->color().a, 0.9f);
+    EXPECT_GT(last->BackgroundImage->GetColor().a, 0.9f);
     Frames(26, 0.02f);
-    EXPECT_EQ(last->BackgroundImage->color().a, 0);
-    EXPECT_EQ(last->LetterText->color().a, 0);
+    EXPECT_EQ(last->BackgroundImage->GetColor().a, 0);
+    EXPECT_EQ(last->LetterText->GetColor().a, 0);
 }
 
 TEST_F(TrayTest, RemoveWrongTilesWithNoCandidateReturnsFalseAndStillSaves) {

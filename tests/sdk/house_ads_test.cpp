@@ -118,7 +118,7 @@ TEST_F(HouseAdsTest, ClosingAVideoEarlyPaysNothingAndPauseStopsTheCountdown) {
     // It says why nothing came.
     engine::Node* toast = scene->Root()->Find("HouseAds/Toast");
     ASSERT_TRUE(toast);
-    EXPECT_EQ(toast->FindChild("Text")->GetComponent<engine::Text>()->text(), "Closed early: no reward");
+    EXPECT_EQ(toast->FindChild("Text")->GetComponent<engine::Text>()->GetText(), "Closed early: no reward");
     Seconds(5);
     EXPECT_EQ(events, std::vector<std::string>{"video closed"});
 }

@@ -39,7 +39,7 @@ public:
 class AudioSource : public Component {
 public:
     void SetClip(std::shared_ptr<AudioClip> clip) { _clip = std::move(clip); }
-    const std::shared_ptr<AudioClip>& clip() const { return _clip; }
+    const std::shared_ptr<AudioClip>& GetClip() const { return _clip; }
     float volume = 1;  // 0..1
     bool playOnAwake = false;
 

@@ -12,7 +12,8 @@ class Button : public Component, public PointerHandler {
 public:
     Event<> OnClick;
 
-    bool interactable() const { return _interactable; }
+    // The button's own flag.
+    bool GetInteractable() const { return _interactable; }
     void SetInteractable(bool on);
     // Own flag and every CanvasGroup above.
     bool IsInteractable() const;

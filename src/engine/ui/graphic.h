@@ -8,11 +8,11 @@ namespace engine {
 
 class Graphic : public Component {
 public:
-    Color color() const { return _color; }
+    Color GetColor() const { return _color; }
     void SetColor(Color c);
     // Multiplied into the colour when drawing; buttons use it for their pressed and
     // disabled looks so that the colour itself stays the game's.
-    Color tint() const { return _tint; }
+    Color GetTint() const { return _tint; }
     void SetTint(Color t);
     Color DrawColor(float alpha) const {
         Color c = _color * _tint;
@@ -33,7 +33,7 @@ protected:
 // Multiplies the alpha of its subtree; can make the subtree ignore touches.
 class CanvasGroup : public Component {
 public:
-    float alpha() const { return _alpha; }
+    float GetAlpha() const { return _alpha; }
     void SetAlpha(float a);
     bool interactable = true;    // buttons below do not react when false
     bool blocksRaycasts = true;  // touches pass through the subtree when false

@@ -23,7 +23,7 @@ public:
     Image() = default;
     explicit Image(Color c) { _color = c; }
 
-    const std::string& sprite() const { return _sprite; }
+    const std::string& GetSprite() const { return _sprite; }
     void SetSprite(const std::string& path);
     void SetTexture(TexturePtr texture);  // a texture made elsewhere (e.g. rendered)
     bool HasTexture() const { return static_cast<bool>(_texture) || !_sprite.empty(); }
@@ -36,7 +36,7 @@ public:
     Color gradientTop = Color::Clear();
     FillMethod fillMethod = FillMethod::None;
     bool fillFromEnd = false;  // right/top for bars, counter-clockwise for rings
-    float fillAmount() const { return _fillAmount; }
+    float GetFillAmount() const { return _fillAmount; }
     void SetFillAmount(float amount);
 
     void Draw(Canvas& canvas, const Affine& world, float alpha) override;

@@ -8,7 +8,7 @@ static int DrawNode(Node* n, Canvas& canvas, const Affine& parentWorld, float pa
     if (!n->ActiveInHierarchy()) return 0;
     Affine world = parentWorld * n->LocalMatrix();
     float alpha = parentAlpha;
-    if (auto* g = n->GetComponent<CanvasGroup>()) alpha *= g->alpha();
+    if (auto* g = n->GetComponent<CanvasGroup>()) alpha *= g->GetAlpha();
     if (alpha <= 0.001f) return 0;
     int drawn = 0;
     for (auto& c : n->Components()) {

@@ -24,11 +24,11 @@ public:
         _color = c;
     }
 
-    const std::string& text() const { return _text; }
+    const std::string& GetText() const { return _text; }
     void SetText(const std::string& text);
-    float fontSize() const { return _options.fontSize; }
+    float GetFontSize() const { return _options.fontSize; }
     void SetFontSize(float size);
-    FontStyle fontStyle() const { return _options.style; }
+    FontStyle GetFontStyle() const { return _options.style; }
     void SetFontStyle(FontStyle style);
     void SetAlignment(TextAnchor a);
     void SetWrap(bool wrap);

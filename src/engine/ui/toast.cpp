@@ -38,7 +38,8 @@ Node* Toast::Show(Node* parent, const std::string& text, float seconds) {
     group->SetAlpha(0);
 
     auto fade = [group](float to, float duration) {
-        return Tweens::To([group] { return group->alpha(); }, [group](float a) { group->SetAlpha(a); }, to, duration);
+        return Tweens::To([group] { return group->GetAlpha(); }, [group](float a) { group->SetAlpha(a); }, to,
+                          duration);
     };
     auto sequence = Tweens::NewSequence();
     sequence->SetTarget(toast);

@@ -35,7 +35,7 @@ void SubTextLink::OnPointerClick(engine::Vector2 world) {
     if (!id) return;
     // The link's place among the label's links, in reading order.
     std::vector<std::string> links;
-    for (const engine::RichSpan& span : engine::ParseRichText(label->text()))
+    for (const engine::RichSpan& span : engine::ParseRichText(label->GetText()))
         if (!span.link.empty() && std::find(links.begin(), links.end(), span.link) == links.end())
             links.push_back(span.link);
     const size_t index = std::find(links.begin(), links.end(), *id) - links.begin();

@@ -15,7 +15,7 @@ LetterTile::LetterTile(const Parts& parts)
       LetterText(parts.LetterText),
       Button(parts.Button),
       EdgeImage(parts.EdgeImage),
-      _edgeColor(parts.EdgeImage ? parts.EdgeImage->color() : engine::Color::Clear()) {}
+      _edgeColor(parts.EdgeImage ? parts.EdgeImage->GetColor() : engine::Color::Clear()) {}
 
 void LetterTile::Awake() {
     _rt = GetNode();
@@ -139,14 +139,14 @@ void LetterTile::Hide(bool fast) {
     } else {
         if (LetterText) {
             engine::Text* t = LetterText;
-            auto fade = engine::Tweens::To([t] { return t->color(); }, [t](engine::Color c) { t->SetColor(c); }, letter,
-                                           kFadeSeconds);
+            auto fade = engine::Tweens::To([t] { return t->GetColor(); }, [t](engine::Color c) { t->SetColor(c); },
+                                           letter, kFadeSeconds);
             Track(fade);
             _colorTweens.push_back(fade);
         }
         if (BackgroundImage) {
             engine::Image* b = BackgroundImage;
-            auto fade = engine::Tweens::To([b] { return b->color(); }, [this](engine::Color c) { SetFaceColor(c); },
+            auto fade = engine::Tweens::To([b] { return b->GetColor(); }, [this](engine::Color c) { SetFaceColor(c); },
                                            face, kFadeSeconds);
             Track(fade);
             _colorTweens.push_back(fade);
@@ -171,7 +171,7 @@ void LetterTile::HideWithScale() {
 void LetterTile::ShowAsWrong() {
     if (!LetterText) return;
     engine::Text* t = LetterText;
-    auto get = [t] { return t->color(); };
+    auto get = [t] { return t->GetColor(); };
     auto set = [t](engine::Color c) { t->SetColor(c); };
     auto flash = engine::Tweens::NewSequence();
     flash->Append(engine::Tweens::To(get, set, kWrongLetter, 0.1f))

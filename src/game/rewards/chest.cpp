@@ -27,7 +27,7 @@ bool Chest::IsOpen() const { return OpenImage && OpenImage->GetNode()->ActiveSel
 
 bool Chest::IsInteractable() const {
     engine::Button* button = Button();
-    return button && button->interactable() && !IsOpen() && !_disable;
+    return button && button->GetInteractable() && !IsOpen() && !_disable;
 }
 
 void Chest::OnClick() {

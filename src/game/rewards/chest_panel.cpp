@@ -18,7 +18,7 @@ void ChestPanel::Awake() {
 void ChestPanel::OnEnable() { HolderTile::OnChestConsume.Add(this, &ChestPanel::Consume); }
 void ChestPanel::OnDisable() { HolderTile::OnChestConsume.Remove(this, &ChestPanel::Consume); }
 
-bool ChestPanel::Lit() const { return _image && _image->color().a > 0.5f; }
+bool ChestPanel::Lit() const { return _image && _image->GetColor().a > 0.5f; }
 
 void ChestPanel::SetLit(bool lit) {
     if (_image) _image->SetColor(engine::Color(1, 1, 1, lit ? 1.0f : 0.0f));

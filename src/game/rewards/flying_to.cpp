@@ -26,7 +26,7 @@ void FlyingTo::Animate(engine::Vector3 fromPos, engine::Vector3 toPos, std::func
 void FlyingTo::LookLike(const engine::Node* marker) {
     auto* picture = GetNode()->GetComponent<engine::Image>();
     const auto* source = marker ? marker->GetComponent<engine::Image>() : nullptr;
-    if (picture && source && !source->sprite().empty()) picture->SetSprite(source->sprite());
+    if (picture && source && !source->GetSprite().empty()) picture->SetSprite(source->GetSprite());
 }
 
 }  // namespace game

@@ -24,6 +24,6 @@ void GiftPanel::SetSelectionAlpha(float alpha) {
     if (SelectionImage) SelectionImage->SetColor(engine::Color(1, 1, 1, alpha));
 }
 
-float GiftPanel::SelectionAlpha() const { return SelectionImage ? SelectionImage->color().a : 0; }
+float GiftPanel::SelectionAlpha() const { return SelectionImage ? SelectionImage->GetColor().a : 0; }
 
 }  // namespace game

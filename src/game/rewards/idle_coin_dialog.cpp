@@ -61,7 +61,7 @@ void IdleCoinDialog::OnDisable() {
     engine::Input::OnBack().RemoveAll(this);
 }
 
-float IdleCoinDialog::RingFill() const { return SmilyImage ? SmilyImage->fillAmount() : 0; }
+float IdleCoinDialog::RingFill() const { return SmilyImage ? SmilyImage->GetFillAmount() : 0; }
 void IdleCoinDialog::SetRing(float fill) {
     if (SmilyImage) SmilyImage->SetFillAmount(fill);
 }

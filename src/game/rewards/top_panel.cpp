@@ -62,7 +62,7 @@ void TopPanel::UpdateLevelProgress() {
 
 void TopPanel::IncreaseCoinValue(int value) {
     if (!CoinText) return;
-    const std::string& text = CoinText->text();
+    const std::string& text = CoinText->GetText();
     int64_t shown = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), shown);
     if (error != std::errc() || end != text.data() + text.size()) {

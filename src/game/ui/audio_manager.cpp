@@ -62,7 +62,7 @@ void AudioManager::Play(Names name) {
     }
     if (!_prefs.GetKey(PrefKeys::PLAY_SOUND, true)) return;
     engine::AudioSource* source = it->second.Source;
-    if (!source || !source->clip()) return;  // its file could not be loaded (logged then)
+    if (!source || !source->GetClip()) return;  // its file could not be loaded (logged then)
     source->Play();
     // Without a device (headless runs) the log is the only trace of what played.
     if (!engine::Audio::HasDevice()) engine::Log::Message(std::string("sound: ") + NameOf(name));

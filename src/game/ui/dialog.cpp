@@ -9,7 +9,7 @@ namespace game {
 namespace {
 
 engine::TweenPtr OverlayTo(engine::Image* overlay, engine::Color to, float seconds) {
-    return engine::Tweens::To([overlay] { return overlay->color(); },
+    return engine::Tweens::To([overlay] { return overlay->GetColor(); },
                               [overlay](engine::Color c) { overlay->SetColor(c); }, to, seconds)
         ->SetTarget(overlay->GetNode());
 }

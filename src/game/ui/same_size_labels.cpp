@@ -23,7 +23,7 @@ bool InView(const engine::Text& label) {
 
 void SameSizeLabels::Update(float /*deltaTime*/) {
     std::string texts;
-    for (const engine::Text* label : Labels) texts += label->text() + '\n';
+    for (const engine::Text* label : Labels) texts += label->GetText() + '\n';
     if (texts == _seen || !engine::Canvas::Current()) return;
     if (std::none_of(Labels.begin(), Labels.end(), [](const engine::Text* label) { return InView(*label); })) return;
     _seen = texts;

@@ -47,7 +47,7 @@ void SlidePanel::Show() {
     if (Ovelay) {
         Ovelay->SetColor(engine::Color(0, 0, 0, 0));
         engine::Image* overlay = Ovelay;
-        _tweens.push_back(engine::Tweens::To([overlay] { return overlay->color(); },
+        _tweens.push_back(engine::Tweens::To([overlay] { return overlay->GetColor(); },
                                              [overlay](engine::Color c) { overlay->SetColor(c); },
                                              engine::Color(0, 0, 0, kOverlayAlpha), kFadeSeconds)
                               ->SetTarget(overlay->GetNode()));
@@ -75,7 +75,7 @@ void SlidePanel::Hide() {
     _open = false;
     if (Ovelay) {
         engine::Image* overlay = Ovelay;
-        _tweens.push_back(engine::Tweens::To([overlay] { return overlay->color(); },
+        _tweens.push_back(engine::Tweens::To([overlay] { return overlay->GetColor(); },
                                              [overlay](engine::Color c) { overlay->SetColor(c); },
                                              engine::Color(0, 0, 0, 0), kFadeSeconds)
                               ->SetTarget(overlay->GetNode()));
