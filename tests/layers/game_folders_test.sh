@@ -5,12 +5,10 @@
 # usage: game_folders_test.sh SOURCE_DIR
 set -euo pipefail
 game="$1/src/game"
-# Known, to be moved: the balance's arithmetic lives in rewards/ but belongs to state/.
-allowed='game/rewards/coin_balance.h'
 bad=0
 check() {  # folder, pattern of the folders it must not include
   local hits
-  hits="$(grep -rnE "#include \"game/($2)/" "$game/$1" | grep -vF "\"$allowed\"" || true)"
+  hits="$(grep -rnE "#include \"game/($2)/" "$game/$1" || true)"
   if [ -n "$hits" ]; then
     echo "game/$1 includes a folder above it:"
     echo "$hits"

@@ -9,11 +9,11 @@
 #include "game/puzzle/hint_dialog.h"
 #include "game/puzzle/tray_panel.h"
 #include "game/rewards/chest_panel.h"
-#include "game/rewards/coin_balance.h"
 #include "game/rewards/earn_coin_anim_panel.h"
 #include "game/rewards/free_coin_panel.h"
 #include "game/rewards/key_panel.h"
 #include "game/services/advert_manager.h"
+#include "game/state/coin_balance.h"
 #include "game/ui/audio_manager.h"
 #include "game/ui/localization_manager.h"
 

@@ -6,7 +6,7 @@
 #include "engine/io/pref_store.h"
 #include "engine/io/save_writer.h"
 #include "engine/platform/log.h"
-#include "game/rewards/coin_balance.h"
+#include "game/state/coin_balance.h"
 #include "game/state/config.h"
 #include "game/state/native_data.h"
 #include "game/state/storage_manager.h"

@@ -1,4 +1,4 @@
-#include "game/rewards/coin_balance.h"
+#include "game/state/coin_balance.h"
 
 #include <algorithm>
 
