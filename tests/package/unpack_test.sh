@@ -75,11 +75,14 @@ fi
 
 # The unpacked service: one save and the read that gets it back.
 credential="test-credential-$$"
+# The log exists before the service starts: the background job opens it only once it
+# runs, and on a busy machine the loop below may read first.
+: >"$work/service.log"
 QUIBBO_CLOUD_CREDENTIAL="$credential" "$work/cloud/usr/bin/quibbo-cloud" \
   --db "$work/saves.db" --host 127.0.0.1 --port 0 >"$work/service.log" 2>&1 &
 service_pid=$!
 port=
-for _ in $(seq 100); do
+for _ in $(seq 600); do  # until it listens or ends; a minute at most on a busy machine
   port=$(sed -n 's#.*listening on http://127.0.0.1:\([0-9]*\).*#\1#p' "$work/service.log")
   [ -n "$port" ] && break
   kill -0 "$service_pid" 2>/dev/null || break
