@@ -111,10 +111,10 @@ struct CloudService::Parts {
         : accessLog(o.accessLog, o.accessLogLines),
           errorLog(o.errorLog),
           deadlines(o.idleTimeout, o.requestTimeout),
-          workers(std::make_unique<WorkerPool>(o.threads)) {}
+          workers(o.threads) {}
     LogQueue accessLog, errorLog;
     ConnectionDeadlines deadlines;
-    std::unique_ptr<WorkerPool> workers;
+    WorkerPool workers;
     MHD_Daemon* daemon = nullptr;
 };
 
@@ -140,6 +140,12 @@ struct CloudService::Callbacks {
             }
             return static_cast<MHD_Result>(service.Admit(connection, *exchange));
         }
+        // A request refused from its headers may still have its body handed over (the
+        // server does so while it stops): it is dropped, and nothing of it is stored.
+        if (exchange->replied) {
+            *uploadSize = 0;
+            return MHD_YES;
+        }
         if (exchange->worked) return static_cast<MHD_Result>(service.Reply(connection, *exchange));
         if (*uploadSize > 0) {
             // A body without a declared length (chunked) past the limit: what comes after
@@ -164,11 +170,17 @@ struct CloudService::Callbacks {
         // waits, and the server is called again here once it is resumed.
         ConnectionDeadlines::Enter(DeadlineOf(connection), ConnectionDeadlines::Phase::WORKING);
         MHD_suspend_connection(connection);
-        service._parts->workers->Submit([&service, exchange, connection] {
+        bool queued = service._parts->workers.Submit([&service, exchange, connection] {
             service.Work(*exchange);
             exchange->worked = true;
             MHD_resume_connection(connection);
         });
+        if (!queued) {  // past the stop's grace: the workers have ended
+            exchange->status = 503;
+            exchange->reply = ErrorBody("the service is stopping");
+            exchange->worked = true;
+            MHD_resume_connection(connection);
+        }
         return MHD_YES;
     }
 
@@ -285,7 +297,7 @@ void CloudService::Run() {
     lock.unlock();
     // Storage calls still running finish (their saves are durable either way), then
     // every connection is closed, slow ones included.
-    _parts->workers.reset();
+    _parts->workers.Close();
     MHD_stop_daemon(_parts->daemon);  // closes the listening socket too
     _listenFd = -1;
     _dropped = _parts->accessLog.Dropped();

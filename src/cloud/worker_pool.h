@@ -16,21 +16,27 @@ public:
     explicit WorkerPool(int threads) {
         for (int i = 0; i < (threads < 1 ? 1 : threads); ++i) _threads.emplace_back([this] { Loop(); });
     }
-    // Runs every job already queued, then ends the threads.
-    ~WorkerPool() {
+    ~WorkerPool() { Close(); }
+    // Runs every job already queued, then ends the threads; a job submitted after that
+    // is refused.
+    void Close() {
         {
             std::lock_guard lock(_mutex);
             _stopping = true;
         }
         _queued.notify_all();
-        for (auto& t : _threads) t.join();
+        for (auto& t : _threads)
+            if (t.joinable()) t.join();
     }
-    void Submit(std::function<void()> job) {
+    // False once the pool is closed: the job will not run.
+    bool Submit(std::function<void()> job) {
         {
             std::lock_guard lock(_mutex);
+            if (_stopping) return false;
             _jobs.push_back(std::move(job));
         }
         _queued.notify_one();
+        return true;
     }
 
 private:
