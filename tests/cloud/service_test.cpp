@@ -211,7 +211,11 @@ TEST_F(ServiceTest, AccessLogHasPathStatusAndTimeButNeverTheCredential) {
 // Requests refused from their headers alone, before their bodies are read (a chunked
 // body is read only up to the limit), and requests the server cannot parse.
 TEST_F(ServiceTest, LimitsHoldForEveryKindOfBody) {
-    StartService();
+    // A server that waited for a body nobody sends would hold the request a minute:
+    // no answer within the ten seconds each exchange waits.
+    cloud::ServiceOptions options = Unlimited();
+    options.requestTimeout = std::chrono::seconds(60);
+    StartService(options);
     const std::string auth = "Authorization: Basic " + CREDENTIAL + "\r\n";
     auto post = [](const std::string& headers, const std::string& body = "") {
         return "POST /saveData HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" + headers + "\r\n" + body;
@@ -254,10 +258,10 @@ TEST_F(ServiceTest, LimitsHoldForEveryKindOfBody) {
     };
     for (const Case& c : cases) {
         auto started = std::chrono::steady_clock::now();
-        std::string raw = RawExchange(port, c.request, 2000);
+        std::string raw = RawExchange(port, c.request, 10000);
         EXPECT_EQ(StatusOf(raw), c.status) << c.what << ": " << raw.substr(0, 200);
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5))
-            << c.what << ": answered at once";
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20))
+            << c.what << ": answered at once, and the connection closed after";
         if (c.player) {
             EXPECT_FALSE(_store->Get({"quibbo", "fb", c.player})) << c.what;
         }
@@ -269,8 +273,11 @@ TEST_F(ServiceTest, LimitsHoldForEveryKindOfBody) {
 // request is answered at once, the slow ones are cut at their deadlines, and a stop
 // does not wait for them.
 TEST_F(ServiceTest, IdleAndTricklingConnectionsStallNobody) {
+    // The idle ones would hold a thread each for 20 s on a server that gives every
+    // connection one: the bounds below are well inside that, so a busy machine cannot
+    // fail them, and a stalling server cannot pass.
     cloud::ServiceOptions options = Unlimited();
-    options.idleTimeout = std::chrono::milliseconds(3000);
+    options.idleTimeout = std::chrono::seconds(20);
     options.requestTimeout = std::chrono::milliseconds(1000);
     StartService(options);
     std::vector<int> idle, trickling;
@@ -282,7 +289,7 @@ TEST_F(ServiceTest, IdleAndTricklingConnectionsStallNobody) {
     }
     auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(Post(port, "/saveData", SaveBody("fresh", {3, 0, {1}})).status, 200);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
 
     // Past the request deadline the trickling ones are closed by the server; the idle
     // ones stay until theirs.
@@ -303,7 +310,8 @@ TEST_F(ServiceTest, IdleAndTricklingConnectionsStallNobody) {
     started = std::chrono::steady_clock::now();
     _service->Stop();
     _thread.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4)) << "the grace is two seconds";
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(8))
+        << "the grace is two seconds, and the stop does not wait for idle connections";
     for (int fd : idle) close(fd);
     for (int fd : trickling) close(fd);
 }
