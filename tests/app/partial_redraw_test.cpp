@@ -1,7 +1,8 @@
 // A canvas that draws only what changed must end each frame with the same pixels as
 // one that draws everything: two software canvases side by side, one redrawing the
 // changed region, the other the whole frame, compared pixel by pixel after each change.
-// The partial one also blends its see-through fills itself, the other leaves it to SDL.
+// Both draw into their pixels directly, as the game does (that this matches SDL's own
+// drawing is checked on its own, for fills and for turned shapes).
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -22,7 +23,8 @@ namespace {
 TEST(PartialRedraw, EveryFrameEndsAsAFullRedrawWouldDrawIt) {
     const Color background = Color::Rgb255(38, 50, 92);
     SoftwareTarget partial, whole;
-    partial.canvas->SetTargetSurface(partial.surface);  // its see-through fills blended directly
+    partial.canvas->SetTargetSurface(partial.surface);
+    whole.canvas->SetTargetSurface(whole.surface);
     Scene scene;
     Node* screen = scene.Root()->AddChild("screen");
     screen->Stretch();

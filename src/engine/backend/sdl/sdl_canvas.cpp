@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/backend/sdl/triangle_raster.h"
 #include "engine/io/atomic_file.h"
 #include "engine/platform/log.h"
 #include "engine/text/utf8.h"
@@ -20,7 +21,10 @@ public:
     Texture(int width, int height, std::shared_ptr<bool> rendererAlive)
         : alive(std::move(rendererAlive)), w(width), h(height) {}
     ~Texture() { SetPixels(nullptr); }
-    void SetPixels(SDL_Texture* t) {
+    // New pixels (or none); the copy in memory of the old ones goes with them.
+    void SetPixels(SDL_Texture* t, SDL_Surface* inMemory = nullptr) {
+        if (memory) SDL_FreeSurface(memory);
+        memory = inMemory;
         if (tex) {
             SdlCanvas::_liveTextures -= 1;
             SdlCanvas::_liveTextureBytes -= Bytes();
@@ -35,6 +39,9 @@ public:
     }
     size_t Bytes() const { return static_cast<size_t>(w) * static_cast<size_t>(h) * 4; }
     SDL_Texture* tex = nullptr;
+    // The pixels as RGBA32 in memory, for drawing them turned straight into a software
+    // target; null for pictures loaded from files (those go through SDL).
+    SDL_Surface* memory = nullptr;
     std::shared_ptr<bool> alive;
     int w = 0, h = 0;
     int roundedRadius = 0;   // a RoundedTexture: its corner radius in texture pixels
@@ -101,22 +108,6 @@ SDL_Surface* RoundedSurface(int size, float radius, float inner) {
         }
     }
     return s;
-}
-
-using Bytes16 = Uint8 __attribute__((vector_size(16)));
-using WideBytes = Uint16 __attribute__((vector_size(32)));
-
-// 16 bytes of pixels (four of 32 bits; fewer at the end of a row) blended with a
-// fill: each byte becomes (inva * byte) / 255 + add, kept where `keep` says,
-// computed in 16-bit lanes.
-template <bool kWhole>
-inline void BlendBytes(Uint8* p, int n, Uint16 inva, const WideBytes& add, const WideBytes& keep) {
-    Bytes16 in{};
-    std::memcpy(&in, p, kWhole ? 16 : n);
-    WideBytes w = __builtin_convertvector(in, WideBytes) * inva;
-    w = (((w + 1 + (w >> 8)) >> 8) + add) & keep;
-    Bytes16 out = __builtin_convertvector(w, Bytes16);
-    std::memcpy(p, &out, kWhole ? 16 : n);
 }
 
 // Code points that belong to the emoji before them: joiner, variation selectors,
@@ -219,10 +210,15 @@ void SdlCanvas::ClearRegion(Color bg, const SDL_Rect& region) {
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
 }
 
-TexturePtr SdlCanvas::Wrap(SDL_Texture* tex) {
-    if (!tex) return nullptr;
+TexturePtr SdlCanvas::Wrap(SDL_Texture* tex, SDL_Surface* inMemory) {
+    if (!tex) {
+        if (inMemory) SDL_FreeSurface(inMemory);
+        return nullptr;
+    }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    return std::make_shared<Texture>(tex, _alive);
+    auto t = std::make_shared<Texture>(tex, _alive);
+    t->memory = inMemory;
+    return t;
 }
 
 TexturePtr SdlCanvas::LoadTexture(const std::string& path) {
@@ -261,10 +257,11 @@ SDL_Texture* SdlCanvas::Pixels(const Texture& texture) {
             SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
             if (SDL_Texture* made = SDL_CreateTextureFromSurface(_renderer, s)) {
                 SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
-                t.SetPixels(made);
+                t.SetPixels(made, s);
                 _shapesMade = true;
+            } else {
+                SDL_FreeSurface(s);
             }
-            SDL_FreeSurface(s);
         }
     }
     return t.tex;
@@ -276,8 +273,7 @@ const Texture* SdlCanvas::Circle(int radius) {
         return it->second.get();
     }
     SDL_Surface* s = RoundedSurface(radius * 2, static_cast<float>(radius), 0);
-    TexturePtr t = s ? Wrap(SDL_CreateTextureFromSurface(_renderer, s)) : nullptr;
-    if (s) SDL_FreeSurface(s);
+    TexturePtr t = s ? Wrap(SDL_CreateTextureFromSurface(_renderer, s), s) : nullptr;
     if (t) {
         t->lastFrame = _frame;
         _shapesMade = true;
@@ -364,35 +360,36 @@ void SdlCanvas::Copy(const Texture& t, const SDL_Rect& src, const SDL_Rect& dst,
 }
 
 bool SdlCanvas::BlendFillDirect(const SDL_Rect& rect, SDL_Color c) {
-    if (!_target) return false;
-    const Uint32 format = _target->format->format;
-    const bool withAlpha = format == SDL_PIXELFORMAT_ARGB8888;
-    if (!withAlpha && format != SDL_PIXELFORMAT_RGB888) return false;
+    if (!CanRasterInto(_target)) return false;
     SDL_Rect area{0, 0, _target->w, _target->h}, r;
     if (_clip && !SDL_IntersectRect(&area, _clip, &area)) return true;
     if (!SDL_IntersectRect(&rect, &area, &r)) return true;
     SDL_RenderFlush(_renderer);  // what was asked before lands first
     if (SDL_MUSTLOCK(_target) && SDL_LockSurface(_target) != 0) return false;
-    // SDL's blend of a fill: the colour premultiplied, then per channel
-    // out = (255 - a) * in / 255 + colour, with integer division as there (for every
-    // x <= 255 * 255, x / 255 == (x + 1 + (x >> 8)) >> 8). Four pixels at a time, each
-    // channel widened to 16 bits; the bytes of a pixel in memory are blue, green, red
-    // and alpha (32-bit RGB keeps 0 in the last).
-    const Uint16 a = c.a, inva = 255 - a;
-    const Uint16 pixel[4] = {static_cast<Uint16>(c.b * a / 255), static_cast<Uint16>(c.g * a / 255),
-                             static_cast<Uint16>(c.r * a / 255), withAlpha ? a : Uint16(0)};
-    WideBytes add, keep;
-    for (int i = 0; i < 16; ++i) {
-        add[i] = pixel[i % 4];
-        keep[i] = (i % 4 == 3 && !withAlpha) ? 0 : 0xFFFF;
-    }
-    for (int y = 0; y < r.h; ++y) {
-        Uint8* row = static_cast<Uint8*>(_target->pixels) + (r.y + y) * _target->pitch + r.x * 4;
-        const int bytes = r.w * 4;
-        int i = 0;
-        for (; i + 16 <= bytes; i += 16) BlendBytes<true>(row + i, 16, inva, add, keep);
-        if (i < bytes) BlendBytes<false>(row + i, bytes - i, inva, add, keep);
-    }
+    const bool withAlpha = _target->format->format == SDL_PIXELFORMAT_ARGB8888;
+    for (int y = 0; y < r.h; ++y)
+        BlendSpan(static_cast<Uint8*>(_target->pixels) + (r.y + y) * _target->pitch + r.x * 4, r.w * 4, c, withAlpha);
+    if (SDL_MUSTLOCK(_target)) SDL_UnlockSurface(_target);
+    return true;
+}
+
+bool SdlCanvas::TrianglesDirect(const Op& op, const Texture* t) {
+    if (!CanRasterInto(_target) || (t && !t->memory) || op.vertices.empty()) return false;
+    const SDL_Color c = op.vertices.front().color;
+    for (const SDL_Vertex& v : op.vertices)
+        if (std::memcmp(&v.color, &c, sizeof c) != 0) return false;
+    SDL_Rect area{0, 0, _target->w, _target->h};
+    if (_clip && !SDL_IntersectRect(&area, _clip, &area)) return true;
+    SDL_RenderFlush(_renderer);  // what was asked before lands first
+    if (SDL_MUSTLOCK(_target) && SDL_LockSurface(_target) != 0) return false;
+    const RasterTarget target{static_cast<Uint8*>(_target->pixels), _target->pitch,
+                              _target->format->format == SDL_PIXELFORMAT_ARGB8888, area};
+    std::optional<RasterSource> source;
+    if (t)
+        source =
+            RasterSource{static_cast<const Uint8*>(t->memory->pixels), t->memory->pitch, t->memory->w, t->memory->h};
+    RasterTriangles(target, source ? &*source : nullptr, op.vertices.data(), op.indices.data(),
+                    static_cast<int>(op.indices.size()), c);
     if (SDL_MUSTLOCK(_target)) SDL_UnlockSurface(_target);
     return true;
 }
@@ -415,6 +412,7 @@ void SdlCanvas::Run(const Op& op) {
             SDL_RenderCopy(_renderer, pixels, &op.src, &op.dst);
             break;
         case Op::GEOMETRY:
+            if (TrianglesDirect(op, t)) break;
             SDL_RenderGeometry(_renderer, pixels, op.vertices.data(), static_cast<int>(op.vertices.size()),
                                op.indices.data(), static_cast<int>(op.indices.size()));
             break;
@@ -714,9 +712,7 @@ TexturePtr SdlCanvas::RenderText(FontStyle style, float size, Color color, const
     }
     if (!line) return nullptr;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    TexturePtr t = Wrap(SDL_CreateTextureFromSurface(_renderer, line));
-    SDL_FreeSurface(line);
-    return t;
+    return Wrap(SDL_CreateTextureFromSurface(_renderer, line), line);
 }
 
 bool SdlCanvas::DrawVerticalGradient(const Vertex* v, int count, const int* indices, int indexCount) {

@@ -93,7 +93,8 @@ private:
     // The picture of one emoji (kept; null, logged once, when none ships).
     SDL_Surface* EmojiPicture(const std::u32string& cluster);
     std::vector<Segment> Split(const std::string& utf8);
-    TexturePtr Wrap(SDL_Texture* tex);
+    // The texture (null when SDL made none), with its pixels kept in memory when given.
+    TexturePtr Wrap(SDL_Texture* tex, SDL_Surface* inMemory = nullptr);
     // A white disc of `radius` pixels on a transparent square of twice that.
     const Texture* Circle(int radius);
     // The texture's pixels, made now if it is a rounded square not drawn before.
@@ -122,6 +123,9 @@ private:
         std::vector<int> indices;
     };
     void Run(const Op& op);
+    // A recorded mesh of one colour drawn straight into the target; false when it cannot
+    // be (no target in memory, a texture without pixels in memory), for SDL to draw.
+    bool TrianglesDirect(const Op& op, const Texture* texture);
     bool _recording = false;
     bool _previousValid = false;
     int _previousW = 0, _previousH = 0;
