@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -214,24 +215,27 @@ TEST_F(CliTest, NodesListsWhatToTapAndATapOnAnInactiveOrHiddenNodeFailsAtItsLine
 }
 
 // Without a display the game does not sit in a window that draws nowhere: one line says
-// so and how to play headless, and it ends with status 1. Headless needs no display.
+// so and how to play headless, and it ends with status 1; with no runtime folder either
+// that line is all it prints. Headless needs no display.
 TEST_F(CliTest, WithoutADisplayTheGameSaysSoAndExitsOne) {
     struct Case {
         const char* name;
+        std::string env;
         std::string args;
         int status;
         bool told;
     };
+    const std::string window = "--data-dir '" + (dir / "data").string() + "' --seed 1";
     const Case cases[] = {
-        {"a window", "--data-dir '" + (dir / "data").string() + "' --seed 1", 1, true},
-        {"headless", Common() + "--script '" + Script("wait 0.5\nquit\n") + "'", 0, false},
+        {"a window", "", window, 1, true},
+        {"a window, no runtime folder", "-u XDG_RUNTIME_DIR", window, 1, true},
+        {"headless", "", Common() + "--script '" + Script("wait 0.5\nquit\n") + "'", 0, false},
     };
+    const std::string line = "quibbo: no display to open the window on";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string cmd = std::string(
-                                    "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "
-                                    "timeout 60 '") +
-                                QUIBBO_EXE + "' " + c.args + " 2>&1";
+        const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + c.env +
+                                " SDL_AUDIODRIVER=dummy timeout 60 '" + QUIBBO_EXE + "' " + c.args + " 2>&1";
         FILE* p = popen(cmd.c_str(), "r");
         ASSERT_NE(p, nullptr);
         std::string out;
@@ -241,10 +245,13 @@ TEST_F(CliTest, WithoutADisplayTheGameSaysSoAndExitsOne) {
         const int st = pclose(p);
         ASSERT_TRUE(WIFEXITED(st)) << out;
         EXPECT_EQ(WEXITSTATUS(st), c.status) << out;
-        const std::string line = "quibbo: no display to open the window on";
         EXPECT_EQ(out.find(line) != std::string::npos, c.told) << out;
         if (c.told) {
             EXPECT_NE(out.find("--headless plays without a window"), std::string::npos) << out;
+        }
+        if (!c.env.empty()) {
+            EXPECT_EQ(out.rfind(line, 0), 0u) << out;
+            EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
         }
     }
 }

@@ -90,6 +90,14 @@ bool SdlBackend::Init(const BackendOptions& options) {
     const char* noDisplay =
         "no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
         "--headless plays without a window";
+#ifndef __EMSCRIPTEN__
+    // With no display named and no runtime folder no Wayland server can be reached, and
+    // its probe would print an error of its own before the line above: only the console
+    // driver is left to try.
+    if (!options.headless && !std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") &&
+        !std::getenv("WAYLAND_DISPLAY") && !std::getenv("XDG_RUNTIME_DIR"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "kmsdrm");
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         _error = std::string("cannot start SDL video: ") + SDL_GetError();
         if (!options.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) _error = noDisplay;
