@@ -99,13 +99,16 @@ std::string HelpText() {
                          the local clock starts at this time
   --seed N               seed for every random source
   --script FILE          run a script: wait SECONDS, waitfor NODE-PATH, tap NODE-PATH, key NAME,
-                         type TEXT, screenshot FILE.png, dump, quit
+                         type TEXT, screenshot FILE.png, dump, nodes, window, quit
   --autoplay N           a bot solves N puzzles, then prints a JSON summary and exits
   --window WxH           size of the window and of headless screenshots in pixels
                          (headless default 800x1280); the layout follows any shape
   --sample               show the engine's sample scene instead of the game
   --version              print the version and exit
   --help                 this text
+
+Exit status: 0 done, 1 the game could not start or a script or autoplay fell short,
+2 a bad command line or script.
 )";
 }
 
