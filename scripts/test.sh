@@ -28,7 +28,8 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 jobs="$(nproc)"
 (cd "$root/build" && ctest --output-on-failure --timeout 600 --no-tests=error -j "$jobs")
 if [ "$(id -u)" = 0 ] && [ "${QUIBBO_USER_RUN:-1}" != 0 ]; then
-  # A checkout that other users cannot read is said, not failed: the run needs the tree.
+  # A checkout that other users cannot reach even through a mount namespace of the run's
+  # own (a container without them) is said, not failed: the run needs the tree.
   status=0
   "$root/tools/test_as_user.sh" "$root/build" nobody -j "$jobs" || status=$?
   if [ "$status" = 3 ]; then
