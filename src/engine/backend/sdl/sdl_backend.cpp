@@ -555,12 +555,7 @@ void SdlBackend::WakeWithin(double seconds) {
     if (_wakeAt < 0 || at < _wakeAt) _wakeAt = at;
 }
 
-void SdlBackend::RunWindow(Scene& scene, const std::function<bool()>& frame, bool paced) {
-#ifdef __EMSCRIPTEN__
-    RunInBrowser(scene, frame);  // the browser calls each frame, at its display's pace
-    return;
-#endif
-    const Uint64 freq = SDL_GetPerformanceFrequency();
+double SdlBackend::SecondsToNextFrame(Pace& pace, bool drew, bool paced, double spent) {
     const double slowTick = 0.25;  // a still screen still shows a clock that moves on
     // A tween that changes nothing on screen is looked at 20 times a second instead of
     // every frame, once three frames in a row showed no change; the first frame that
@@ -568,9 +563,44 @@ void SdlBackend::RunWindow(Scene& scene, const std::function<bool()>& frame, boo
     // is not looked at before its wait is over.
     const double tweenTick = 0.05;
     const int quietFramesBeforeSlowing = 3;
+    bool tweening = TweenManager::Main().HasActive();
+    bool playing = Audio::Tick();
+    double untilTask = Scheduler::Main().SecondsUntilDue(Clock::Main().Time());
+    float scale = Clock::Main().TimeScale();
+    if (scale > 0) untilTask /= scale;
+    pace.quietFrames = drew ? 0 : pace.quietFrames + 1;
+    pace.moving = paced || drew || untilTask <= 0 || (tweening && pace.quietFrames < quietFramesBeforeSlowing);
+    const double target = Clock::Main().TargetFrameSeconds();  // what the game asked for
+    // A tween waiting out its delay or a sequence between items says how long it
+    // stays so; one that animates something unseen is looked at now and then.
+    double tweenWait = slowTick;
+    if (tweening) {
+        double quiet = TweenManager::Main().QuietSeconds(scale);
+        tweenWait = quiet > 0 ? std::min(quiet, slowTick) : tweenTick;
+    }
+    double wait = pace.moving ? target - spent : std::min({untilTask, tweenWait, playing ? target : slowTick});
+    // The start-up's stages go on frame after frame without waiting for the pace;
+    // one waiting for a reply is paced (it looks for the reply every frame).
+    if (untilTask <= 0 && Application::Starting() && HttpClient::Main().InFlight() == 0) wait = 0;
+    if (_wakeAt >= 0) {
+        const Uint64 freq = SDL_GetPerformanceFrequency();
+        double left = _wakeAt - static_cast<double>(SDL_GetPerformanceCounter()) / freq;
+        if (left <= 0)
+            _wakeAt = -1;
+        else
+            wait = std::min(wait, left);
+    }
+    return wait;
+}
+
+void SdlBackend::RunWindow(Scene& scene, const std::function<bool()>& frame, bool paced) {
+#ifdef __EMSCRIPTEN__
+    RunInBrowser(scene, frame, paced);  // the browser calls each frame, at its display's pace
+    return;
+#endif
+    const Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
-    bool moving = true;
-    int quietFrames = 0;
+    Pace pace;
     while (!_quit) {
         if (Hidden()) {
             // Minimised or hidden: nothing to draw, nothing woken but by an event.
@@ -580,36 +610,11 @@ void SdlBackend::RunWindow(Scene& scene, const std::function<bool()>& frame, boo
         double dt = static_cast<double>(now - last) / freq;
         last = now;
         // After a stall mid-animation, do not leap; after a sleep the clock catches up.
-        if (moving && dt > 0.1) dt = 0.1;
+        if (pace.moving && dt > 0.1) dt = 0.1;
         bool drew = false;
         if (!WindowFrame(scene, frame, dt, drew)) break;
-        bool tweening = TweenManager::Main().HasActive();
-        bool playing = Audio::Tick();
-        double untilTask = Scheduler::Main().SecondsUntilDue(Clock::Main().Time());
-        float scale = Clock::Main().TimeScale();
-        if (scale > 0) untilTask /= scale;
-        quietFrames = drew ? 0 : quietFrames + 1;
-        moving = paced || drew || untilTask <= 0 || (tweening && quietFrames < quietFramesBeforeSlowing);
-        const double target = Clock::Main().TargetFrameSeconds();  // what the game asked for
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
-        // A tween waiting out its delay or a sequence between items says how long it
-        // stays so; one that animates something unseen is looked at now and then.
-        double tweenWait = slowTick;
-        if (tweening) {
-            double quiet = TweenManager::Main().QuietSeconds(scale);
-            tweenWait = quiet > 0 ? std::min(quiet, slowTick) : tweenTick;
-        }
-        double wait = moving ? target - spent : std::min({untilTask, tweenWait, playing ? target : slowTick});
-        // The start-up's stages go on frame after frame without waiting for the pace;
-        // one waiting for a reply is paced (it looks for the reply every frame).
-        if (untilTask <= 0 && Application::Starting() && HttpClient::Main().InFlight() == 0) wait = 0;
-        if (_wakeAt >= 0) {
-            double left = _wakeAt - static_cast<double>(SDL_GetPerformanceCounter()) / freq;
-            if (left <= 0)
-                _wakeAt = -1;
-            else
-                wait = std::min(wait, left);
-        }
+        double wait = SecondsToNextFrame(pace, drew, paced, spent);
         if (_windowStateDirty) {
             double settle = (static_cast<double>(_windowMovedAt + kSaveAfterMoveMs) - SDL_GetTicks64()) / 1000.0;
             if (settle <= 0)

@@ -82,19 +82,30 @@ public:
     // ({"headless":true} without a window).
     std::string WindowJson() const;
 
+    // Whether the game moves, carried from one frame of the loop to the next.
+    struct Pace {
+        bool moving = true;
+        int quietFrames = 0;
+    };
+    // One pass of the window loop: input, a step of dt seconds, `frame`, and a draw when
+    // something visible changed (`drew`: pixels were drawn). False once the window closed
+    // or `frame` said stop.
+    bool WindowFrame(Scene& scene, const std::function<bool()>& frame, double dt, bool& drew);
+    // After a frame (`drew`: it drew pixels; `spent`: seconds it took): how long the loop
+    // may sleep before the next one; `pace.moving` says whether frames come at the frame
+    // rate. Ticks the sound. The window's loop and the page's share it.
+    double SecondsToNextFrame(Pace& pace, bool drew, bool paced, double spent);
+
 private:
     struct Offscreen;
     void HandleEvent(Scene& scene, const SDL_Event& e);
     // The texture the window's frame is kept in (made again at a new size, `fresh` then
     // set), or null when the renderer has no render targets.
     SDL_Texture* FrameTexture(bool& fresh);
-    // One pass of the window loop: input, a step of dt seconds, `frame`, and a draw when
-    // something visible changed (`drew`: pixels were drawn). False once the window closed
-    // or `frame` said stop.
-    bool WindowFrame(Scene& scene, const std::function<bool()>& frame, double dt, bool& drew);
     // The browser's loop (sdl_browser_loop.web.cpp): the page calls WindowFrame once per
-    // display frame; this returns at once and the game runs on after it.
-    void RunInBrowser(Scene& scene, const std::function<bool()>& frame);
+    // display frame while the game moves and not at all while it stands still (until
+    // input, the next due task or tween); this returns at once and the game runs on.
+    void RunInBrowser(Scene& scene, const std::function<bool()>& frame, bool paced);
     void UpdateOutputSize();
     // Takes F11, Alt+Enter and Ctrl+Q (a held key does not toggle again); false for
     // every other key.

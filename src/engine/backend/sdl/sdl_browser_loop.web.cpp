@@ -1,6 +1,6 @@
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 
-#include "engine/audio/audio.h"
 #include "engine/backend/sdl/sdl_backend.h"
 
 namespace engine {
@@ -10,25 +10,89 @@ struct BrowserLoop {
     SdlBackend* backend;
     Scene* scene;
     std::function<bool()> frame;
+    bool paced;
     double last;  // milliseconds
+    SdlBackend::Pace pace;
+    bool asleep = false;
+    bool done = false;  // the game said stop
+    long timer = 0;     // the timeout that ends the sleep
 };
+
+// Ends a sleep: the browser calls the next frame at its next display refresh.
+void Wake(BrowserLoop& l) {
+    if (!l.asleep || l.done) return;
+    l.asleep = false;
+    if (l.timer) emscripten_clear_timeout(l.timer);
+    l.timer = 0;
+    emscripten_resume_main_loop();
+}
+
+// Every event SDL takes from the page (pointer, keys, touch, the tab shown or hidden,
+// a resize) wakes the loop.
+int WakeOnEvent(void* arg, SDL_Event* e) {
+    if (e->type != SDL_POLLSENTINEL) Wake(*static_cast<BrowserLoop*>(arg));  // SDL's own marker
+    return 0;
+}
+
+// One frame; then, when nothing moves, the time until the next one is due (0: the
+// browser calls the next frame at its display's pace).
+double Step(BrowserLoop& l) {
+    double now = emscripten_get_now();
+    double dt = (now - l.last) / 1000.0;
+    l.last = now;
+    // A tab shown again goes on without a leap; after a sleep the clock catches up.
+    if (l.pace.moving && dt > 0.1) dt = 0.1;
+    bool drew = false;
+    if (!l.backend->WindowFrame(*l.scene, l.frame, dt, drew)) {
+        SDL_DelEventWatch(WakeOnEvent, &l);
+        emscripten_cancel_main_loop();
+        l.done = true;
+        return 0;
+    }
+    double wait = l.backend->SecondsToNextFrame(l.pace, drew, l.paced, (emscripten_get_now() - now) / 1000.0);
+    // An event that came in during the frame is taken in the next one.
+    if (l.pace.moving || wait <= 0 || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return 0;
+    return wait;
+}
+
+// Sleeps `wait` seconds. A frame that comes due while asleep runs from the timer, not
+// from the display's refresh (the page draws no frame of its own for it); only when it
+// finds the game moving does the display's pace come back.
+void Sleep(BrowserLoop& l, double wait) {
+    l.asleep = true;
+    l.timer = emscripten_set_timeout(
+        [](void* a) {
+            auto& sleeper = *static_cast<BrowserLoop*>(a);
+            sleeper.timer = 0;
+            if (!sleeper.asleep) return;
+            sleeper.asleep = false;  // an event during the frame is seen after it
+            double next = Step(sleeper);
+            if (sleeper.done) return;
+            if (next > 0)
+                Sleep(sleeper, next);
+            else
+                emscripten_resume_main_loop();
+        },
+        wait * 1000, &l);
+}
 }  // namespace
 
-// A page never blocks: the browser calls one frame per display refresh. The scene and
-// the backend live on in the caller's frame, which starting the loop leaves without
-// unwinding it.
-void SdlBackend::RunInBrowser(Scene& scene, const std::function<bool()>& frame) {
+// A page never blocks: the browser calls one frame per display refresh while the game
+// moves. When nothing moves, the loop stops being called until an event wakes it or
+// the time the native window would have slept to has passed, so a still screen costs
+// the page (nearly) nothing. The scene and the backend live on in the caller's frame,
+// which starting the loop leaves without unwinding it.
+void SdlBackend::RunInBrowser(Scene& scene, const std::function<bool()>& frame, bool paced) {
     static BrowserLoop loop;
-    loop = {this, &scene, frame, emscripten_get_now()};
+    loop.backend = this, loop.scene = &scene, loop.frame = frame, loop.paced = paced;
+    loop.last = emscripten_get_now();
+    SDL_AddEventWatch(WakeOnEvent, &loop);
     auto step = [](void* arg) {
-        auto* l = static_cast<BrowserLoop*>(arg);
-        double now = emscripten_get_now();
-        double dt = (now - l->last) / 1000.0;
-        l->last = now;
-        if (dt > 0.1) dt = 0.1;  // a tab shown again goes on without a leap
-        bool drew = false;
-        if (!l->backend->WindowFrame(*l->scene, l->frame, dt, drew)) emscripten_cancel_main_loop();
-        Audio::Tick();
+        auto& l = *static_cast<BrowserLoop*>(arg);
+        double wait = Step(l);
+        if (wait <= 0) return;
+        emscripten_pause_main_loop();
+        Sleep(l, wait);
     };
     emscripten_set_main_loop_arg(step, &loop, 0, 1);
 }
