@@ -45,5 +45,5 @@ target_link_options(quibbo_platform INTERFACE
   -sFORCE_FILESYSTEM=1 -lidbfs.js -sFETCH=1
   -sENVIRONMENT=web -sEXIT_RUNTIME=0
   -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,addRunDependency,removeRunDependency,ccall,cwrap
-  -sEXPORTED_FUNCTIONS=_main,_quibbo_state,_quibbo_node_rect
+  -sEXPORTED_FUNCTIONS=_main,_quibbo_state,_quibbo_node_rect,_quibbo_nodes
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/library_funcs.json)

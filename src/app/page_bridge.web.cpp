@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "app/script_nodes.h"
+
 namespace app {
 
 namespace {
@@ -12,6 +14,13 @@ engine::Scene* g_scene = nullptr;
 engine::SdlBackend* g_backend = nullptr;
 const GameHooks* g_hooks = nullptr;
 std::string g_reply;  // the last answer, alive until the next call
+
+// A rect of the reference space as {"x","y","w","h"} in canvas CSS pixels.
+nlohmann::json CanvasRect(const engine::Rect& r) {
+    engine::Vector2 a = g_backend->ReferenceToWindow({r.x, r.y + r.height});
+    engine::Vector2 b = g_backend->ReferenceToWindow({r.x + r.width, r.y});
+    return {{"x", a.x}, {"y", a.y}, {"w", b.x - a.x}, {"h", b.y - a.y}};
+}
 }  // namespace
 
 void ShowGameToPage(engine::Scene& scene, engine::SdlBackend& backend, const GameHooks& hooks) {
@@ -42,12 +51,29 @@ EMSCRIPTEN_KEEPALIVE const char* quibbo_node_rect(const char* path) {
         g_reply = "null";
         return g_reply.c_str();
     }
-    engine::Rect r = node->WorldRect();
-    engine::Vector2 a = g_backend->ReferenceToWindow({r.x, r.y + r.height});
-    engine::Vector2 b = g_backend->ReferenceToWindow({r.x + r.width, r.y});
-    nlohmann::json j = {
-        {"x", a.x}, {"y", a.y}, {"w", b.x - a.x}, {"h", b.y - a.y}, {"active", node->ActiveInHierarchy()}};
+    nlohmann::json j = CanvasRect(node->WorldRect());
+    j["active"] = node->ActiveInHierarchy();
     g_reply = j.dump();
+    return g_reply.c_str();
+}
+
+// What a script's `nodes` lists, as a JSON array: every active node in tree order as
+// {"path","x","y","w","h","tap"} (canvas CSS pixels; tap: a tap at its centre reaches
+// it); "null" before the game runs.
+EMSCRIPTEN_KEEPALIVE const char* quibbo_nodes() {
+    using namespace app;
+    if (!g_scene || !g_backend) {
+        g_reply = "null";
+        return g_reply.c_str();
+    }
+    nlohmann::json list = nlohmann::json::array();
+    VisitActiveNodes(*g_scene, [&](const engine::Node& node, bool takesTaps) {
+        nlohmann::json j = CanvasRect(node.WorldRect());
+        j["path"] = ScriptPath(node);
+        j["tap"] = takesTaps;
+        list.push_back(std::move(j));
+    });
+    g_reply = list.dump();
     return g_reply.c_str();
 }
 }

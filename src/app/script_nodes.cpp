@@ -8,16 +8,14 @@ namespace app {
 
 namespace {
 
-void List(engine::Scene& scene, const engine::Node& node, std::ostream& out) {
+void Visit(engine::Scene& scene, const engine::Node& node,
+           const std::function<void(const engine::Node&, bool takesTaps)>& visit) {
     for (size_t i = 0; i < node.ChildCount(); ++i) {
         const engine::Node& child = *node.Child(i);
         if (!child.ActiveInHierarchy()) continue;
-        const engine::Rect r = child.WorldRect();
-        const engine::Component* handler = engine::Input::HandlerAt(scene, r.Center());
-        const bool takesTaps = handler && handler->GetNode() == &child && OnScreen(child);
-        out << ScriptPath(child) << ' ' << std::lround(r.x) << ' ' << std::lround(r.y) << ' ' << std::lround(r.width)
-            << ' ' << std::lround(r.height) << ' ' << (takesTaps ? "tap" : "-") << '\n';
-        List(scene, child, out);
+        const engine::Component* handler = engine::Input::HandlerAt(scene, child.WorldRect().Center());
+        visit(child, handler && handler->GetNode() == &child && OnScreen(child));
+        Visit(scene, child, visit);
     }
 }
 
@@ -41,8 +39,16 @@ std::string ScriptPath(const engine::Node& node) {
 
 bool OnScreen(const engine::Node& node) { return node.Root()->WorldRect().Contains(node.WorldRect().Center()); }
 
+void VisitActiveNodes(engine::Scene& scene, const std::function<void(const engine::Node&, bool takesTaps)>& visit) {
+    Visit(scene, *scene.Root(), visit);
+}
+
 void ListNodes(engine::Scene& scene, std::ostream& out) {
-    List(scene, *scene.Root(), out);
+    VisitActiveNodes(scene, [&](const engine::Node& node, bool takesTaps) {
+        const engine::Rect r = node.WorldRect();
+        out << ScriptPath(node) << ' ' << std::lround(r.x) << ' ' << std::lround(r.y) << ' ' << std::lround(r.width)
+            << ' ' << std::lround(r.height) << ' ' << (takesTaps ? "tap" : "-") << '\n';
+    });
     out.flush();
 }
 

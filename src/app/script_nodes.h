@@ -1,6 +1,7 @@
 #pragma once
 // What a script can see of the scene: node paths as `tap` takes them, and the list
 // that the `nodes` command prints.
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -13,6 +14,9 @@ namespace app {
 std::string ScriptPath(const engine::Node& node);
 // Whether the node's centre lies on the screen.
 bool OnScreen(const engine::Node& node);
+// Each active node in tree order, with whether a tap at its centre reaches it (it is on
+// the screen and nothing above it takes the tap).
+void VisitActiveNodes(engine::Scene& scene, const std::function<void(const engine::Node&, bool takesTaps)>& visit);
 // One line per active node, in tree order: path, rect (x y width height), "tap" or "-".
 void ListNodes(engine::Scene& scene, std::ostream& out);
 
