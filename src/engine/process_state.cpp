@@ -1,6 +1,8 @@
 #include "engine/process_state.h"
 
 #include "engine/audio/audio.h"
+#include "engine/io/atomic_file.h"
+#include "engine/io/crash_point.h"
 #include "engine/io/pref_store.h"
 #include "engine/io/save_writer.h"
 #include "engine/net/http.h"
@@ -28,6 +30,9 @@ void ResetProcessState() {
     SaveWriter::Main().TakeFailures();
     PrefStore::CloseMain();
     HttpClient::SetMain(nullptr);
+    InjectWriteFault(0);
+    crash_point::Arm(0);
+    crash_point::ResetCount();
 
     Screen::Reset();
     Random::Main() = Random();

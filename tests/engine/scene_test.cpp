@@ -27,10 +27,7 @@ struct Recorder : Component {
 
 class SceneTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        g_calls.clear();
-        Clock::Main().Reset();
-    }
+    void SetUp() override { g_calls.clear(); }
     Scene scene;
 };
 

@@ -16,11 +16,6 @@ namespace {
 
 class TaskTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Clock::Main().Reset();
-        Scheduler::Main().Clear();
-    }
-    void TearDown() override { Scheduler::Main().Clear(); }
     void Frames(int n, float dt = 0.1f) {
         for (int i = 0; i < n; ++i) scene.Step(dt);
     }
@@ -179,8 +174,6 @@ private:
 }  // namespace
 
 TEST(TaskTeardownTest, TheScenesEndTakesTheUnfinishedStartUpsWithIt) {
-    Clock::Main().Reset();
-    Scheduler::Main().Clear();
     const size_t before = detail::LiveFrames().size();
     {
         Scene scene;

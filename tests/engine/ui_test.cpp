@@ -21,11 +21,7 @@ namespace {
 
 class UiTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Canvas::SetCurrent(&canvas);
-        Input::Reset();
-    }
-    void TearDown() override { Canvas::SetCurrent(nullptr); }
+    void SetUp() override { Canvas::SetCurrent(&canvas); }
 
     Node* Box(Node* parent, const std::string& name, Vector2 pos, Vector2 size, bool image = true) {
         Node* n = parent->AddChild(name);

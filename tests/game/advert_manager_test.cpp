@@ -30,10 +30,6 @@ protected:
         GameFixture::SetUp();
         ASSERT_TRUE(StartGame());
     }
-    void TearDown() override {
-        engine::Settings::Main().Clear();
-        GameFixture::TearDown();
-    }
 
     // A manager of our own over the scripted service; `removed` sets StopAd first.
     AdvertManager& Manager(bool removed = false) {

@@ -31,15 +31,8 @@ protected:
     void SetUp() override {
         GameFixture::SetUp();
         askConsent = true;
-        engine::Settings::Main().Clear();
         engine::Settings::Main().Set("consent_pages_host", "https://privacy.example");
         engine::Settings::Main().Set("maker_site", "https://maker.example/");
-        engine::System::Reset();
-    }
-    void TearDown() override {
-        engine::Settings::Main().Clear();
-        engine::System::Reset();
-        GameFixture::TearDown();
     }
     void Tap(const std::string& path) {
         engine::Node* node = scene->Find(path);

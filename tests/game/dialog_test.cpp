@@ -21,14 +21,11 @@ constexpr float kDt = 0.01f;
 class DialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Clock::Main().Reset();
-        engine::TweenManager::Main().Clear();
         node = scene.Root()->AddChild("Dialog");
         dialog = node->AddComponent<Dialog>();
         BuildDialogFrame(node, *dialog, {600, 400});
         node->SetActive(false);
     }
-    void TearDown() override { engine::TweenManager::Main().Clear(); }
     // Steps `seconds` in frames of kDt; returns the largest body scale seen.
     float Run(float seconds) {
         float most = Scale();

@@ -95,16 +95,9 @@ class DesktopNativeTest : public game_test::GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        engine::System::Reset();
-        engine::Settings::Main().Clear();
         ASSERT_TRUE(StartGame());
         layer = NativeLayer::Instance;
         ASSERT_NE(layer, nullptr);
-    }
-    void TearDown() override {
-        engine::Settings::Main().Clear();
-        engine::System::Reset();
-        GameFixture::TearDown();
     }
     void Tap(const std::string& path) {
         engine::Node* node = layer->GetNode()->Find(path);

@@ -46,14 +46,9 @@ class ReviewTest : public game_test::GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        engine::System::Reset();
         scene = std::make_unique<engine::Scene>();
         review = scene->Root()->AddChild("AppReviewManager")->AddComponent<AppReviewManager>();
         Frames(1);
-    }
-    void TearDown() override {
-        engine::System::Reset();
-        GameFixture::TearDown();
     }
     AppReviewManager* review = nullptr;
 };

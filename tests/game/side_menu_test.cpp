@@ -35,14 +35,8 @@ public:
     void SetUp() override {
         GameFixture::SetUp();
         engine::SetAssetsDir(QUIBBO_ASSETS_DIR);
-        engine::Settings::Main().Clear();
-        engine::System::Reset();
         ASSERT_TRUE(StartGame());
         OpenPuzzle();
-    }
-    void TearDown() override {
-        engine::Settings::Main().Clear();
-        GameFixture::TearDown();
     }
     SlidePanel& menu() { return *GameScene::Instance->SlidePanel; }
     void Step(int frames) { Frames(frames); }

@@ -16,8 +16,6 @@ namespace {
 class TransitionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Clock::Main().Reset();
-        engine::TweenManager::Main().Clear();
         manager = scene.Root()->AddChild("Transitions")->AddComponent<TransitionManager>();
         for (const char* name : {"A", "B"}) {
             engine::Node* n = scene.Root()->AddChild(name);
@@ -25,7 +23,6 @@ protected:
             views.push_back(n->AddComponent<Transitionable>());
         }
     }
-    void TearDown() override { engine::TweenManager::Main().Clear(); }
     void Frames(int n, float dt = 0.05f) {
         for (int i = 0; i < n; ++i) scene.Step(dt);
     }
