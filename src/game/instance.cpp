@@ -1,7 +1,6 @@
 #include "game/instance.h"
 
 #include "game/boot/consent_form_manager.h"
-#include "game/boot/consent_manager.h"
 #include "game/boot/preload_scene.h"
 #include "game/boot/welcome_scene.h"
 #include "game/puzzle/game_scene.h"
@@ -15,6 +14,7 @@
 #include "game/services/app_services_manager.h"
 #include "game/services/attribution_manager.h"
 #include "game/services/auth_manager.h"
+#include "game/services/consent_manager.h"
 #include "game/services/native_bridge.h"
 #include "game/services/native_layer.h"
 #include "game/services/services_init_manager.h"

@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "engine/io/pref_store.h"
-#include "game/boot/consent_manager.h"
+#include "game/services/consent_manager.h"
 #include "game/state/native_data.h"
 
 namespace app_test {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "game/boot/consent_form_manager.h"
-#include "game/boot/consent_manager.h"
 #include "game/boot/preload_scene.h"
 #include "game/boot/welcome_scene.h"
 #include "game/game_assembly.h"
@@ -9,6 +8,7 @@
 #include "game/services/advert_manager.h"
 #include "game/services/app_services_manager.h"
 #include "game/services/attribution_manager.h"
+#include "game/services/consent_manager.h"
 #include "game/services/services_init_manager.h"
 #include "game/state/json_manager.h"
 #include "game/state/storage_manager.h"

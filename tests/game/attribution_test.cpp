@@ -6,9 +6,9 @@
 #include "engine/io/atomic_file.h"
 #include "engine/platform/settings.h"
 #include "event_doubles.h"
-#include "game/boot/consent_manager.h"
 #include "game/services/analytics_manager.h"
 #include "game/services/attribution_manager.h"
+#include "game/services/consent_manager.h"
 #include "game/state/config.h"
 #include "game_fixture.h"
 

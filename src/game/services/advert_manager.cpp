@@ -6,10 +6,10 @@
 #include "engine/platform/clock.h"
 #include "engine/platform/log.h"
 #include "engine/platform/settings.h"
-#include "game/boot/consent_manager.h"
 #include "game/instance.h"
 #include "game/services/analytics_manager.h"
 #include "game/services/attribution_manager.h"
+#include "game/services/consent_manager.h"
 #include "game/state/config.h"
 
 namespace game {

@@ -4,8 +4,8 @@
 
 #include "engine/platform/log.h"
 #include "engine/platform/settings.h"
-#include "game/boot/consent_manager.h"
 #include "game/instance.h"
+#include "game/services/consent_manager.h"
 #include "game/state/config.h"
 #include "sdk/attribution/attribution.h"
 

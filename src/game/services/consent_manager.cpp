@@ -1,4 +1,4 @@
-#include "game/boot/consent_manager.h"
+#include "game/services/consent_manager.h"
 
 #include <cctype>
 #include <stdexcept>
