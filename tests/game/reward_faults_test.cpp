@@ -106,6 +106,31 @@ TEST_F(RewardFaultsTest, ARecordThatCannotBeReadIsKeptAndNeverWrittenOver) {
     EXPECT_EQ(Coins(), 2141);
 }
 
+// A folder where the player's record should be (any user can make one): the record is
+// found unreadable while the game is built, before the screens first slide in. The
+// notice says so, drawn above the welcome screen and the puzzle screen.
+TEST_F(RewardFaultsTest, ARecordFoundUnreadableAtStartIsToldAboveTheScreens) {
+    Start();
+    StopGame();
+    const std::string file = dataDir->File(LocalData::kFileName);
+    fs::remove(file);
+    fs::create_directory(file);
+    ASSERT_TRUE(StartGame());
+    EXPECT_EQ(StorageManager::Instance->CurrentFailure(), std::string(StorageManager::kUnreadableReason));
+    auto* notice = scene->Find("SaveNotice")->GetComponent<SaveNotice>();
+    ASSERT_TRUE(notice);
+    const auto drawnAbove = [&](const char* screen) {
+        return notice->GetNode()->SiblingIndex() > scene->Find(screen)->SiblingIndex();
+    };
+    EXPECT_TRUE(notice->IsShowing());
+    EXPECT_EQ(notice->Label->text(), SaveNotice::TextFor(StorageManager::kUnreadableReason));
+    EXPECT_TRUE(drawnAbove("WelcomeScene"));
+    OpenPuzzle();
+    EXPECT_TRUE(notice->IsShowing());
+    EXPECT_TRUE(drawnAbove("GameScene"));
+    EXPECT_TRUE(fs::is_directory(file)) << "the folder stays as it is";
+}
+
 TEST_F(RewardFaultsTest, ARecordWithOneWholeCopyIsReadFromIt) {
     Start();
     // Two saves: both copies of the file hold a record; the newer has 777 coins.

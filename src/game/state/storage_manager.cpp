@@ -93,10 +93,18 @@ void StorageManager::WriteUnsaved() {
 void StorageManager::ReportUnreadable() {
     if (_failing) return;
     _failing = true;
+    _failure = kUnreadableReason;
     engine::Log::Error(
         "a saved record can't be read; it is kept as it is and the game goes on with the records in "
         "memory, saving nothing over it");
     OnSaveFailed.Raise(kUnreadableReason);
+}
+
+std::optional<std::string> StorageManager::CurrentFailure() const {
+    if (_failing) return _failure;
+    // A record that can't be read stays so for the whole run, saves or not.
+    if (!_unreadable.empty()) return std::string(kUnreadableReason);
+    return std::nullopt;
 }
 
 bool StorageManager::OnDisk(const std::string& fileName) const {
@@ -156,6 +164,7 @@ void StorageManager::ReportFailure(int lastError) {
     if (_failing) return;
     _failing = true;
     const std::string reason = FailureReason(lastError);
+    _failure = reason;
     engine::Log::Error("progress can't be saved (" + reason + ": " + std::strerror(lastError) +
                        "); the game goes on with the records in memory and saves them with the next change");
     OnSaveFailed.Raise(reason);

@@ -66,6 +66,9 @@ public:
     static constexpr const char* kUnreadableReason = "saved progress can't be read";
     // The reason for an errno of a failed write.
     static std::string FailureReason(int error);
+    // The reason of the failure that holds now (raised before anyone may have listened,
+    // as for a record that can't be read at start-up), or none while saving works.
+    std::optional<std::string> CurrentFailure() const;
     // Records whose newest state is not on disk yet.
     bool HasUnsavedRecords() const { return !_unsaved.empty(); }
     // True when the newest save of that record is on disk (not held here after a
@@ -100,6 +103,7 @@ private:
     // are, never written over in this run; the game goes on with what it has in memory.
     std::set<std::string> _unreadable;
     bool _failing = false;
+    std::string _failure;  // the reason raised while _failing
 };
 
 }  // namespace game

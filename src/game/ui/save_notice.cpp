@@ -4,6 +4,7 @@
 #include "game/state/storage_manager.h"
 #include "game/ui/layout_kit.h"
 #include "game/ui/localization_manager.h"
+#include "game/ui/transitionable.h"
 
 namespace game {
 
@@ -31,6 +32,11 @@ void SaveNotice::Awake() {
     });
 }
 
+void SaveNotice::Start() {
+    if (IsShowing() || !StorageManager::Instance) return;
+    if (auto reason = StorageManager::Instance->CurrentFailure()) Show(*reason);
+}
+
 void SaveNotice::OnDestroy() {
     StorageManager::OnSaveFailed.RemoveAll(this);
     engine::PrefStore::OnWriteFailed.RemoveAll(this);
@@ -46,8 +52,19 @@ void SaveNotice::Show(const std::string& reason) {
     _left = kShowSeconds;
 }
 
+void SaveNotice::KeepAboveScreens() {
+    engine::Node* node = GetNode();
+    engine::Node* parent = node->Parent();
+    if (!parent) return;
+    int top = -1;
+    for (size_t i = 0; i < parent->ChildCount(); ++i)
+        if (parent->Child(i)->GetComponent<Transitionable>()) top = static_cast<int>(i);
+    if (top > node->SiblingIndex()) node->SetSiblingIndex(top);
+}
+
 void SaveNotice::Update(float deltaTime) {
     if (_left <= 0) return;
+    KeepAboveScreens();
     _left -= deltaTime;
     if (_left <= 0 && Strip) Strip->SetActive(false);
 }
