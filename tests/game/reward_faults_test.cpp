@@ -123,7 +123,7 @@ TEST_F(RewardFaultsTest, ARecordFoundUnreadableAtStartIsToldAboveTheScreens) {
         return notice->GetNode()->SiblingIndex() > scene->Find(screen)->SiblingIndex();
     };
     EXPECT_TRUE(notice->IsShowing());
-    EXPECT_EQ(notice->Label->text(), SaveNotice::TextFor(StorageManager::kUnreadableReason));
+    EXPECT_EQ(notice->Label->GetText(), SaveNotice::TextFor(StorageManager::kUnreadableReason));
     EXPECT_TRUE(drawnAbove("WelcomeScene"));
     OpenPuzzle();
     EXPECT_TRUE(notice->IsShowing());

@@ -345,6 +345,9 @@ TEST_F(RewardsTest, EachChestPaysAtTheTapThreePerSetOfKeysAndTheNinthClosesTheRo
         EXPECT_EQ(Balance(), before + chest->Value());
         LetCoinsLand();
         EXPECT_TRUE(chest->IsDisabled());
+        // Paid, it keeps showing what it held.
+        EXPECT_TRUE(chest->PrizeText->GetNode()->ActiveSelf());
+        EXPECT_EQ(chest->PrizeText->GetText(), "+" + std::to_string(chest->Value()));
         if (i == 8) break;
         EXPECT_TRUE(room.IsShowing());
         EXPECT_EQ(room.MoreKeysGO->ActiveSelf(), lastOfSet);
@@ -360,31 +363,80 @@ TEST_F(RewardsTest, EachChestPaysAtTheTapThreePerSetOfKeysAndTheNinthClosesTheRo
     EXPECT_FALSE(game().IsPuzzleSolved());  // the gate went on to the next puzzle
 }
 
+// The next chest tapped while the last one's coins still fly opens and pays at once;
+// with the set's keys spent, the closed chests show that they take no more taps.
+TEST_F(RewardsTest, AChestTappedWhileCoinsFlyOpensAtOnceAndTheFourthIsVisiblyRefused) {
+    ChestRoomPanel& room = *game().ChestRoomPanel;
+    game().PuzzleSolved();
+    room.Show();
+    const int before = Balance();
+    const int counted = std::stoi(game().TopPanel->CoinText->GetText());
+    int paid = 0;
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        Chest* chest = room.ChestArray[static_cast<size_t>(i)];
+        Tap(chest->CloseImage->GetNode());
+        Frames(5);  // the coins of the chests before are on their way
+        ASSERT_TRUE(CoinsFlying());
+        EXPECT_TRUE(chest->IsOpen()) << "the tap went through the flying coins";
+        paid += chest->Value();
+        EXPECT_EQ(Balance(), before + paid);
+        EXPECT_EQ(SavedCoins(), Balance());
+        EXPECT_FALSE(chest->IsDisabled());  // its coins are still flying
+    }
+    // The keys are spent: the other chests are shown untappable, and a tap opens none.
+    Chest* fourth = room.ChestArray[3];
+    EXPECT_FALSE(fourth->IsInteractable());
+    Tap(fourth->CloseImage->GetNode());
+    EXPECT_FALSE(fourth->IsOpen());
+    EXPECT_EQ(Balance(), before + paid);
+    EXPECT_FALSE(room.MoreKeysGO->ActiveSelf()) << "not before the coins have landed";
+    LetCoinsLand();
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(room.ChestArray[static_cast<size_t>(i)]->IsDisabled());
+    EXPECT_TRUE(room.MoreKeysGO->ActiveSelf());
+    EXPECT_EQ(game().TopPanel->CoinText->GetText(), std::to_string(counted + paid)) << "every coin of the three landed";
+}
+
 // ---- hidden chest --------------------------------------------------------------------------
 
 TEST_F(RewardsTest, TheHiddenChestPaysTenOnceForAVideoAndNothingWhenDeclined) {
-    for (bool watch : {true, false}) {
-        SCOPED_TRACE(watch);
+    enum class Way { WATCH, NO_THANKS, BACK_KEY };
+    for (Way way : {Way::WATCH, Way::NO_THANKS, Way::BACK_KEY}) {
+        SCOPED_TRACE(static_cast<int>(way));
         prefs.SetKey(PrefKeys::CHEST_CONSUME_COUNTER, 1);
         LoadAt(3);
         EXPECT_TRUE(play().ChestPanel->Lit());
         game().PuzzleSolved();
         const int before = Balance();
         game().BeforeNextLevel();
-        ASSERT_TRUE(hiddenChest().IsShowing());
+        SingleChestPanel& chest = hiddenChest();
+        ASSERT_TRUE(chest.IsShowing());
         EXPECT_EQ(Pref(PrefKeys::CHEST_CONSUME_COUNTER, -1), 0);
         EXPECT_FALSE(play().ChestPanel->Lit());
-        if (watch) {
-            Tap(hiddenChest().GetNode()->FindChild("WatchButton"));
+        EXPECT_TRUE(chest.WatchButton->ActiveSelf());
+        EXPECT_FALSE(chest.OpenedGO->ActiveSelf());
+        if (way == Way::WATCH) {
+            Tap(chest.WatchButton);
             ads->OnRewardedVideoSuccess.Raise();  // a late second success
             EXPECT_EQ(Balance(), before + SingleChestPanel::kReward);
             EXPECT_EQ(SavedCoins(), Balance());
+            // Opened, with its prize; the offer's buttons are gone while the coins fly.
+            EXPECT_TRUE(CoinsFlying());
+            EXPECT_TRUE(chest.OpenedGO->ActiveInHierarchy());
+            EXPECT_EQ(chest.OpenedGO->FindChild("PrizeText")->GetComponent<engine::Text>()->GetText(),
+                      "+" + std::to_string(SingleChestPanel::kReward));
+            EXPECT_FALSE(chest.WatchButton->ActiveSelf());
+            EXPECT_FALSE(chest.CloseButton->ActiveSelf());
+            engine::Input::OnBack().Raise();  // the coins fly on: nothing to decline
+            EXPECT_TRUE(chest.IsShowing());
             LetCoinsLand();
+        } else if (way == Way::NO_THANKS) {
+            Tap(chest.CloseButton);
         } else {
-            Tap(hiddenChest().GetNode()->FindChild("CloseButton"));
+            engine::Input::OnBack().Raise();
         }
-        EXPECT_FALSE(hiddenChest().IsShowing());
-        EXPECT_EQ(Balance(), before + (watch ? SingleChestPanel::kReward : 0));
+        EXPECT_FALSE(chest.IsShowing());
+        EXPECT_EQ(Balance(), before + (way == Way::WATCH ? SingleChestPanel::kReward : 0));
         EXPECT_EQ(GameIndex(), 4);
         EXPECT_FALSE(game().IsPuzzleSolved());
     }
@@ -444,9 +496,13 @@ TEST_F(RewardsTest, TheRollPaysAtTheEndOfItsSequenceAndOnlyTheBonusLeadsToTheJac
         EXPECT_EQ(SavedCoins(), Balance());
         Frames(static_cast<int>(std::floor((c.seconds - 0.05f) * 100)), 0.01f);
         EXPECT_FALSE(CoinsFlying());
+        EXPECT_FALSE(roll.WinText->GetNode()->ActiveSelf());
         Frames(10, 0.01f);
         EXPECT_TRUE(CoinsFlying());
         EXPECT_FLOAT_EQ(roll.GiftPanels[static_cast<size_t>(c.winner)]->SelectionAlpha(), 1);
+        // The win is named while its coins fly.
+        EXPECT_TRUE(roll.WinText->GetNode()->ActiveInHierarchy());
+        EXPECT_EQ(roll.WinText->GetText(), "+" + std::to_string(10 * (c.winner + 1)));
         LetCoinsLand();
         EXPECT_EQ(roll.GetState(), RollCoinPanel::State::CLOSED);  // the daily roll ends there
         EXPECT_FALSE(roll.GetNode()->ActiveSelf());
@@ -462,6 +518,7 @@ TEST_F(RewardsTest, TheRollPaysAtTheEndOfItsSequenceAndOnlyTheBonusLeadsToTheJac
     Frames(600, 0.02f);
     ASSERT_EQ(roll.GetState(), RollCoinPanel::State::JACKPOT_OFFER);
     EXPECT_TRUE(roll.WatchButton->ActiveSelf());
+    EXPECT_FALSE(roll.WinText->GetNode()->ActiveSelf()) << "the offer names no win yet";
     EXPECT_EQ(roll.TitleText->GetText(), "THE JACKPOT");
     const auto jackpot = roll.CoinArray();
     EXPECT_TRUE(jackpot[0] >= 20 && jackpot[0] <= 29 && jackpot[3] >= 90 && jackpot[3] <= 134);
@@ -484,6 +541,8 @@ TEST_F(RewardsTest, AWatchedJackpotPaysTheWinnerFixedWhenItWasOfferedOnce) {
     Frames(600, 0.02f);  // the roll and up to 40 coins
     EXPECT_EQ(roll.GetState(), RollCoinPanel::State::JACKPOT_PAID);
     EXPECT_TRUE(roll.ContinueButton->ActiveSelf());
+    EXPECT_TRUE(roll.WinText->GetNode()->ActiveInHierarchy());  // the win stays named
+    EXPECT_EQ(roll.WinText->GetText(), "+" + std::to_string(won));
     EXPECT_EQ(Balance(), before + won);
 }
 

@@ -24,7 +24,11 @@
 #include "game/puzzle/letter_tile.h"
 #include "game/puzzle/play_panel.h"
 #include "game/puzzle/tray_panel.h"
+#include "game/rewards/chest.h"
+#include "game/rewards/chest_room_panel.h"
 #include "game/rewards/roll_coin_panel.h"
+#include "game/rewards/single_chest_panel.h"
+#include "game/services/advert_manager.h"
 #include "game/services/native_layer.h"
 #include "game/state/config.h"
 #include "game/ui/layout_kit.h"
@@ -377,26 +381,74 @@ TEST_P(ScreenWalkTest, EveryPanelInEveryLanguageIsReadableAndTouchable) {
         for (auto& [s, active] : was) s->SetActive(active);
     }
 
-    // The level-up roll's two faces: the bonus roll over four gifts and the jackpot offer.
+    // The reward screens in the states a player meets them: the roll's two faces (the
+    // bonus roll over four gifts and the jackpot offer), each payout with its win named,
+    // the chest room with chests opened and paid, the hidden chest opened.
     RollCoinPanel* roll = scene->Find("GameScene/RollCoinPanel")->GetComponent<RollCoinPanel>();
-    ASSERT_TRUE(roll);
-    const std::pair<const char*, std::function<void()>> rolls[] = {
-        {"the bonus roll", [roll] { roll->ShowAsBonus(false, std::nullopt, 0); }},
-        {"the jackpot offer", [roll] { roll->ShowAsJackpot(); }},
+    ChestRoomPanel* room = scene->Find("GameScene/ChestRoomPanel")->GetComponent<ChestRoomPanel>();
+    SingleChestPanel* hidden = scene->Find("GameScene/SingleChestPanel")->GetComponent<SingleChestPanel>();
+    ASSERT_TRUE(roll && room && hidden);
+    const auto paidVideo = [] { AdvertManager::Instance->OnRewardedVideoSuccess.Raise(); };
+    // Frames until the condition holds (at most ten seconds).
+    const auto until = [this](const std::function<bool()>& done) {
+        for (int i = 0; i < 600 && !done(); ++i) Frames(1);
+        return done();
     };
-    for (const auto& [state, show] : rolls) {
-        SCOPED_TRACE(state);
-        show();
+    struct State {
+        const char* name;
+        engine::Node* panel;
+        std::function<void()> show;
+        std::function<bool()> shown;  // the state has been reached
+        std::function<void()> hide;
+    };
+    const auto winNamed = [roll] { return roll->WinText->GetNode()->ActiveInHierarchy(); };
+    const State states[] = {
+        {"the bonus roll", roll->GetNode(), [roll] { roll->ShowAsBonus(false, std::nullopt, 0); }, nullptr,
+         [roll] { roll->Hide(); }},
+        {"the jackpot offer", roll->GetNode(), [roll] { roll->ShowAsJackpot(); }, nullptr, [roll] { roll->Hide(); }},
+        {"the daily roll's win", roll->GetNode(),
+         [roll] {
+             roll->ShowAsBonus(true, std::array<int, 4>{50, 80, 100, 150}, 3, true);
+         },
+         winNamed, [roll] { roll->Hide(); }},
+        {"the jackpot's win", roll->GetNode(),
+         [roll, paidVideo] {
+             roll->ShowAsJackpot();
+             paidVideo();
+         },
+         [roll] { return roll->GetState() == RollCoinPanel::State::JACKPOT_PAID; }, [roll] { roll->Hide(); }},
+        {"the chest room, three chests paid", room->GetNode(),
+         [room] {
+             room->Show();
+             for (int i : {0, 4, 8}) room->ChestArray[static_cast<size_t>(i)]->OnClick();
+         },
+         [room] { return room->MoreKeysGO->ActiveSelf(); },
+         [room] { room->GetNode()->SetActive(false); }},  // no gate: the walk stays on this puzzle
+        {"the hidden chest opened", hidden->GetNode(),
+         [hidden, paidVideo] {
+             hidden->Show();
+             paidVideo();
+         },
+         [hidden] { return hidden->OpenedGO->ActiveInHierarchy(); }, [hidden] { hidden->GetNode()->SetActive(false); }},
+    };
+    for (const State& state : states) {
+        SCOPED_TRACE(state.name);
+        state.show();
         Frames(1);
+        if (state.shown) {
+            ASSERT_TRUE(until(state.shown));
+        }
         for (LangType lang : kLanguages) {
             SCOPED_TRACE(LangTypeName(lang));
             SwitchLanguage(lang);
             PanelCheck check(kit::kNight, true, screenHeight, safe, window);
-            check.Walk(roll->GetNode());
+            check.Walk(state.panel);
             EXPECT_EQ(check.Faults(), "");
         }
-        roll->Hide();
-        Frames(1);
+        state.hide();
+        until([this] { return !scene->Find("GameScene/EarnCoinAnimPanel")->ActiveSelf(); });
+        engine::Node* bar = scene->Find("GameScene/TopPanel/Overlay");
+        if (bar) bar->SetActive(false);
     }
 
     // The solved view, reached as a player does: the answer's tiles tapped in order.

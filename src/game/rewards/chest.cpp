@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "game/rewards/reward_screen.h"
+
 namespace game {
 
 namespace {
@@ -19,6 +21,7 @@ void Chest::Init(int value) {
     SetShown(OpenImage, false);
     if (CoinUI) CoinUI->SetActive(false);
     if (CoinText) CoinText->SetText(std::to_string(value));
+    SetShown(PrizeText, false);
     _disable = false;
     _value = value;
 }
@@ -46,6 +49,10 @@ void Chest::Interactable(bool enable) {
 void Chest::Disable() {
     _disable = true;
     if (CoinUI) CoinUI->SetActive(false);
+    if (PrizeText) {
+        PrizeText->SetText(reward::WinText(_value));
+        SetShown(PrizeText, true);
+    }
     if (engine::Button* button = Button()) button->SetInteractable(false);
 }
 

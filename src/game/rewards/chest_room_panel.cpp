@@ -116,16 +116,20 @@ void ChestRoomPanel::OnChestOpened(Chest* chest, int value) {
     // The chest's coins and the key it spent are one save.
     ledger::Pay(value, {{ledger::kRoomKeys, KeysLeft()}}, "chest room");
     KeepKeysLeft();
-    const int opened = _count;
     ++_flying;
-    reward::FlyCoins(value, reward::WorldOf(chest->CoinImage), [this, chest, opened] {
-        --_flying;
-        chest->Disable();
-        if (opened >= kChests) Hide();
-        // Every key spent, however many the visit began with: more keys, or the way out.
-        else if (KeysLeft() <= 0 && _flying == 0)
-            OfferMoreKeys();
-    });
+    // The other chests take taps while these coins fly.
+    reward::FlyCoins(
+        value, reward::WorldOf(chest->CoinImage),
+        [this, chest] {
+            --_flying;
+            chest->Disable();
+            if (_flying > 0) return;  // the next chest's coins are still on their way
+            if (_count >= kChests) Hide();
+            // Every key spent, however many the visit began with: more keys, or the way out.
+            else if (KeysLeft() <= 0)
+                OfferMoreKeys();
+        },
+        true);
 }
 
 void ChestRoomPanel::OnWatchVideoClick() {

@@ -6,8 +6,11 @@
 // are spent the more-keys view offers three more for a rewarded video, or the way out.
 // After the ninth chest the room closes by itself; closing returns to the gate.
 //
+// While a chest's coins fly the other chests still take taps (the flying coins let them
+// through), so a player who opens the next chest at once has it opened and paid at once.
 // After the third key of a set is spent the other chests stop taking taps at once, so
-// no fourth chest can open while the third one's coins are still flying.
+// no fourth chest can open while the third one's coins are still flying. An opened
+// chest keeps showing its prize ("+7") once its coins have landed.
 //
 // The keys not yet spent in a visit are a claim of the player's record (saved with each
 // chest's coins, mirrored in the preferences as kKeysLeftKey) until the room closes: a

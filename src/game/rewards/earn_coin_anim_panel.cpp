@@ -7,6 +7,7 @@
 #include "engine/audio/audio.h"
 #include "engine/platform/log.h"
 #include "engine/tween/tweens.h"
+#include "engine/ui/image.h"
 #include "game/puzzle/game_scene.h"
 #include "game/rewards/top_panel.h"
 #include "game/ui/audio_manager.h"
@@ -37,9 +38,8 @@ void RunGuarded(const std::function<void()>& callback, const char* where) {
 }  // namespace
 
 void EarnCoinAnimPanel::Show(int count, engine::Vector3 fromPos, std::function<void()> OnStep,
-                             std::function<void()> OnEnd) {
+                             std::function<void()> OnEnd, Touches touches) {
     engine::Node* panel = GetNode();
-    ++_shows;
     // The burst, then the coins, over everything else on the screen.
     if (CoinRewardParticle) CoinRewardParticle->GetNode()->SetAsLastSibling();
     panel->SetAsLastSibling();
@@ -84,19 +84,32 @@ void EarnCoinAnimPanel::Show(int count, engine::Vector3 fromPos, std::function<v
         });
     }
     // After the last landing (at the same time: the landing goes first).
-    main->AppendCallback([this, remainder, OnEnd] {
+    const engine::Sequence* timeline = main.get();
+    main->AppendCallback([this, remainder, OnEnd, timeline] {
         RaiseCounter(remainder);
-        const unsigned showsBefore = _shows;
         RunGuarded(OnEnd, "flying coins: the end step");
-        // A reward that starts its own coins from this end step keeps the layer shown.
-        if (_shows == showsBefore) GetNode()->SetActive(false);
+        // The layer stays while other coins fly, among them any that this end step started.
+        Prune(timeline);
+        if (_flights.empty()) GetNode()->SetActive(false);
     });
+    _flights.push_back({main, touches});
+    Prune(nullptr);
 
     if (CoinRewardParticle) {
         CoinRewardParticle->GetNode()->SetWorldPosition(from);
         CoinRewardParticle->Emit(kBurstParticles);
     }
     PlaySound(AudioManager::Names::CoinFly);
+}
+
+void EarnCoinAnimPanel::Prune(const engine::Sequence* ended) {
+    std::erase_if(_flights, [ended](const Flight& f) { return f.timeline.get() == ended || !f.timeline->IsActive(); });
+    const bool take = TakesTouches();
+    if (auto* catcher = GetNode()->GetComponent<engine::Image>()) catcher->raycastTarget = take;
+}
+
+bool EarnCoinAnimPanel::TakesTouches() const {
+    return std::any_of(_flights.begin(), _flights.end(), [](const Flight& f) { return f.touches == Touches::TAKEN; });
 }
 
 bool EarnCoinAnimPanel::IsFree(engine::Node* coin) const {

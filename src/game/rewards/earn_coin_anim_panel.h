@@ -5,8 +5,11 @@
 // 40 add the rest to the counter in one step after the last coin. The reward itself is
 // credited by the caller's end callback, when the last coin has landed.
 //
-// The layer lies over the whole puzzle screen and takes every touch while it is shown,
-// so the player cannot start a second reward before the coins of the first have landed.
+// The layer lies over the whole puzzle screen and takes every touch while coins fly, so
+// the player cannot start a second reward before the coins of the first have landed. A
+// flight that lets touches through (the chest room's, where the next chest may be opened
+// while the last one's coins fly) leaves the screen beneath live, unless a flight that
+// takes them is under way at the same time.
 //
 // Coins are pooled under the layer and never destroyed; a coin is free again once it has
 // landed and its clink is over (its one-shot sound hides it).
@@ -16,6 +19,7 @@
 
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
+#include "engine/tween/sequence.h"
 #include "engine/ui/particles.h"
 
 namespace game {
@@ -39,11 +43,15 @@ public:
     // Bursts where the coins take off.
     engine::ParticleBurst* CoinRewardParticle = nullptr;
 
+    enum class Touches { TAKEN, LET_THROUGH };
+
     // Flies `count` coins from fromPos (world space) to the top bar's coin icon. OnStep
     // runs as each coin lands, OnEnd once after the last one (on the next tween update
     // when there are none). Returns at once.
     void Show(int count, engine::Vector3 fromPos, std::function<void()> OnStep = nullptr,
-              std::function<void()> OnEnd = nullptr);
+              std::function<void()> OnEnd = nullptr, Touches touches = Touches::TAKEN);
+    // Whether the layer takes the touches now (coins of a flight that takes them fly).
+    bool TakesTouches() const;
 
 private:
     engine::Node* TakeCoin();
@@ -51,8 +59,15 @@ private:
     void Land(engine::Node* coin);
     void RaiseCounter(int value);
 
+    struct Flight {
+        engine::SequencePtr timeline;
+        Touches touches;
+    };
+    // Drops the flights that are over; the layer takes touches while one that takes them runs.
+    void Prune(const engine::Sequence* ended);
+
     std::unordered_set<engine::Node*> _flying;  // taken and not landed yet
-    unsigned _shows = 0;                        // Show calls so far
+    std::vector<Flight> _flights;               // under way
     bool _reportedNoTemplate = false;
 };
 

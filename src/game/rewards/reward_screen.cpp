@@ -1,5 +1,7 @@
 #include "game/rewards/reward_screen.h"
 
+#include <string>
+
 #include "engine/platform/log.h"
 #include "game/puzzle/game_scene.h"
 #include "game/rewards/earn_coin_anim_panel.h"
@@ -13,15 +15,18 @@ void CoverTopBar(bool cover) {
     if (GameScene::Instance && GameScene::Instance->TopPanel) GameScene::Instance->TopPanel->SetInteractive(!cover);
 }
 
-void FlyCoins(int count, engine::Vector2 from, std::function<void()> onEnd) {
+void FlyCoins(int count, engine::Vector2 from, std::function<void()> onEnd, bool letTouchesThrough) {
     EarnCoinAnimPanel* coins = GameScene::Instance ? GameScene::Instance->EarnCoinAnimPanel : nullptr;
     if (!coins) {
         engine::Log::Error("no flying-coin layer; the reward goes on without its coins flying");
         if (onEnd) onEnd();
         return;
     }
-    coins->Show(count, engine::Vector3(from.x, from.y, 0), nullptr, std::move(onEnd));
+    coins->Show(count, engine::Vector3(from.x, from.y, 0), nullptr, std::move(onEnd),
+                letTouchesThrough ? EarnCoinAnimPanel::Touches::LET_THROUGH : EarnCoinAnimPanel::Touches::TAKEN);
 }
+
+std::string WinText(int coins) { return "+" + std::to_string(coins); }
 
 engine::Vector2 WorldOf(const engine::Node* node) { return node ? node->WorldPosition() : engine::Vector2{0, 0}; }
 

@@ -18,8 +18,11 @@ namespace reward {
 void CoverTopBar(bool cover);
 // Flies `count` coins from a point of the screen to the top bar's counter; onEnd runs
 // once the last one has landed (at once, logged, when the screen has no coin layer).
-// The caller has already credited them.
-void FlyCoins(int count, engine::Vector2 from, std::function<void()> onEnd);
+// The caller has already credited them. The screen beneath takes no touches meanwhile,
+// unless the caller lets them through (the chest room, whose next chest may open).
+void FlyCoins(int count, engine::Vector2 from, std::function<void()> onEnd, bool letTouchesThrough = false);
+// How a win reads on the reward screens: "+15".
+std::string WinText(int coins);
 // The world position of a node, the screen's centre for none.
 engine::Vector2 WorldOf(const engine::Node* node);
 // The remote record, or its defaults before one is read.

@@ -188,6 +188,9 @@ RollCoinPanel* BuildRollCoinLayout(engine::Node* screen) {
 
     panel->RollText =
         AddWrappedLabel(node, "RollText", {0, -150}, {640, 110}, "roll_again_text", 40, Color::White())->GetNode();
+    // The win, where the jackpot's prompt was: the prompt is gone by the payout.
+    panel->WinText = kit::AddTitle(node, "WinText", {0, -150}, {400, 110}, "", 84, kGold);
+    panel->WinText->GetNode()->SetActive(false);
     engine::Button* watch =
         AddIconButton(node, "WatchButton", {0, -280}, {440, 116}, kVideo, "roll",
                       {.face = kVideoFace, .radius = 58, .fontSize = 44, .textColour = Color::White()});
@@ -217,6 +220,9 @@ Chest* BuildChest(engine::Node* parent, int index, Vector2 at) {
     chest->OpenImage = AddImage(node, "OpenImage", {0, 0}, {200, 168}, kChestOpen, 28);
     AddPicture(chest->OpenImage->GetNode(), "Sparkles", {0, 0}, {140, 140}, kSparkles)->SetColor(Color(1, 1, 1, 0.5f));
     chest->OpenImage->GetNode()->SetActive(false);
+
+    chest->PrizeText = kit::AddTitle(chest->OpenImage->GetNode(), "PrizeText", {0, 0}, {180, 90}, "", 64, kGoldLabel);
+    chest->PrizeText->GetNode()->SetActive(false);
 
     chest->CoinUI = AddNode(node, "CoinUI", {0, 0}, {200, 168});
     chest->CoinImage = AddPicture(chest->CoinUI, "CoinImage", {-40, 0}, {64, 64}, kCoin)->GetNode();
@@ -273,18 +279,28 @@ SingleChestPanel* BuildSingleChestLayout(engine::Node* screen) {
     kit::AddKeyTitle(node, "Title", {0, 420}, {700, 100}, "hidden_chest", 72, kGold);
     AddImage(node, "Glow", {0, 170}, {380, 380}, kGlow, 190);
     panel->ChestImage = AddPicture(node, "ChestImage", {0, 170}, {240, 240}, kGift)->GetNode();
+    // Opened: the chest's open face with its prize, while the coins fly.
+    engine::Image* opened = AddImage(node, "OpenedChest", {0, 170}, {260, 220}, kChestOpen, 36);
+    AddPicture(opened->GetNode(), "Sparkles", {0, 0}, {180, 180}, kSparkles)->SetColor(Color(1, 1, 1, 0.5f));
+    kit::AddTitle(opened->GetNode(), "PrizeText", {0, 0}, {230, 110}, "+" + std::to_string(SingleChestPanel::kReward),
+                  84, kGoldLabel);
+    panel->OpenedGO = opened->GetNode();
+    panel->OpenedGO->SetActive(false);
     engine::Node* offer = AddNode(node, "Offer", {0, -60}, {640, 70});
     kit::AddKeyLabel(offer, "Text", {-40, 0}, {460, 64}, "hidden_chest_offer", 38, Color::White(), false);
     AddPicture(offer, "Coin", {220, 0}, {52, 52}, kCoin);
     AddLabel(offer, "Value", {282, 0}, {70, 64}, std::to_string(SingleChestPanel::kReward), 44, kGold);
+    panel->OfferGO = offer;
     engine::Button* watch =
         AddIconButton(node, "WatchButton", {0, -220}, {440, 116}, kVideo, "chest_open",
                       {.face = kVideoFace, .radius = 58, .fontSize = 44, .textColour = Color::White()});
     watch->OnClick.Add(panel, [panel] { panel->OnWatchVideoClick(); });
+    panel->WatchButton = watch->GetNode();
     engine::Button* close =
         kit::AddKeyTextButton(node, "CloseButton", {0, -370}, {360, 96}, "consent_no_thanks",
                               {.face = kQuiet, .radius = 48, .fontSize = 38, .textColour = Color::White()});
     close->OnClick.Add(panel, [panel] { panel->Hide(); });
+    panel->CloseButton = close->GetNode();
     node->SetActive(false);
     return panel;
 }

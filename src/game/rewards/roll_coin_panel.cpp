@@ -78,6 +78,7 @@ void RollCoinPanel::SetJackpotControls(bool prompt, bool watch, bool next) {
 }
 
 void RollCoinPanel::ShowGifts(bool jackpot) {
+    SetShown(WinText ? WinText->GetNode() : nullptr, false);
     for (size_t i = 0; i < GiftPanels.size(); ++i) {
         GiftPanel* gift = GiftPanels[i];
         if (!gift) continue;
@@ -182,6 +183,10 @@ void RollCoinPanel::RandomizeAnimation(bool paid) {
     GiftPanel* winner =
         gifts.size() > static_cast<size_t>(_selectedIndex) ? gifts[static_cast<size_t>(_selectedIndex)] : nullptr;
     _roll->AppendCallback([this, won, winner] {
+        if (WinText) {
+            WinText->SetText(reward::WinText(won));
+            WinText->GetNode()->SetActive(true);
+        }
         reward::FlyCoins(won, reward::WorldOf(winner && winner->CoinImage ? winner->CoinImage->GetNode() : nullptr),
                          [this] { OnRollPaid(); });
     });

@@ -17,7 +17,8 @@
 // The roll is one sequence: four rounds over the boxes in a shuffled order, each light
 // on and off for d seconds (d = 0.05, growing by 0.025 per round), a sweep from the
 // first box to the one before the winner (d growing by 0.035 per box), the winner lit
-// for d, then the payout.
+// for d, then the payout, which names the win under the boxes ("+15") while the coins fly
+// (and, for the jackpot, until the player goes on).
 #include <array>
 #include <optional>
 #include <vector>
@@ -53,6 +54,7 @@ public:
     engine::Node* RollText = nullptr;  // the jackpot's prompt
     engine::Node* WatchButton = nullptr;
     engine::Node* ContinueButton = nullptr;
+    engine::Text* WinText = nullptr;  // the amount won ("+15"), from the payout on
 
     // A roll that starts at once: the daily reward (daily, with its amounts and winner)
     // or the level-up bonus (coinArr and selIndex unused).

@@ -1,17 +1,41 @@
 #include "game/rewards/single_chest_panel.h"
 
+#include "engine/ui/input.h"
 #include "game/rewards/reward_ledger.h"
 #include "game/rewards/reward_screen.h"
 
 namespace game {
 
+namespace {
+void SetShown(engine::Node* node, bool shown) {
+    if (node) node->SetActive(shown);
+}
+}  // namespace
+
 void SingleChestPanel::OnEnable() {
     _video.Listen([this] { OnVideoSuccess(); });
+    // Back declines, as NO THANKS does; not once the chest pays.
+    engine::Input::OnBack().Add(this, [this] {
+        if (IsShowing() && !_paying && !reward::AdCovers()) Hide();
+    });
 }
-void SingleChestPanel::OnDisable() { _video.Stop(); }
+
+void SingleChestPanel::OnDisable() {
+    _video.Stop();
+    engine::Input::OnBack().RemoveAll(this);
+}
+
+void SingleChestPanel::ShowOffer(bool offer) {
+    SetShown(ChestImage, offer);
+    SetShown(OfferGO, offer);
+    SetShown(WatchButton, offer);
+    SetShown(CloseButton, offer);
+    SetShown(OpenedGO, !offer);
+}
 
 void SingleChestPanel::Show() {
     _paying = false;
+    ShowOffer(true);
     reward::CoverTopBar(true);
     GetNode()->SetActive(true);
 }
@@ -25,7 +49,9 @@ void SingleChestPanel::OnVideoSuccess() {
     if (_paying) return;  // one chest pays once
     _paying = true;
     ledger::Pay(kReward, {{ledger::kHiddenChest, 0}}, "hidden chest");
-    reward::FlyCoins(kReward, reward::WorldOf(ChestImage), [this] { Hide(); });
+    const engine::Vector2 from = reward::WorldOf(OpenedGO ? OpenedGO : ChestImage);
+    ShowOffer(false);
+    reward::FlyCoins(kReward, from, [this] { Hide(); });
 }
 
 void SingleChestPanel::Hide() {
