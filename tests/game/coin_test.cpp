@@ -201,17 +201,41 @@ TEST_F(CoinTest, OverlappingRewardsShareTheLayerAndThePool) {
         10, Vector3(100, 200, 0), [&] { ++stepsB; }, [&] { ++endsB; });
     EXPECT_EQ(coins->CoinPool.size(), 20u);  // the first reward's coins are all still out
 
-    Seconds(0.9f);  // 1.5 s: the first reward has ended (at 1.45 s) and took the layer down
+    Seconds(0.9f);  // 1.5 s: the first reward has ended (at 1.45 s)
     EXPECT_EQ(endsA, 1);
     EXPECT_EQ(stepsA, 10);
-    EXPECT_FALSE(PanelShown());
+    EXPECT_TRUE(PanelShown()) << "the second reward's coins still fly, in sight";
     EXPECT_EQ(endsB, 0);
 
-    Seconds(0.6f);  // the second one goes on unseen and ends at 2.05 s
+    Seconds(0.6f);  // the second one ends at 2.05 s and takes the layer down
     EXPECT_EQ(stepsB, 10);
     EXPECT_EQ(endsB, 1);
+    EXPECT_FALSE(PanelShown());
     EXPECT_EQ(Counter(), start + 20);
     EXPECT_LE(coins->CoinPool.size(), 20u);
+}
+
+// The chest room's coins let taps through to the next chest; any other reward's coins
+// take every touch, also while the chest room's fly.
+TEST_F(CoinTest, TheLayerTakesTouchesWhileAFlightThatTakesThemRuns) {
+    using Touches = EarnCoinAnimPanel::Touches;
+    OpenPuzzleScreen();
+    const auto catches = [this] {
+        return engine::Input::HitTest(*scene, coins->GetNode()->WorldRect().Center()) == coins->GetNode();
+    };
+    coins->Show(10, from, nullptr, nullptr, Touches::LET_THROUGH);
+    Seconds(0.1f);
+    EXPECT_TRUE(PanelShown());
+    EXPECT_FALSE(catches());
+    coins->Show(5, from);
+    EXPECT_TRUE(catches());
+    Seconds(1.0f);  // the five have landed (0.95 s), the ten fly on
+    EXPECT_TRUE(PanelShown());
+    EXPECT_FALSE(catches());
+    Seconds(1.0f);
+    EXPECT_FALSE(PanelShown());
+    coins->Show(3, from);
+    EXPECT_TRUE(catches());
 }
 
 TEST_F(CoinTest, LaterRewardsReuseThePoolAndItsCoinsStayVisible) {
