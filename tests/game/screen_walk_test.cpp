@@ -17,24 +17,32 @@
 #include "engine/platform/screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/input.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toast.h"
 #include "game/puzzle/answer_panel.h"
+#include "game/puzzle/game_scene.h"
 #include "game/puzzle/holder_tile.h"
 #include "game/puzzle/letter_tile.h"
 #include "game/puzzle/play_panel.h"
 #include "game/puzzle/tray_panel.h"
 #include "game/rewards/chest.h"
+#include "game/rewards/chest_panel.h"
 #include "game/rewards/chest_room_panel.h"
+#include "game/rewards/level_up_panel.h"
 #include "game/rewards/roll_coin_panel.h"
 #include "game/rewards/single_chest_panel.h"
+#include "game/rewards/store_panel.h"
 #include "game/services/advert_manager.h"
 #include "game/services/native_layer.h"
 #include "game/state/config.h"
+#include "game/ui/dialog.h"
 #include "game/ui/layout_kit.h"
 #include "game/ui/localization_manager.h"
 #include "game/ui/save_notice.h"
+#include "game/ui/slide_panel.h"
 #include "game_fixture.h"
+#include "sdk/ads/house_ads.h"
 #include "sdk/game_services/local_game_services.h"
 
 using namespace game;
@@ -266,6 +274,14 @@ struct Shape {
 };
 
 class ScreenWalkTest : public game_test::GameFixture, public ::testing::WithParamInterface<Shape> {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        engine::SetAssetsDir(QUIBBO_ASSETS_DIR);
+    }
+};
+
+class ScreenWalkWayOutTest : public game_test::GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
@@ -517,3 +533,172 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ScreenWalkTest,
                          [](const ::testing::TestParamInfo<Shape>& shape) {
                              return std::to_string(shape.param.width) + "x" + std::to_string(shape.param.height);
                          });
+
+// Every panel of the walk and every state of the reward screens has a way out that a
+// player finds (a control on top, which the tap reaches, or the back key), and it leads
+// on to the next puzzle or back where the player came from.
+TEST_F(ScreenWalkWayOutTest, EveryPanelAndStateHasAWayOutThatLeadsOnOrBack) {
+    ASSERT_TRUE(StartGame());
+    OpenPuzzle();
+    GameScene& game = *GameScene::Instance;
+    auto* houseAds = scene->Find("HouseAds")->GetComponent<sdk::HouseAds>();
+    ASSERT_TRUE(houseAds);
+    const auto until = [this](const std::function<bool()>& done) {
+        for (int i = 0; i < 900 && !done(); ++i) Frames(1);
+        return done();
+    };
+    // An interstitial due on the way closes by its ×, as the player closes it.
+    const auto closeAds = [&] {
+        for (int i = 0; i < 3 && houseAds->InterstitialShowing(); ++i) {
+            engine::Input::Tap(*scene, scene->Find("HouseAds/Interstitial/Card/CloseButton")->WorldRect().Center());
+            Frames(30);
+        }
+    };
+    const auto shown = [this](const char* path) { return scene->Find(path)->ActiveInHierarchy(); };
+    const auto dialogOpen = [this](const char* path) {
+        auto* dialog = scene->Find(path)->GetComponent<Dialog>();
+        return dialog && dialog->IsOpen();
+    };
+    const auto inView = [&] {
+        const engine::Node* node = game.GetNode();
+        return node->ActiveInHierarchy() && std::fabs(node->AnchoredPosition().x) < 0.5f &&
+               !houseAds->InterstitialShowing() && !houseAds->RewardedVideoShowing();
+    };
+    // On a puzzle, nothing over it: play goes on.
+    const auto playing = [&] {
+        return inView() && !game.IsPuzzleSolved() && shown("GameScene/PlayPanel") && !shown("GameScene/LevelUpPanel") &&
+               !shown("GameScene/RollCoinPanel") && !shown("GameScene/ChestRoomPanel") &&
+               !shown("GameScene/SingleChestPanel") && !(game.StorePanel && game.StorePanel->IsShowing());
+    };
+    const auto onWelcome = [&] {
+        engine::Node* welcome = scene->Find("WelcomeScene");
+        return welcome->ActiveInHierarchy() && std::fabs(welcome->AnchoredPosition().x) < 0.5f;
+    };
+    const auto solved = [&game] { game.PuzzleSolved(); };
+    const auto dialog = [this](const char* path) {
+        return [this, path] { scene->Find(path)->GetComponent<Dialog>()->Show(); };
+    };
+    const auto closed = [&](const char* path) {
+        return [&, path] { return !dialogOpen(path) && !shown(path) && playing(); };
+    };
+    RollCoinPanel* roll = game.RollCoinPanel;
+    struct Way {
+        const char* panel;            // the panel of the walk
+        const char* state;            // which of its states
+        std::function<void()> open;   // as the game opens it
+        const char* control;          // tapped; none: the back key
+        std::function<bool()> there;  // where the way out leads
+    };
+    const Way ways[] = {
+        {"GameScene/PlayPanel", "a puzzle", [] {}, nullptr, onWelcome},
+        {"WelcomeScene", "", [] {}, "WelcomeScene/PlayButton", playing},
+        {"GameScene/StorePanel", "",
+         [this] { engine::Input::Tap(*scene, scene->Find("GameScene/TopPanel/CoinButton")->WorldRect().Center()); },
+         nullptr, playing},
+        {"GameScene/LevelUpPanel", "",
+         [&] {
+             solved();
+             game.LevelUpPanel->Show();
+         },
+         "GameScene/LevelUpPanel/RewardButton", [&] { return shown("GameScene/RollCoinPanel"); }},
+        {"GameScene/RollCoinPanel", "the bonus roll", [] {}, nullptr,
+         [roll] { return roll->GetState() == RollCoinPanel::State::JACKPOT_OFFER; }},
+        {"GameScene/RollCoinPanel", "the jackpot offer", [] {}, "GameScene/RollCoinPanel/ContinueButton", playing},
+        {"GameScene/RollCoinPanel", "the jackpot paid",
+         [&] {
+             solved();
+             roll->ShowAsJackpot();
+             AdvertManager::Instance->OnRewardedVideoSuccess.Raise();
+             until([roll] { return roll->GetState() == RollCoinPanel::State::JACKPOT_PAID; });
+         },
+         "GameScene/RollCoinPanel/ContinueButton", playing},
+        {"GameScene/RollCoinPanel", "the daily roll",
+         [roll] {
+             roll->ShowAsBonus(true, std::array<int, 4>{10, 20, 30, 40}, 1, true);
+         },
+         nullptr, playing},
+        {"GameScene/ChestRoomPanel", "choosing",
+         [&] {
+             solved();
+             game.ChestRoomPanel->Show();
+         },
+         nullptr, playing},
+        {"GameScene/ChestRoomPanel", "out of keys",
+         [&] {
+             solved();
+             game.ChestRoomPanel->Show(0);
+         },
+         "GameScene/ChestRoomPanel/MoreKeys/LeaveButton", playing},
+        {"GameScene/SingleChestPanel", "the offer",
+         [&] {
+             solved();
+             game.PlayPanel->ChestPanel->SingleChestPanel->Show();
+         },
+         "GameScene/SingleChestPanel/CloseButton", playing},
+        {"GameScene/SingleChestPanel", "the offer, the back key",
+         [&] {
+             solved();
+             game.PlayPanel->ChestPanel->SingleChestPanel->Show();
+         },
+         nullptr, playing},
+        {"GameScene/DailyRewardDialog", "", dialog("GameScene/DailyRewardDialog"), nullptr,
+         closed("GameScene/DailyRewardDialog")},
+        {"GameScene/IdleCoinDialog", "", dialog("GameScene/IdleCoinDialog"),
+         "GameScene/IdleCoinDialog/Body/CloseButton", closed("GameScene/IdleCoinDialog")},
+        {"GameScene/HintDialog", "", dialog("GameScene/HintDialog"), nullptr, closed("GameScene/HintDialog")},
+        {"GameScene/SlidePanel", "",
+         [this] { engine::Input::Tap(*scene, scene->Find("GameScene/TopPanel/MenuButton")->WorldRect().Center()); },
+         nullptr, [&] { return !game.SlidePanel->IsOpen() && playing(); }},
+        {"Dialogs/LanguageDialog", "", dialog("Dialogs/LanguageDialog"), nullptr, closed("Dialogs/LanguageDialog")},
+        {"Dialogs/SupportDialog", "", dialog("Dialogs/SupportDialog"), nullptr, closed("Dialogs/SupportDialog")},
+        {"Dialogs/YoutubeDialog", "", dialog("Dialogs/YoutubeDialog"), nullptr, closed("Dialogs/YoutubeDialog")},
+        {"Dialogs/SignoutDialog", "", dialog("Dialogs/SignoutDialog"), nullptr, closed("Dialogs/SignoutDialog")},
+        {"GameScene/EndLevelPanel", "", [&] { game.EndLevelPanel->SetActive(true); }, nullptr, onWelcome},
+        {"WelcomeScene", "back from the end of a pack", [] {}, "WelcomeScene/PlayButton",
+         [&] {
+             game.EndLevelPanel->SetActive(false);
+             return inView();
+         }},
+        {"HouseAds/Interstitial", "", [houseAds] { houseAds->ShowInterstitial("walk"); },
+         "HouseAds/Interstitial/Card/CloseButton", [houseAds] { return !houseAds->InterstitialShowing(); }},
+        {"HouseAds/RewardedVideo", "", [houseAds] { houseAds->ShowRewardedVideo("walk"); },
+         "HouseAds/RewardedVideo/Card/CloseButton", [houseAds] { return !houseAds->RewardedVideoShowing(); }},
+    };
+    // Panels of the walk that are no place to leave, or are left on another walk.
+    const std::pair<const char*, const char*> noWay[] = {
+        {"PreloadScene/TermPanel", "a first start only: the consent tests take ACCEPT on to the next panel"},
+        {"PreloadScene/AdPanel", "a first start only: the consent tests take ACCEPT on to the welcome screen"},
+        {"GameScene/BrokenPackPanel", "the back key leaves it as the end of a pack (the game scene's back key)"},
+        {"GameScene/StorePanel/SalePanel", "a list inside the store, left with the store"},
+        {"GameScene/ClaimCoinDialog", "closes by itself once its coins have flown"},
+        {"GameScene/TopPanel", "the bar over the puzzle screen"},
+        {"SaveNotice/Strip", "a notice that lets every touch through and goes by itself"},
+    };
+    for (const char* path : kPanels) {
+        const bool hasWay = std::any_of(std::begin(ways), std::end(ways),
+                                        [path](const Way& w) { return std::string(w.panel) == path; });
+        const bool exempt = std::any_of(std::begin(noWay), std::end(noWay),
+                                        [path](const auto& n) { return std::string(n.first) == path; });
+        EXPECT_TRUE(hasWay || exempt) << path << " has no way out in the table";
+    }
+    for (const Way& way : ways) {
+        SCOPED_TRACE(std::string(way.panel) + " " + way.state);
+        way.open();
+        Frames(30);
+        if (way.control) {
+            engine::Node* control = scene->Find(way.control);
+            ASSERT_TRUE(control && control->ActiveInHierarchy()) << way.control << " does not show";
+            // The tap reaches it: nothing lies over it.
+            EXPECT_EQ(engine::Input::HandlerAt(*scene, control->WorldRect().Center()),
+                      control->GetComponent<engine::Button>())
+                << way.control << " is covered";
+            engine::Input::Tap(*scene, control->WorldRect().Center());
+        } else {
+            engine::Input::KeyDown("Escape");
+        }
+        Frames(30);
+        closeAds();
+        EXPECT_TRUE(until(way.there)) << "the way out does not lead on or back";
+        closeAds();
+    }
+}
