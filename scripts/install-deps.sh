@@ -29,8 +29,9 @@ set_test=(
 # Building the Debian packages (scripts/package.sh).
 set_package=(dpkg-dev file lintian)
 # The browser build (scripts/web.sh): the compiler, the tools that unpack and prepare
-# Debian's library sources, and the browser its test drives.
-set_web=(emscripten dpkg-dev tcl chromium python3)
+# Debian's library sources, the browser its test drives, and Brotli for the page's
+# pre-compressed files.
+set_web=(emscripten dpkg-dev tcl chromium python3 brotli)
 # Node may come from elsewhere than Debian; only a machine without it gets Debian's.
 command -v node >/dev/null || set_web+=(nodejs)
 command -v npm >/dev/null || set_web+=(npm)

@@ -65,15 +65,19 @@ if [ ! -f "$bld/build.ninja" ]; then
 fi
 cmake --build "$bld" --target quibbo
 
-# The page: our own index.html, the game, and the assets in two packages: what the
-# welcome screen needs, then the level pictures, fetched once the game runs. The
-# colour-emoji font stays out: the game draws its pictures from files.
+# The page: our own index.html, its manifest and icons, the game, and the assets in two
+# packages: what the welcome screen needs, then the level pictures, fetched once the
+# game runs. The colour-emoji font stays out: the game draws its pictures from files.
+# Made afresh each time, so no file of an older build stays beside the new ones.
 out="$root/build/web"
-mkdir -p "$out"
-cp "$root/web/index.html" "$bld/quibbo.js" "$bld/quibbo.wasm" "$out/"
+rm -rf "$out"
+mkdir -p "$out/icons"
+cp "$root/web/index.html" "$root/web/manifest.webmanifest" "$bld/quibbo.js" "$bld/quibbo.wasm" "$out/"
+cp "$root"/assets/icons/quibbo-{128,256,512}.png "$out/icons/"
 packager=/usr/share/emscripten/tools/file_packager.py
 # Pictures the code names itself (coins, keys, hint icons, ...) are needed at once;
-# the level pictures can follow.
+# the level pictures can follow. Of the icons only the one the game opens itself goes
+# in (the page's own are files beside it).
 ui_pictures=($(grep -rhoE '"Emojis/[0-9a-f_-]+\.webp"' "$root/src" | tr -d '"' | sort -u))
 core=()
 for entry in "$root"/assets/*; do
@@ -88,10 +92,35 @@ for p in "${ui_pictures[@]}"; do
   later+=(--exclude "*/$(basename "$p")")
 done
 (cd "$root" && python3 "$packager" "$out/core.data" --preload "${core[@]}" \
-   --exclude '*NotoColorEmoji*' --exclude '*.md' --js-output="$out/core.js" --no-node >/dev/null)
+   --exclude '*NotoColorEmoji*' --exclude '*.md' --exclude '*/icons/quibbo-[1-9]*[0-9][0-9].png' \
+   --js-output="$out/core.js" --no-node >/dev/null)
 (cd "$root" && python3 "$packager" "$out/pictures.data" --preload "assets/Emojis@/assets/Emojis" \
    "${later[@]}" --js-output="$out/pictures.js" --no-node >/dev/null)
-echo "Built build/web/ ($(du -sh "$out" | cut -f1))"
+
+# The service worker of this build: every file it keeps with its SHA-256, and the
+# build's name, a digest of them all (a new build is a new worker and a new cache).
+files="$(cd "$out" && find . -type f ! -name sw.js | sed 's|^\./||' | sort | xargs sha256sum)"
+{
+  echo "const BUILD = '$(echo "$files" | sha256sum | cut -c1-16)';"
+  echo "const FILES = ["
+  echo "$files" | awk '{ printf "  [\x27%s\x27, \x27%s\x27],\n", $2, $1 }'
+  echo "];"
+  cat "$root/web/sw.js"
+} >"$out/sw.js"
+
+# Pre-compressed copies (Brotli at its best, gzip for the rest) beside every file that
+# shrinks by a tenth or more; the server sends them to a browser that accepts them.
+for f in "$out"/*.html "$out"/*.js "$out"/*.wasm "$out"/*.data "$out"/*.webmanifest; do
+  gzip -9 -n -k -f "$f"
+  if [ $(($(stat -c%s "$f.gz") * 10)) -gt $(($(stat -c%s "$f") * 9)) ]; then
+    rm "$f.gz"
+    continue
+  fi
+  brotli -q 11 -k -f "$f" &
+done
+wait
+echo "Built build/web/ ($(du -sh --apparent-size --exclude='*.gz' --exclude='*.br' "$out" | cut -f1);" \
+  "$(cat "$out"/*.br 2>/dev/null | wc -c) bytes of Brotli copies)"
 
 if [ "$serve" = 1 ]; then
   port="${PORT:-8080}"

@@ -1,7 +1,10 @@
 // The browser build, played in headless Chromium as a player would: open the page, wait
 // for the welcome screen, play the first puzzle by clicking its tray tiles, go on, check
-// the coins, reload, and find the progress still there. Every step waits for the game's
-// own state or nodes, never for a fixed time.
+// the coins, reload, and find the progress still there. Then as an installed app: the
+// page meets the browser's installability criteria (a valid manifest, a service worker
+// that controls it), and with the network cut (the browser offline and the server gone)
+// a reload starts, plays the next puzzle and keeps its progress. Every step waits for
+// the game's own state or nodes, never for a fixed time.
 //
 //   node play_test.mjs [BUILD_DIR] [SCREENSHOT_DIR]
 //
@@ -56,8 +59,41 @@ try {
   check(resumed.puzzle.answer === next.puzzle.answer, `the reloaded puzzle is another one: ${resumed.puzzle.answer} (${resumed.pack}), expected ${next.puzzle.answer} (${next.pack})`);
   await waitForNode(page, 'GameScene/PlayPanel/TrayPanel/LetterTile[0]');
   await page.screenshot({ path: join(shots, 'reloaded.png') });
+
+  // Installable: the worker the first visit registered is active and controls this page.
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  check(await page.evaluate(() => Boolean(navigator.serviceWorker.controller)), 'no service worker controls the page');
+  const cdp = await page.createCDPSession();
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  check(installabilityErrors.length === 0, 'not installable: ' + JSON.stringify(installabilityErrors));
+  const { errors: manifestErrors, data } = await cdp.send('Page.getAppManifest');
+  check(data && manifestErrors.length === 0, 'manifest: ' + JSON.stringify(manifestErrors));
+  const manifest = JSON.parse(data);
+  check(manifest.name === 'quibbo' && manifest.display === 'standalone' && manifest.orientation === 'portrait',
+    'manifest: ' + data);
+
+  // Offline: no network and no server; the reload starts from the worker's cache.
+  await page.setOfflineMode(true);
+  server.kill();
+  await page.reload();
+  await waitFor(page, 'the welcome screen offline', (s) => s.screen === 'welcome');
+  check((await state(page)).coins === next.coins, 'coins offline differ');
+  await playPuzzle(page);
+  await waitForNode(page, 'GameScene/PlayPanel/SolvedButtons/ContinueButton');
+  await page.screenshot({ path: join(shots, 'offline-solved.png') });
+  await click(page, 'GameScene/PlayPanel/SolvedButtons/ContinueButton');
+  const offline = await waitFor(page, 'the puzzle after it, offline', (s) => s.gameIndex === 2 && s.puzzle && !s.puzzle.solved, 20);
+  await storageIdle(page);
+  await page.reload();
+  await waitFor(page, 'the welcome screen on a second offline start', (s) => s.screen === 'welcome');
+  const kept = await state(page);
+  check(kept.coins === offline.coins, `coins after an offline reload: ${kept.coins}, expected ${offline.coins}`);
+  await click(page, 'WelcomeScene/PlayButton');
+  const again = await waitFor(page, 'the puzzle after an offline reload', (s) => s.screen === 'puzzle' && s.puzzle);
+  check(again.gameIndex === 2, `position after an offline reload: ${again.gameIndex}, expected 2`);
   check(page.quibboErrors.length === 0, 'errors on the page: ' + page.quibboErrors.join('; '));
-  figures = `first screen (terms) after ${toFirstScreen} ms, welcome after ${toWelcome} ms; coins ${coins0} -> ${next.coins}; position kept across a reload`;
+  figures = `first screen (terms) after ${toFirstScreen} ms, welcome after ${toWelcome} ms; coins ${coins0} -> ${next.coins}; ` +
+    `position kept across a reload; installable; offline: started, solved a puzzle (coins ${offline.coins}), kept it across a reload`;
 } finally {
   await browser.quibboClose();
   server.kill();

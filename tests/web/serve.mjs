@@ -25,6 +25,7 @@ function fileSize(file) {
     return -1;
   }
 }
+const modified = (file) => new Date(Math.floor(statSync(file).mtimeMs / 1000) * 1000);
 
 // The file under one of the roots (never outside them: no "..", no absolute paths).
 function find(path) {
@@ -62,12 +63,17 @@ const server = createServer((req, res) => {
       break;
     }
   }
+  // Every use asks again (no-cache); an unchanged file is a 304 without its bytes.
   const headers = {
-    'Content-Type': types[extname(file)] || 'application/octet-stream',
-    'Content-Length': fileSize(sent),
-    'Cache-Control': 'no-cache',
-    Vary: 'Accept-Encoding',
+    'Cache-Control': 'no-cache', 'Last-Modified': modified(sent).toUTCString(), Vary: 'Accept-Encoding',
   };
+  const since = Date.parse(req.headers['if-modified-since'] || '');
+  if (!Number.isNaN(since) && modified(sent).getTime() <= since) {
+    res.writeHead(304, headers).end();
+    return;
+  }
+  headers['Content-Type'] = types[extname(file)] || 'application/octet-stream';
+  headers['Content-Length'] = fileSize(sent);
   if (encoding) headers['Content-Encoding'] = encoding;
   res.writeHead(200, headers);
   if (req.method === 'HEAD') res.end();
