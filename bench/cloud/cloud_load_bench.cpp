@@ -7,8 +7,9 @@
 //   open while fresh players arrive; their p99 against 50 ms;
 // - durable saves: concurrent clients on loopback save and read the progress of distinct
 //   players through the service, on SQLite and on PostgreSQL, beside the floor of each
-//   bare storage engine (durable upserts through the engine's own API, one connection,
-//   one per transaction).
+//   bare storage engine, one durable upsert per transaction on one connection: through
+//   SQLite's own API, and pgbench running the same upsert (also on as many connections
+//   as the service's pool, for what the server itself commits).
 //
 //   ./build/bench/cloud_load_bench [--players N] [--clients N] [--threads N] [--engine sqlite|postgresql|both]
 //                                  [--arrivals N] [--seconds N] [--idle N] [--trickling N]
@@ -264,9 +265,12 @@ void RunConnectionGoals(const Settings& s, const cloud_test::TempDir& dir) {
     }
 }
 
+const int POOL_CONNECTIONS = 16;  // the service's connections to its database
+
 struct EngineResult {
     std::string engine;
     double floorPerSecond = 0;
+    double poolPerSecond = 0;  // PostgreSQL: pgbench with as many connections as the pool
     PhaseResult saves, mixed;
 };
 
@@ -297,32 +301,62 @@ double SqliteFloor(const std::string& path, int count) {
     return perSecond;
 }
 
-double PostgresFloor(const std::string& url, int count) {
+// pgbench running the service's own upsert for new players, `clients` connections
+// for `seconds`, each upsert its own durable transaction; its transactions a second.
+double PgbenchUpserts(const std::string& url, const std::string& scriptPath, int clients, int seconds) {
     PGconn* conn = PQconnectdb(url.c_str());
     for (const auto& m : cloud::Migrations()) PQclear(PQexec(conn, m.sql.c_str()));
-    std::string sql = cloud::UpsertSql({[](int i) { return "$" + std::to_string(i); }, "GREATEST"});
-    PQclear(PQprepare(conn, "upsert", sql.c_str(), 0, nullptr));
-    auto start = Clock::now();
-    for (int i = 0; i < count; ++i) {
-        std::vector<std::string> text = {"quibbo", "fb", "floor-" + std::to_string(i)};
-        for (int p = 4; p <= 14; ++p) text.push_back(std::to_string(p == 5 ? 0 : i % 100));
-        text.push_back(std::to_string(i));
-        std::vector<const char*> values;
-        for (auto& t : text) values.push_back(t.c_str());
-        PGresult* r = PQexecPrepared(conn, "upsert", 15, values.data(), nullptr, nullptr, 0);
-        if (PQresultStatus(r) != PGRES_COMMAND_OK) std::cerr << "floor upsert failed: " << PQerrorMessage(conn);
-        PQclear(r);
-    }
-    double perSecond = count / Seconds(start);
     PQfinish(conn);
-    return perSecond;
+    {
+        std::ofstream script(scriptPath);
+        script << "\\set n random(1, 1000000000)\n\\set p random(0, 899)\n"
+               << cloud::UpsertSql({[](int i) -> std::string {
+                                        switch (i) {
+                                            case 1:
+                                                return "'quibbo'";
+                                            case 2:
+                                                return "'fb'";
+                                            case 3:
+                                                return "'pgbench-' || CAST(:n AS TEXT)";
+                                            case 5:
+                                                return "0";
+                                            case 15:
+                                                return ":n";
+                                            default:
+                                                return ":p";
+                                        }
+                                    },
+                                    "GREATEST"})
+               << ";\n";
+    }
+    std::string command = "pgbench -n -M prepared -c " + std::to_string(clients) + " -j " + std::to_string(clients) +
+                          " -T " + std::to_string(seconds) + " -f '" + scriptPath + "' '" + url + "' 2>&1";
+    std::string output;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char line[512];
+        while (fgets(line, sizeof line, p)) output += line;
+        pclose(p);
+    }
+    size_t at = output.find("tps = ");
+    if (at == std::string::npos) {
+        std::cerr << "pgbench gave no rate:\n" << output;
+        return 0;
+    }
+    return std::atof(output.c_str() + at + 6);
 }
 
 EngineResult RunEngine(const Settings& s, const std::string& engine, const std::string& db, const std::string& floorDb,
                        const std::string& logPath) {
     EngineResult result{engine};
-    int floorCount = std::min(s.players, 20000);
-    result.floorPerSecond = engine == "sqlite" ? SqliteFloor(floorDb, floorCount) : PostgresFloor(floorDb, floorCount);
+    if (engine == "sqlite") {
+        result.floorPerSecond = SqliteFloor(floorDb, std::min(s.players, 20000));
+    } else {
+        // The floor is one connection's durable upserts; the same with as many
+        // connections as the service's pool shows what the server itself can commit.
+        std::string script = logPath + ".pgbench";
+        result.floorPerSecond = PgbenchUpserts(floorDb, script, 1, 5);
+        result.poolPerSecond = PgbenchUpserts(floorDb, script, POOL_CONNECTIONS, 5);
+    }
 
     cloud::ServiceOptions options;
     options.port = 0;
@@ -332,7 +366,7 @@ EngineResult RunEngine(const Settings& s, const std::string& engine, const std::
     std::ofstream accessLog(logPath);
     options.accessLog = &accessLog;
     options.errorLog = &std::cerr;
-    auto store = cloud::OpenStore(db, 16);
+    auto store = cloud::OpenStore(db, POOL_CONNECTIONS);
     cloud::CloudService service(*store, options);
     int port = service.Bind();
     std::thread server([&] { service.Run(); });
@@ -357,6 +391,9 @@ void Report(const EngineResult& r) {
         r.engine.c_str(), r.floorPerSecond, savesPerSecond, savesPerSecond / r.floorPerSecond,
         saves.latency.Percentile(50), saves.latency.Percentile(99), saves.errors, mixed.requests / mixed.seconds,
         mixed.latency.Percentile(50), mixed.latency.Percentile(99), mixed.errors);
+    if (r.poolPerSecond > 0)
+        std::printf("%-10s the floor is pgbench's upsert on 1 connection; on %d connections pgbench did %.0f/s\n", "",
+                    POOL_CONNECTIONS, r.poolPerSecond);
     std::fflush(stdout);
 }
 
