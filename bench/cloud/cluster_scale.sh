@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Saves/s and p99 of the cloud service with 1, 2 and 4 instances behind HAProxy on one
 # PostgreSQL primary (with its synchronous standby), beside pgbench running the same
-# upsert on the same primary in the same run: on one connection (the floor) and on as
-# many connections as the instances hold together.
+# upsert on the same primary in the same run: on one connection (the floor), and on 16
+# and 32 (what one and two instances' pools hold) for what the primary itself commits.
 #
 #   bench/cloud/cluster_scale.sh [SECONDS] [CONNECTIONS]   # default 8 s, 64 wrk connections
 #
@@ -80,7 +80,8 @@ pgbench_rate() {
 echo "one PostgreSQL primary with a synchronous standby, durable saves of new players, $seconds s each,"
 echo "wrk with $connections kept-open connections through HAProxy"
 printf '%-28s %10s %10s %10s %8s\n' "" "saves/s" "p50" "p99" "errors"
-printf '%-28s %10s\n' "pgbench, 1 connection" "$(pgbench_rate 1)"
+# The primary keeps 100 connections; four instances hold 64 of them.
+for c in 1 16 32; do printf '%-28s %10s\n' "pgbench, $c connection(s)" "$(pgbench_rate "$c")"; done
 for n in 1 2 4; do
   port=$((base + 20 + n))
   {
@@ -107,6 +108,4 @@ for n in 1 2 4; do
   socket="$(echo "$out" | sed -n 's/.*connect \([0-9]*\), read \([0-9]*\), write \([0-9]*\), timeout \([0-9]*\).*/\1+\2+\3+\4/p')"
   printf '%-28s %10s %10s %10s %8s\n' "$n instance(s) behind HAProxy" "$rate" "$p50" "$p99" \
     "$((${errors:-0} + ${socket:-0}))"
-  # pgbench on as many connections as these instances keep to the primary (16 each).
-  printf '%-28s %10s\n' "pgbench, $((16 * n)) connections" "$(pgbench_rate $((16 * n)))"
 done
