@@ -73,6 +73,7 @@ void ResetInstances() {
     NativeBridge::OnMoreAppBack.Clear();
     StorageManager::OnSaveFailed.Clear();
     LocalizationManager::OnLangChange.Clear();
+    SocialLoginManager::OnLoggedIn.Clear();
 
     // The game state and what the game installed in the platform layer.
     Config::ResetInstance();

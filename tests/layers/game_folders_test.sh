@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The direction of the game's folders (docs/architecture.md): state/ includes no screen
-# folder (boot/, puzzle/, rewards/) and no ui/; ui/ and services/ include no boot/, and
-# services/ no rewards/. The build cannot see folders inside one library, so this
-# looks at the includes themselves.
+# folder (boot/, puzzle/, rewards/) and no ui/; services/ includes no screen folder; ui/
+# includes no boot/. The build cannot see folders inside one library, so this looks at
+# the includes themselves.
 # usage: game_folders_test.sh SOURCE_DIR
 set -euo pipefail
 game="$1/src/game"
@@ -18,5 +18,5 @@ check() {  # folder, pattern of the folders it must not include
 }
 check state 'boot|puzzle|rewards|ui'
 check ui 'boot'
-check services 'boot|rewards'
+check services 'boot|puzzle|rewards'
 exit "$bad"

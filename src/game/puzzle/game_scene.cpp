@@ -27,6 +27,7 @@
 #include "game/services/analytics_manager.h"
 #include "game/services/attribution_manager.h"
 #include "game/services/gcach_ids.h"
+#include "game/services/social_login_manager.h"
 #include "game/services/social_manager.h"
 #include "game/state/coin_balance.h"
 #include "game/state/config.h"
@@ -62,8 +63,15 @@ bool AnyDialogOpen(const engine::Node* node) {
 
 }  // namespace
 
-void GameScene::Awake() { RegisterInstance(Instance, this, InstanceRule::FIRST_WINS); }
-void GameScene::OnDestroy() { UnregisterInstance(Instance, this); }
+void GameScene::Awake() {
+    RegisterInstance(Instance, this, InstanceRule::FIRST_WINS);
+    // The screen that holds the slot answers what reaches "the puzzle screen".
+    if (Instance == this) SocialLoginManager::OnLoggedIn.Add(this, [this] { ShowWelcomeScene(false); });
+}
+void GameScene::OnDestroy() {
+    SocialLoginManager::OnLoggedIn.RemoveAll(this);
+    UnregisterInstance(Instance, this);
+}
 
 void GameScene::OnEnable() {
     LetterTile::OnClick.Add(this, &GameScene::OnTileClick);

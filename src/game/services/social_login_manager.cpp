@@ -3,7 +3,6 @@
 #include "engine/platform/clock.h"
 #include "engine/platform/log.h"
 #include "game/instance.h"
-#include "game/puzzle/game_scene.h"
 #include "game/services/analytics_manager.h"
 #include "game/state/config.h"
 #include "game/state/sync_manager.h"
@@ -72,7 +71,7 @@ void SocialLoginManager::AuthCallback(const sdk::social_login::LoginResult& /*re
     // Not awaited: the read merges when its reply comes.
     if (SyncManager::Instance) [[maybe_unused]]
         engine::Task<> read = SyncManager::Instance->Read();
-    if (GameScene::Instance) GameScene::Instance->ShowWelcomeScene(false);
+    OnLoggedIn.Raise();
     AnalyticsManager::LogEvent("facebook_login");
 }
 

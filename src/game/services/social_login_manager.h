@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/event/event.h"
 #include "engine/scene/component.h"
 #include "sdk/social_login/social_login.h"
 
@@ -20,6 +21,9 @@ class SocialLoginManager : public engine::Component {
 public:
     static inline SocialLoginManager* Instance = nullptr;  // the last one wins
     static constexpr const char* kAuthPlatform = "fb";
+    // Raised when a login succeeds, once the cloud read has begun; the puzzle screen
+    // goes back to the welcome screen on it.
+    static inline engine::Event<> OnLoggedIn;
 
     // The platform; set by the scene assembly before the object is created
     // (see CreateSocialLogin) or at least before Login.
