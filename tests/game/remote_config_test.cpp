@@ -175,15 +175,20 @@ TEST_F(RemoteConfigTest, AFailedFetchOrMissingServicesKeepTheLoadedRecord) {
         game_test::RemoteScript script;
         bool initialized;
         int serverFetches;
+        const char* said;  // the one line about the services; not set up is no error
     };
-    game_test::RemoteScript failing, pending, unavailable;
+    game_test::RemoteScript failing, pending, unavailable, disabled;
     failing.fetchStatus = sdk::LastFetchStatus::FAILURE;
     pending.fetchStatus = sdk::LastFetchStatus::PENDING;
     unavailable.dependencies = sdk::DependencyStatus::UNAVAILABLE_MISSING;
-    for (auto* s : {&failing, &pending, &unavailable}) s->values = AllKeys();
-    const Case cases[] = {{"fetch failed", failing, true, 1},
-                          {"fetch pending", pending, true, 1},
-                          {"services unavailable", unavailable, false, 0}};
+    disabled.dependencies = sdk::DependencyStatus::UNAVAILABLE_DISABLED;
+    for (auto* s : {&failing, &pending, &unavailable, &disabled}) s->values = AllKeys();
+    const Case cases[] = {
+        {"fetch failed", failing, true, 1, nullptr},
+        {"fetch pending", pending, true, 1, nullptr},
+        {"services not set up", unavailable, false, 0, "app services: not configured (UnavailableMissing)"},
+        {"services disabled", disabled, false, 0, "error: app services: could not resolve all dependencies"},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto script = game_test::ScriptedAppServices::Install(c.script);
@@ -193,7 +198,10 @@ TEST_F(RemoteConfigTest, AFailedFetchOrMissingServicesKeepTheLoadedRecord) {
         EXPECT_FALSE(services().RemoteConfigFetchSuccess);
         EXPECT_EQ(services().AppServicesInitialized, c.initialized);
         EXPECT_EQ(script->serverFetches, c.serverFetches);
-        EXPECT_EQ(LogCount("UnavailableMissing"), c.initialized ? 0 : 1);
+        EXPECT_EQ(LogCount("app services: "), c.said ? 1 : 0);
+        if (c.said) {
+            EXPECT_EQ(LogCount(c.said), 1);
+        }
         StopGame();
     }
 }
@@ -243,7 +251,8 @@ TEST_F(RemoteConfigTest, DesktopServiceFetchesCachesAndReadsFiles) {
     log.clear();
     Start();
     EXPECT_FALSE(services().AppServicesInitialized);
-    EXPECT_EQ(LogCount("app services: could not resolve"), 1);
+    EXPECT_EQ(LogCount("app services: not configured"), 1);
+    EXPECT_EQ(LogCount("error: app services"), 0);
     EXPECT_EQ(remote().KeyInterval, 4);
 }
 

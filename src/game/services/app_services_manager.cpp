@@ -101,6 +101,12 @@ engine::Task<> AppServicesManager::Initialize() {
     RemoteConfigFetchSuccess = false;
     AppServicesInitialized = false;
     sdk::DependencyStatus status = co_await sdk::AppServices().CheckAndFixDependenciesAsync();
+    if (status == sdk::DependencyStatus::UNAVAILABLE_MISSING) {
+        // Services that are not set up (a desktop without a tuning address) are no fault.
+        engine::Log::Message("app services: not configured (" + sdk::DependencyStatusName(status) +
+                             "); the game runs on the stored or default tuning");
+        co_return;
+    }
     if (status != sdk::DependencyStatus::AVAILABLE) {
         engine::Log::Error("app services: could not resolve all dependencies: " + sdk::DependencyStatusName(status) +
                            "; the game runs on the stored or default tuning");

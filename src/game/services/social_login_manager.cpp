@@ -40,7 +40,8 @@ void SocialLoginManager::InitCallback() {
         Sdk->ActivateApp();
         engine::Log::Message("USER ID:" + Sdk->AccessTokenUserId());
     } else {
-        engine::Log::Message("social login: the SDK failed to initialise");
+        engine::Log::Message(
+            "social login: the SDK did not initialise (no account is set up); signing in does nothing");
     }
 }
 
