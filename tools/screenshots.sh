@@ -237,9 +237,9 @@ screenshot OUT/level-up.png
 tap GameScene/LevelUpPanel/RewardButton
 wait 0.5
 screenshot OUT/roll.png
-wait 2
+wait 3.9
 screenshot OUT/roll-won.png
-wait 6
+wait 4.1
 screenshot OUT/roll-offer.png
 tap GameScene/RollCoinPanel/WatchButton
 wait 10
@@ -291,6 +291,13 @@ if command -v python3 > /dev/null; then
     run chests <<EOF
 $solve_next
 screenshot OUT/chest-room.png
+tap GameScene/ChestRoomPanel/Chest0/CloseImage
+wait 0.3
+tap GameScene/ChestRoomPanel/Chest4/CloseImage
+wait 0.3
+tap GameScene/ChestRoomPanel/Chest8/CloseImage
+wait 8
+screenshot OUT/chest-room-paid.png
 quit
 EOF
     autoplay hidden 4
@@ -298,6 +305,9 @@ EOF
     run hidden <<EOF
 $solve_next
 screenshot OUT/hidden-chest.png
+tap GameScene/SingleChestPanel/WatchButton
+wait 5.6
+screenshot OUT/hidden-chest-opened.png
 quit
 EOF
 else

@@ -218,7 +218,7 @@ Chest* BuildChest(engine::Node* parent, int index, Vector2 at) {
     chest->CloseImage = closed->GetNode()->GetComponent<engine::Image>();
 
     chest->OpenImage = AddImage(node, "OpenImage", {0, 0}, {200, 168}, kChestOpen, 28);
-    AddPicture(chest->OpenImage->GetNode(), "Sparkles", {0, 0}, {140, 140}, kSparkles)->SetColor(Color(1, 1, 1, 0.5f));
+    AddPicture(chest->OpenImage->GetNode(), "Sparkles", {0, 0}, {140, 140}, kSparkles)->SetColor(Color(1, 1, 1, 0.3f));
     chest->OpenImage->GetNode()->SetActive(false);
 
     chest->PrizeText = kit::AddTitle(chest->OpenImage->GetNode(), "PrizeText", {0, 0}, {180, 90}, "", 64, kGoldLabel);
@@ -281,7 +281,7 @@ SingleChestPanel* BuildSingleChestLayout(engine::Node* screen) {
     panel->ChestImage = AddPicture(node, "ChestImage", {0, 170}, {240, 240}, kGift)->GetNode();
     // Opened: the chest's open face with its prize, while the coins fly.
     engine::Image* opened = AddImage(node, "OpenedChest", {0, 170}, {260, 220}, kChestOpen, 36);
-    AddPicture(opened->GetNode(), "Sparkles", {0, 0}, {180, 180}, kSparkles)->SetColor(Color(1, 1, 1, 0.5f));
+    AddPicture(opened->GetNode(), "Sparkles", {0, 0}, {180, 180}, kSparkles)->SetColor(Color(1, 1, 1, 0.3f));
     kit::AddTitle(opened->GetNode(), "PrizeText", {0, 0}, {230, 110}, "+" + std::to_string(SingleChestPanel::kReward),
                   84, kGoldLabel);
     panel->OpenedGO = opened->GetNode();
