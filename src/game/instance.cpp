@@ -27,6 +27,7 @@
 #include "game/ui/audio_manager.h"
 #include "game/ui/dialog_manager.h"
 #include "game/ui/haptic_manager.h"
+#include "game/ui/language_dialog.h"
 #include "game/ui/localization_manager.h"
 #include "game/ui/transition_manager.h"
 #include "sdk/app_services/analytics.h"
@@ -74,6 +75,7 @@ void ResetInstances() {
     StorageManager::OnSaveFailed.Clear();
     LocalizationManager::OnLangChange.Clear();
     SocialLoginManager::OnLoggedIn.Clear();
+    LanguageDialog::OnChosen.Clear();
 
     // The game state and what the game installed in the platform layer.
     Config::ResetInstance();

@@ -37,6 +37,7 @@
 #include "game/state/time_text.h"
 #include "game/ui/dialog.h"
 #include "game/ui/dialog_manager.h"
+#include "game/ui/language_dialog.h"
 #include "game/ui/slide_panel.h"
 #include "game/ui/transition_manager.h"
 #include "game/ui/youtube_dialog.h"
@@ -66,10 +67,16 @@ bool AnyDialogOpen(const engine::Node* node) {
 void GameScene::Awake() {
     RegisterInstance(Instance, this, InstanceRule::FIRST_WINS);
     // The screen that holds the slot answers what reaches "the puzzle screen".
-    if (Instance == this) SocialLoginManager::OnLoggedIn.Add(this, [this] { ShowWelcomeScene(false); });
+    if (Instance != this) return;
+    SocialLoginManager::OnLoggedIn.Add(this, [this] { ShowWelcomeScene(false); });
+    LanguageDialog::OnChosen.Add(this, [this] {
+        LoadLevel();
+        if (SlidePanel) SlidePanel->Hide();
+    });
 }
 void GameScene::OnDestroy() {
     SocialLoginManager::OnLoggedIn.RemoveAll(this);
+    LanguageDialog::OnChosen.RemoveAll(this);
     UnregisterInstance(Instance, this);
 }
 

@@ -1,12 +1,10 @@
 #include "game/ui/language_dialog.h"
 
 #include "engine/platform/log.h"
-#include "game/puzzle/game_scene.h"
 #include "game/state/config.h"
 #include "game/state/storage_manager.h"
 #include "game/ui/audio_manager.h"
 #include "game/ui/localization_manager.h"
-#include "game/ui/slide_panel.h"
 
 namespace game {
 
@@ -35,14 +33,13 @@ void LanguageDialog::Select(int l) {
 
     // Play goes on in that language's pack, at its saved position.
     config.CurrentLevelType = LevelTypeOf(*lang);
-    if (GameScene::Instance) GameScene::Instance->LoadLevel();
+    OnChosen.Raise();
 
     if (LocalizationManager* texts = LocalizationManager::Instance) {
         texts->Load();
         texts->UpdateLang();
     }
     Hide();
-    if (GameScene::Instance && GameScene::Instance->SlidePanel) GameScene::Instance->SlidePanel->Hide();
 }
 
 void LanguageDialog::Hide() {

@@ -4,6 +4,7 @@
 // position, refreshes every label and closes both the dialog and the side menu.
 #include <vector>
 
+#include "engine/event/event.h"
 #include "engine/scene/node.h"
 #include "game/ui/dialog.h"
 
@@ -11,6 +12,11 @@ namespace game {
 
 class LanguageDialog : public Dialog {
 public:
+    // Raised when a language is chosen, once it is saved and the current pack is the
+    // language's, before the labels change: the puzzle screen loads that pack's puzzle
+    // and closes the side menu on it.
+    static inline engine::Event<> OnChosen;
+
     // Check marks, index = LangType value.
     std::vector<engine::Node*> CheckBoxFilled;
 
