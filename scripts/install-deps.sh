@@ -19,12 +19,13 @@ set_game=(
 )
 # The tests (scripts/test.sh): GoogleTest, the benchmarks built beside them, a virtual
 # display for the window test, a PostgreSQL server that the cloud tests start privately,
-# the package test's tools and the desktop metadata validators.
+# the package test's tools, the desktop metadata validators and systemd's checker of
+# the service unit (systemd-analyze; a container may have no systemd).
 set_test=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb postgresql
   dpkg-dev file curl
-  desktop-file-utils appstream-util
+  desktop-file-utils appstream-util systemd
 )
 # Building the Debian packages (scripts/package.sh).
 set_package=(dpkg-dev file lintian)

@@ -64,14 +64,16 @@ summary=$(cd "$work/cwd" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
   { tail -n 20 "$work/game.log"; fail "the unpacked game failed: $summary"; }
 echo "$summary" | grep -q '"solved":3' || fail "the unpacked game did not solve 3 puzzles: $summary"
 
-# The service unit parses cleanly (systemd's own checker, where there is one).
-if command -v systemd-analyze >/dev/null; then
-  sed "s#/usr/bin/quibbo-cloud#$work/cloud/usr/bin/quibbo-cloud#" \
-    "$work/cloud/usr/lib/systemd/system/quibbo-cloud.service" >"$work/quibbo-cloud.service"
-  if systemd-analyze verify --man=no "$work/quibbo-cloud.service" 2>&1 | grep "quibbo-cloud.service:[0-9]"; then
-    fail "systemd finds faults in the service unit"
-  fi
+# The service unit parses cleanly and keeps its exposure at 2.0 at most (systemd's own
+# checker, 0 to 10; its threshold counts tenths). Installed by the test command too.
+command -v systemd-analyze >/dev/null || fail "systemd-analyze is not installed (scripts/install-deps.sh test installs it)"
+sed "s#/usr/bin/quibbo-cloud#$work/cloud/usr/bin/quibbo-cloud#" \
+  "$work/cloud/usr/lib/systemd/system/quibbo-cloud.service" >"$work/quibbo-cloud.service"
+if systemd-analyze verify --man=no "$work/quibbo-cloud.service" 2>&1 | grep "quibbo-cloud.service:[0-9]"; then
+  fail "systemd finds faults in the service unit"
 fi
+systemd-analyze security --offline=yes --threshold=20 --no-pager "$work/quibbo-cloud.service" >"$work/security.txt" 2>&1 ||
+  { tail -n 3 "$work/security.txt"; fail "the service unit's exposure is above 2.0"; }
 
 # The unpacked service: one save and the read that gets it back.
 credential="test-credential-$$"
