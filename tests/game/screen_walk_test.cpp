@@ -14,6 +14,7 @@
 
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/io/assets_dir.h"
+#include "engine/platform/clock.h"
 #include "engine/platform/screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -653,10 +654,22 @@ TEST_F(ScreenWalkWayOutTest, EveryPanelAndStateHasAWayOutThatLeadsOnOrBack) {
         {"Dialogs/SupportDialog", "", dialog("Dialogs/SupportDialog"), nullptr, closed("Dialogs/SupportDialog")},
         {"Dialogs/YoutubeDialog", "", dialog("Dialogs/YoutubeDialog"), nullptr, closed("Dialogs/YoutubeDialog")},
         {"Dialogs/SignoutDialog", "", dialog("Dialogs/SignoutDialog"), nullptr, closed("Dialogs/SignoutDialog")},
+        {"GameScene/StorePanel/SalePanel", "",
+         [this] {
+             Config::Instance().RemoteData->SaleScreen = engine::Clock::Main().NowSeconds() + 86400;
+             engine::Input::Tap(*scene, scene->Find("GameScene/TopPanel/CoinButton")->WorldRect().Center());
+         },
+         nullptr, [&] { return playing() && !shown("GameScene/StorePanel/SalePanel"); }},
         {"GameScene/EndLevelPanel", "", [&] { game.EndLevelPanel->SetActive(true); }, nullptr, onWelcome},
         {"WelcomeScene", "back from the end of a pack", [] {}, "WelcomeScene/PlayButton",
          [&] {
              game.EndLevelPanel->SetActive(false);
+             return inView();
+         }},
+        {"GameScene/BrokenPackPanel", "", [&] { game.BrokenPackPanel->SetActive(true); }, nullptr, onWelcome},
+        {"WelcomeScene", "back from a pack that did not load", [] {}, "WelcomeScene/PlayButton",
+         [&] {
+             game.BrokenPackPanel->SetActive(false);
              return inView();
          }},
         {"HouseAds/Interstitial", "", [houseAds] { houseAds->ShowInterstitial("walk"); },
@@ -668,8 +681,6 @@ TEST_F(ScreenWalkWayOutTest, EveryPanelAndStateHasAWayOutThatLeadsOnOrBack) {
     const std::pair<const char*, const char*> noWay[] = {
         {"PreloadScene/TermPanel", "a first start only: the consent tests take ACCEPT on to the next panel"},
         {"PreloadScene/AdPanel", "a first start only: the consent tests take ACCEPT on to the welcome screen"},
-        {"GameScene/BrokenPackPanel", "the back key leaves it as the end of a pack (the game scene's back key)"},
-        {"GameScene/StorePanel/SalePanel", "a list inside the store, left with the store"},
         {"GameScene/ClaimCoinDialog", "closes by itself once its coins have flown"},
         {"GameScene/TopPanel", "the bar over the puzzle screen"},
         {"SaveNotice/Strip", "a notice that lets every touch through and goes by itself"},
@@ -685,6 +696,7 @@ TEST_F(ScreenWalkWayOutTest, EveryPanelAndStateHasAWayOutThatLeadsOnOrBack) {
         SCOPED_TRACE(std::string(way.panel) + " " + way.state);
         way.open();
         Frames(30);
+        ASSERT_TRUE(scene->Find(way.panel)->ActiveInHierarchy()) << "the panel does not show";
         if (way.control) {
             engine::Node* control = scene->Find(way.control);
             ASSERT_TRUE(control && control->ActiveInHierarchy()) << way.control << " does not show";
