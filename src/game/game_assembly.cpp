@@ -12,6 +12,7 @@
 #include "game/rewards/claim_coin_dialog.h"
 #include "game/rewards/earn_coin_anim_panel.h"
 #include "game/rewards/iap_manager.h"
+#include "game/rewards/store_panel.h"
 #include "game/services/advert_manager.h"
 #include "game/services/app_review_manager.h"
 #include "game/services/app_services_manager.h"
@@ -157,6 +158,13 @@ void BuildGame(engine::Scene& scene) {
         menu->SupportDialog = dialogManager->SupportDialog;
         menu->SignoutDialog = dialogManager->SignoutDialog;
         menu->MoreAppDialog = BuildMoreAppBackdrop(dialogs->AddChild("MoreAppDialog"));
+        menu->OnHomeChosen.Add(puzzle, [puzzle] { puzzle->ShowWelcomeScene(true); });
+        menu->OnStoreChosen.Add(puzzle, [puzzle] {
+            if (puzzle->StorePanel && !puzzle->StorePanel->IsShowing()) puzzle->StorePanel->Show();
+        });
+        menu->OnRestoreChosen.Add(menu, [] {
+            if (IAPManager::instance) IAPManager::instance->RestorePurchases();
+        });
     }
 
     // The claim dialog sits in the puzzle screen under the flying coins, which leave from it.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "engine/io/assets_dir.h"
@@ -14,6 +15,7 @@
 #include "game/puzzle/game_scene.h"
 #include "game/rewards/earn_coin_anim_panel.h"
 #include "game/rewards/reward_ledger.h"
+#include "game/rewards/store_panel.h"
 #include "game/services/analytics_manager.h"
 #include "game/services/signout_dialog.h"
 #include "game/state/config.h"
@@ -258,4 +260,32 @@ TEST_F(SideMenuTest, TheChannelRewardPaysOnceWhicheverWayItIsTakenAndHoweverOfte
         EXPECT_EQ(local().CoinCount, before + 100);
     }
     EXPECT_EQ(EventCount("youtube_subscribe_click"), 2);
+}
+
+TEST_F(SideMenuTest, HomeStoreAndRestoreReachWhatTheyNameAndCloseTheMenu) {
+    struct Case {
+        const char* name;
+        void (SlidePanel::*click)();
+        std::function<bool()> reached;
+    };
+    const Case cases[] = {
+        {"home", &SlidePanel::OnHomeClick,
+         [] { return std::abs(GameScene::Instance->GetNode()->AnchoredPosition().x) > 0.5f; }},
+        {"store", &SlidePanel::OnBuyCoinClick, [] { return GameScene::Instance->StorePanel->IsShowing(); }},
+        {"restore", &SlidePanel::OnRestorePurchaseClick, [this] { return LogContains("RestorePurchases"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StopGame();
+        ASSERT_TRUE(StartGame());
+        OpenPuzzle();
+        log.clear();
+        menu().Show();
+        Step(30);
+        ASSERT_FALSE(c.reached());
+        (menu().*c.click)();
+        Step(60);
+        EXPECT_TRUE(c.reached());
+        EXPECT_FALSE(menu().IsOpen());
+    }
 }

@@ -2,9 +2,6 @@
 
 #include "engine/platform/log.h"
 #include "engine/tween/tweens.h"
-#include "game/puzzle/game_scene.h"
-#include "game/rewards/iap_manager.h"
-#include "game/rewards/store_panel.h"
 #include "game/services/analytics_manager.h"
 #include "game/services/app_review_manager.h"
 #include "game/services/attribution_manager.h"
@@ -106,13 +103,12 @@ bool SlidePanel::HandleBack() {
 
 void SlidePanel::OnHomeClick() {
     Hide();
-    if (GameScene::Instance) GameScene::Instance->ShowWelcomeScene(true);
+    OnHomeChosen.Raise();
 }
 
 void SlidePanel::OnBuyCoinClick() {
     Hide();
-    GameScene* scene = GameScene::Instance;
-    if (scene && scene->StorePanel && !scene->StorePanel->IsShowing()) scene->StorePanel->Show();
+    OnStoreChosen.Raise();
 }
 
 void SlidePanel::OnMoreAppsClick() {
@@ -160,7 +156,7 @@ void SlidePanel::OnShareClick() {
 }
 
 void SlidePanel::OnRestorePurchaseClick() {
-    if (IAPManager::instance) IAPManager::instance->RestorePurchases();
+    OnRestoreChosen.Raise();
     Hide();
 }
 

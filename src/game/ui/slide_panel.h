@@ -6,6 +6,7 @@
 // and the language leave it open (the language choice closes it).
 #include <array>
 
+#include "engine/event/event.h"
 #include "engine/scene/component.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/image.h"
@@ -32,6 +33,11 @@ public:
     // The pop-ups the menu opens.
     game::SupportDialog* SupportDialog = nullptr;
     game::MoreAppDialog* MoreAppDialog = nullptr;
+    // What the menu asks of the screens and the purchases, raised by its entries once
+    // it is closing; the scene assembly connects them (the menu knows no screen).
+    engine::Event<> OnHomeChosen;     // back to the welcome screen
+    engine::Event<> OnStoreChosen;    // open the coin store
+    engine::Event<> OnRestoreChosen;  // restore the purchases
 
     void Show();
     void Hide();
