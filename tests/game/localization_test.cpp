@@ -8,6 +8,7 @@
 #include "engine/io/assets_dir.h"
 #include "engine/io/atomic_file.h"
 #include "game/state/config.h"
+#include "game/state/storage_manager.h"
 #include "game/ui/lang_word.h"
 #include "game/ui/language.h"
 #include "game/ui/localization_manager.h"
@@ -71,7 +72,8 @@ std::vector<std::pair<std::string, std::vector<std::string>>> CodeSetTexts() {
         {"HouseAds/Interstitial/Card/PlayButton/Label", texts({"play_now"})},
         {"SaveNotice/Strip/Label",
          {SaveNotice::TextFor("disk full"), SaveNotice::TextFor("the data folder is read-only"),
-          SaveNotice::TextFor("the data folder can't be written")}},
+          SaveNotice::TextFor("the data folder can't be written"),
+          SaveNotice::TextFor(StorageManager::kUnreadableReason)}},
     };
 }
 
