@@ -30,6 +30,7 @@
 #include "game/ui/language_dialog.h"
 #include "game/ui/localization_manager.h"
 #include "game/ui/transition_manager.h"
+#include "game/ui/youtube_dialog.h"
 #include "sdk/app_services/analytics.h"
 #include "sdk/app_services/app_services.h"
 #include "sdk/attribution/attribution.h"
@@ -76,6 +77,7 @@ void ResetInstances() {
     LocalizationManager::OnLangChange.Clear();
     SocialLoginManager::OnLoggedIn.Clear();
     LanguageDialog::OnChosen.Clear();
+    YoutubeDialog::OnRewardPaid.Clear();
 
     // The game state and what the game installed in the platform layer.
     Config::ResetInstance();

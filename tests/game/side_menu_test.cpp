@@ -14,12 +14,12 @@
 #include "engine/ui/text.h"
 #include "game/puzzle/game_scene.h"
 #include "game/rewards/earn_coin_anim_panel.h"
-#include "game/rewards/reward_ledger.h"
 #include "game/rewards/store_panel.h"
 #include "game/services/analytics_manager.h"
 #include "game/services/signout_dialog.h"
 #include "game/state/config.h"
 #include "game/state/record_codec.h"
+#include "game/state/reward_ledger.h"
 #include "game/state/storage_manager.h"
 #include "game/ui/dialog_manager.h"
 #include "game/ui/language_dialog.h"
@@ -250,6 +250,7 @@ TEST_F(SideMenuTest, TheChannelRewardPaysOnceWhicheverWayItIsTakenAndHoweverOfte
         const int before = local().CoinCount;
         const size_t opened = engine::System::OpenedURLs().size();
         c.take(*this);
+        EXPECT_TRUE(GameScene::Instance->EarnCoinAnimPanel->TakesTouches());  // its coins fly
         // Credited and saved before the coins have flown.
         EXPECT_EQ(local().CoinCount, before + 100);
         EXPECT_EQ(StoredLocal().CoinCount, before + 100);

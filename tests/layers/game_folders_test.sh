@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The direction of the game's folders (docs/architecture.md): state/ includes no screen
-# folder (boot/, puzzle/, rewards/) and no ui/; services/ includes no screen folder; ui/
-# includes no boot/. The build cannot see folders inside one library, so this looks at
+# folder (boot/, puzzle/, rewards/) and no ui/; ui/ and services/ include no screen
+# folder. The build cannot see folders inside one library, so this looks at
 # the includes themselves.
 # usage: game_folders_test.sh SOURCE_DIR
 set -euo pipefail
@@ -17,6 +17,6 @@ check() {  # folder, pattern of the folders it must not include
   fi
 }
 check state 'boot|puzzle|rewards|ui'
-check ui 'boot'
+check ui 'boot|puzzle|rewards'
 check services 'boot|puzzle|rewards'
 exit "$bad"

@@ -18,9 +18,9 @@
 #include "game/puzzle/tray_panel.h"
 #include "game/puzzle/tutorial_panel.h"
 #include "game/rewards/chest_panel.h"
+#include "game/rewards/earn_coin_anim_panel.h"
 #include "game/rewards/key_panel.h"
 #include "game/rewards/level_up_panel.h"
-#include "game/rewards/reward_ledger.h"
 #include "game/rewards/store_panel.h"
 #include "game/rewards/top_panel.h"
 #include "game/services/advert_manager.h"
@@ -32,6 +32,8 @@
 #include "game/state/coin_balance.h"
 #include "game/state/config.h"
 #include "game/state/json_manager.h"
+#include "game/state/native_data.h"
+#include "game/state/reward_ledger.h"
 #include "game/state/storage_manager.h"
 #include "game/state/sync_manager.h"
 #include "game/state/time_text.h"
@@ -73,10 +75,18 @@ void GameScene::Awake() {
         LoadLevel();
         if (SlidePanel) SlidePanel->Hide();
     });
+    YoutubeDialog::OnRewardPaid.Add(this, [this] {
+        if (EarnCoinAnimPanel)
+            EarnCoinAnimPanel->Show(YoutubeDialog::kReward, {0, 0, 0}, nullptr,
+                                    [] { NativeData().SetKey(PrefKeys::YOUTUBE_SUBSCRIBED, true); });
+        else if (TopPanel)
+            TopPanel->UpdateCoinValue();
+    });
 }
 void GameScene::OnDestroy() {
     SocialLoginManager::OnLoggedIn.RemoveAll(this);
     LanguageDialog::OnChosen.RemoveAll(this);
+    YoutubeDialog::OnRewardPaid.RemoveAll(this);
     UnregisterInstance(Instance, this);
 }
 

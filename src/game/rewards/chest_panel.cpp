@@ -4,9 +4,9 @@
 #include "game/puzzle/game_scene.h"
 #include "game/puzzle/holder_tile.h"
 #include "game/rewards/flying_to.h"
-#include "game/rewards/reward_ledger.h"
 #include "game/rewards/single_chest_panel.h"
 #include "game/state/native_data.h"
+#include "game/state/reward_ledger.h"
 
 namespace game {
 

@@ -8,9 +8,9 @@
 #include "engine/platform/random.h"
 #include "engine/ui/input.h"
 #include "game/rewards/chest.h"
-#include "game/rewards/reward_ledger.h"
 #include "game/rewards/reward_screen.h"
 #include "game/state/native_data.h"
+#include "game/state/reward_ledger.h"
 
 namespace game {
 

@@ -21,8 +21,8 @@
 
 #include "engine/scene/component.h"
 #include "engine/ui/text.h"
-#include "game/rewards/reward_ledger.h"
 #include "game/rewards/video_reward.h"
+#include "game/state/reward_ledger.h"
 
 namespace game {
 

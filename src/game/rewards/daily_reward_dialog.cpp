@@ -5,10 +5,10 @@
 #include "engine/platform/random.h"
 #include "engine/ui/input.h"
 #include "game/rewards/free_coin_panel.h"
-#include "game/rewards/reward_ledger.h"
 #include "game/rewards/reward_screen.h"
 #include "game/rewards/roll_coin_panel.h"
 #include "game/state/native_data.h"
+#include "game/state/reward_ledger.h"
 #include "game/state/time_text.h"
 #include "game/ui/audio_manager.h"
 

@@ -7,12 +7,12 @@
 #include "engine/platform/clock.h"
 #include "engine/platform/log.h"
 #include "engine/ui/input.h"
-#include "game/rewards/reward_ledger.h"
 #include "game/rewards/reward_screen.h"
 #include "game/services/attribution_manager.h"
 #include "game/state/coin_balance.h"
 #include "game/state/native_data.h"
 #include "game/state/records.h"
+#include "game/state/reward_ledger.h"
 #include "game/state/time_text.h"
 #include "game/ui/audio_manager.h"
 

@@ -7,8 +7,8 @@
 #include "game/puzzle/holder_tile.h"
 #include "game/rewards/chest_room_panel.h"
 #include "game/rewards/flying_to.h"
-#include "game/rewards/reward_ledger.h"
 #include "game/state/native_data.h"
+#include "game/state/reward_ledger.h"
 
 namespace game {
 

@@ -6,11 +6,11 @@
 #include "engine/tween/tweens.h"
 #include "game/puzzle/utills.h"
 #include "game/rewards/gift_panel.h"
-#include "game/rewards/reward_ledger.h"
 #include "game/rewards/reward_screen.h"
 #include "game/services/analytics_manager.h"
 #include "game/state/coin_balance.h"
 #include "game/state/config.h"
+#include "game/state/reward_ledger.h"
 #include "game/ui/audio_manager.h"
 #include "game/ui/localization_manager.h"
 

@@ -1,8 +1,8 @@
 #include "game/rewards/single_chest_panel.h"
 
 #include "engine/ui/input.h"
-#include "game/rewards/reward_ledger.h"
 #include "game/rewards/reward_screen.h"
+#include "game/state/reward_ledger.h"
 
 namespace game {
 

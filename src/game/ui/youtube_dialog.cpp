@@ -3,15 +3,12 @@
 #include "engine/platform/log.h"
 #include "engine/platform/settings.h"
 #include "engine/platform/system.h"
-#include "game/puzzle/game_scene.h"
-#include "game/rewards/earn_coin_anim_panel.h"
-#include "game/rewards/reward_ledger.h"
-#include "game/rewards/top_panel.h"
 #include "game/services/analytics_manager.h"
 #include "game/services/attribution_manager.h"
 #include "game/state/coin_balance.h"
 #include "game/state/config.h"
 #include "game/state/native_data.h"
+#include "game/state/reward_ledger.h"
 #include "game/state/sync_manager.h"
 #include "game/ui/audio_manager.h"
 
@@ -37,13 +34,7 @@ void PayChannelReward() {
     ledger::Pay(YoutubeDialog::kReward, {{ledger::kChannel, 1}}, "the video channel's reward");
     prefs.SetKey(PrefKeys::YOUTUBE_SUBSCRIBED, true);
     if (SyncManager::Instance) SyncManager::Instance->Write();
-    GameScene* scene = GameScene::Instance;
-    if (scene && scene->EarnCoinAnimPanel) {
-        scene->EarnCoinAnimPanel->Show(YoutubeDialog::kReward, {0, 0, 0}, nullptr,
-                                       [] { NativeData().SetKey(PrefKeys::YOUTUBE_SUBSCRIBED, true); });
-    } else if (scene && scene->TopPanel) {
-        scene->TopPanel->UpdateCoinValue();
-    }
+    YoutubeDialog::OnRewardPaid.Raise();
 }
 
 void YoutubeDialog::ShowIfConditionMeets() {

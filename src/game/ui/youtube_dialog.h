@@ -3,6 +3,7 @@
 // a pack, and a one-time reward of 100 coins for visiting it (from the invitation or the
 // side menu). The reward is credited, saved and marked as collected before its coins
 // fly, so it pays once even when the player taps again during the flight or quits.
+#include "engine/event/event.h"
 #include "game/ui/dialog.h"
 
 namespace game {
@@ -10,6 +11,9 @@ namespace game {
 class YoutubeDialog : public Dialog {
 public:
     static constexpr int kReward = 100;
+    // Raised once the reward is credited, saved and marked: the puzzle screen flies its
+    // coins to the counter on it.
+    static inline engine::Event<> OnRewardPaid;
 
     // Called after every solved puzzle; opens the invitation when it is due.
     void ShowIfConditionMeets();

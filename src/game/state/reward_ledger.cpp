@@ -1,4 +1,4 @@
-#include "game/rewards/reward_ledger.h"
+#include "game/state/reward_ledger.h"
 
 #include <algorithm>
 #include <climits>
