@@ -1,6 +1,6 @@
 // The region check's reply, searched for its member.
 #include "fuzz_support.h"
-#include "game/boot/consent_manager.h"
+#include "game/services/consent_manager.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::QuietSetUp();
