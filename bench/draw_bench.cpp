@@ -17,8 +17,9 @@ static void BM_DrawFrame300Nodes(benchmark::State& state) {
     BackendOptions o;
     o.headless = true;
     o.assetsDir = QUIBBO_ASSETS_DIR;
-    if (!backend.Init(o)) {
-        state.SkipWithError(backend.Error().c_str());
+    std::string why;
+    if (!backend.Init(o, &why)) {
+        state.SkipWithError(why.c_str());
         return;
     }
     Scene scene;

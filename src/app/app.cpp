@@ -260,8 +260,9 @@ int StartBackend(Session& session, std::ostream& err) {
     bo.windowStateFile = DataPath("window.json");
     bo.iconFile = AssetPath("icons/quibbo-128.png");
     bo.pauseSoundUnfocused = Settings::Main().GetBool("pause_sound_unfocused", true);
-    if (!session.backend.Init(bo)) {
-        err << "quibbo: " << session.backend.Error() << std::endl;
+    std::string why;
+    if (!session.backend.Init(bo, &why)) {
+        err << "quibbo: " << why << std::endl;
         return 1;
     }
     Audio::Init(!o.headless, assets);

@@ -101,7 +101,8 @@ TEST(LanguageFiles, EveryFileGivesEveryKeyAText) {
 // Each label of every screen, in every language, fits its box at its smallest size.
 TEST_F(LocalizationTest, EveryLabelFitsInEveryLanguage) {
     engine::SdlBackend backend;
-    ASSERT_TRUE(backend.Init({.headless = true, .assetsDir = QUIBBO_ASSETS_DIR})) << backend.Error();
+    std::string why;
+    ASSERT_TRUE(backend.Init({.headless = true, .assetsDir = QUIBBO_ASSETS_DIR}, &why)) << why;
     ASSERT_TRUE(StartGame());
     std::vector<LanguageLabel*> labels;
     CollectLabels(scene->Root(), labels);

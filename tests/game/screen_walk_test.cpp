@@ -313,11 +313,13 @@ TEST(ScreenWalkRules, ContrastFollowsTheLuminanceRatio) {
 // Each panel alone over its screen, in each language: the faults found, all at once.
 TEST_P(ScreenWalkTest, EveryPanelInEveryLanguageIsReadableAndTouchable) {
     engine::SdlBackend backend;
+    std::string why;
     ASSERT_TRUE(backend.Init({.headless = true,
                               .assetsDir = QUIBBO_ASSETS_DIR,
                               .headlessWidth = GetParam().width,
-                              .headlessHeight = GetParam().height}))
-        << backend.Error();
+                              .headlessHeight = GetParam().height},
+                             &why))
+        << why;
     engine::Screen::SetSafeInsets(0, GetParam().bottomInset, 0, GetParam().topInset);
     ASSERT_TRUE(StartGame());
     OpenPuzzle();

@@ -40,10 +40,10 @@ struct SdlBackend::Offscreen {
         std::free(pixels);
     }
 
-    // Nullptr when it cannot be made, with SDL's reason in error. The pixels are zeroed
+    // Nullptr when it cannot be made, with SDL's reason in `why`. The pixels are zeroed
     // memory the system hands over untouched (a surface of SDL's own is cleared byte by
     // byte): a headless run that takes no picture never pays for them.
-    static std::unique_ptr<Offscreen> Make(int w, int h, const std::string& assetsDir, std::string& error) {
+    static std::unique_ptr<Offscreen> Make(int w, int h, const std::string& assetsDir, std::string* why) {
         auto o = std::make_unique<Offscreen>();
         const int pitch = w * 4;
         o->pixels = std::calloc(static_cast<size_t>(h), static_cast<size_t>(pitch));
@@ -52,7 +52,7 @@ struct SdlBackend::Offscreen {
                          : nullptr;
         o->renderer = o->surface ? SDL_CreateSoftwareRenderer(o->surface) : nullptr;
         if (!o->renderer) {
-            error = o->pixels ? SDL_GetError() : "out of memory";
+            if (why) *why = o->pixels ? SDL_GetError() : "out of memory";
             return nullptr;
         }
         o->canvas = std::make_unique<SdlCanvas>(o->renderer, assetsDir);
@@ -80,7 +80,11 @@ SdlBackend::~SdlBackend() {
     }
 }
 
-bool SdlBackend::Init(const BackendOptions& options) {
+bool SdlBackend::Init(const BackendOptions& options, std::string* why) {
+    auto fail = [why](std::string reason) {
+        if (why) *why = std::move(reason);
+        return false;
+    };
     _options = options;
     if (options.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
@@ -99,32 +103,26 @@ bool SdlBackend::Init(const BackendOptions& options) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "kmsdrm");
 #endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        _error = std::string("cannot start SDL video: ") + SDL_GetError();
-        if (!options.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) _error = noDisplay;
-        return false;
+        if (!options.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return fail(noDisplay);
+        return fail(std::string("cannot start SDL video: ") + SDL_GetError());
     }
     _sdlInited = true;
 #ifndef __EMSCRIPTEN__
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if (!options.headless && (driver == "offscreen" || driver == "dummy") && !std::getenv("SDL_VIDEODRIVER")) {
-        _error = noDisplay;
-        return false;
+        return fail(noDisplay);
     }
 #endif
     IMG_Init(IMG_INIT_PNG | IMG_INIT_WEBP);
     if (TTF_Init() != 0) {
-        _error = std::string("cannot start SDL_ttf: ") + TTF_GetError();
-        return false;
+        return fail(std::string("cannot start SDL_ttf: ") + TTF_GetError());
     }
     if (options.headless) {
         const int w = std::max(1, options.headlessWidth), h = std::max(1, options.headlessHeight);
         Screen::SetSize(w, h);
-        std::string why;
-        _offscreen = Offscreen::Make(w, h, options.assetsDir, why);
-        if (!_offscreen) {
-            _error = "cannot create the software renderer: " + why;
-            return false;
-        }
+        std::string reason;
+        _offscreen = Offscreen::Make(w, h, options.assetsDir, &reason);
+        if (!_offscreen) return fail("cannot create the software renderer: " + reason);
         Canvas::SetCurrent(_offscreen->canvas.get());
         return true;
     }
@@ -133,8 +131,7 @@ bool SdlBackend::Init(const BackendOptions& options) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     OpenWindowAtRememberedPlace();
     if (!_window) {
-        _error = std::string("cannot open the window: ") + SDL_GetError();
-        return false;
+        return fail(std::string("cannot open the window: ") + SDL_GetError());
     }
 #ifdef __EMSCRIPTEN__
     // The page's canvas through WebGL; the browser composites it anyway.
@@ -149,8 +146,7 @@ bool SdlBackend::Init(const BackendOptions& options) {
     if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
 #endif
     if (!_renderer) {
-        _error = std::string("cannot create a renderer: ") + SDL_GetError();
-        return false;
+        return fail(std::string("cannot create a renderer: ") + SDL_GetError());
     }
     _canvas = std::make_unique<SdlCanvas>(_renderer, options.assetsDir);
     System::UseDesktop(true);  // a window: addresses go to the browser, copies to the clipboard
@@ -440,7 +436,7 @@ bool SdlBackend::SaveScreenshot(Scene& scene, const std::string& path) {
         if (!_offscreen) {
             // A window drawn on the GPU: a private software canvas, drawn by the same code.
             std::string why;
-            _offscreen = Offscreen::Make(Screen::Width(), Screen::Height(), _options.assetsDir, why);
+            _offscreen = Offscreen::Make(Screen::Width(), Screen::Height(), _options.assetsDir, &why);
             if (!_offscreen) {
                 Log::Error("cannot create the screenshot renderer: " + why);
                 return false;

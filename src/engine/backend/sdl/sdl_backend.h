@@ -35,9 +35,9 @@ public:
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
 
-    // False (with Error()) when SDL, the window or the renderer cannot be set up.
-    bool Init(const BackendOptions& options);
-    const std::string& Error() const { return _error; }
+    // False when SDL, the window or the renderer cannot be set up, with the reason in
+    // `why` when given.
+    bool Init(const BackendOptions& options, std::string* why = nullptr);
     bool Headless() const { return _options.headless; }
 
     // Draws one frame of the scene into the window (headless: into the surface).
@@ -116,7 +116,6 @@ private:
     bool Hidden() const;
 
     BackendOptions _options;
-    std::string _error;
     SDL_Window* _window = nullptr;
     SDL_Renderer* _renderer = nullptr;
     std::unique_ptr<SdlCanvas> _canvas;
