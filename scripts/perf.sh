@@ -7,7 +7,8 @@
 #   scripts/perf.sh --update-docs   also write it into docs/performance.md
 #
 # Needs Xvfb and strace (installed here, the perf set of scripts/install-deps.sh) for the window rows
-# and the sync count.
+# and the sync count. The browser rows are measured when the browser build exists
+# (scripts/web.sh --build-only), in headless Chromium (tests/web/perf.mjs).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 update_docs=0
@@ -139,9 +140,19 @@ out["start_ratio"] = statistics.median(a / b for a, b in pairs)
 print(json.dumps(out))
 PY
 
-python3 - "$work/bench.json" "$work/window.json" "$deb" "$root" "$update_docs" <<'PY'
+# The browser rows, beside their floor pages (tests/web/floor/), when the page is built.
+: >"$work/web.json"
+if [ -f "$root/build/web/quibbo.wasm" ]; then
+  echo "browser: idle, frame, load (about two minutes)..." >&2
+  (cd "$root/tests/web" && { [ -d node_modules ] || npm ci --no-audit --no-fund --loglevel=error >/dev/null; } &&
+     node perf.mjs "$root/build/web") >"$work/web.json"
+else
+  echo "no browser build (scripts/web.sh --build-only): the browser rows are left out" >&2
+fi
+
+python3 - "$work/bench.json" "$work/window.json" "$deb" "$root" "$update_docs" "$work/web.json" <<'PY'
 import json, os, platform, re, subprocess, sys, time
-bench_file, window_file, deb, root, update = sys.argv[1:6]
+bench_file, window_file, deb, root, update, web_file = sys.argv[1:7]
 bench = {b["name"].split("/")[0]: b for b in json.load(open(bench_file))["benchmarks"]}
 w = json.load(open(window_file))
 
@@ -185,10 +196,28 @@ rows = [
     ("package: installed size of the .deb", f"{size / 1e6:.2f} MB", f"program {binary / 1e6:.2f} MB", "-",
      "<= 6 MB", size <= 6e6),
 ]
+web = json.loads(open(web_file).read() or "null")
+if web:
+    idle = web["idle_pct"] / max(web["idle_floor_pct"], 0.05)  # below 0.05 % /proc's ticks say nothing
+    rows += [
+        ("browser: idle CPU of the tab (renderer + GPU), still puzzle screen", f"{web['idle_pct']:.2f} %",
+         f"{web['idle_floor_pct']:.2f} % (a page with one WebGL canvas drawn once)", f"{idle:.1f}x", "<= 2x",
+         idle <= 2),
+        ("browser: bytes on the wire before the welcome screen (Brotli)", f"{web['wire_bytes'] / 1e6:.2f} MB",
+         f"{web['raw_bytes'] / 1e6:.2f} MB (the same files uncompressed); {web['wire_all_bytes'] / 1e6:.2f} MB with "
+         "the background fetches", "-", "<= 1.6 MB", web["wire_bytes"] <= 1.6e6),
+        ("browser: navigation -> welcome, returning player, nothing cached", f"{web['load_ms']:.0f} ms",
+         f"{web['load_floor_ms']:.0f} ms (fetch + compile the same files, one frame)", f"{web['load_ratio']:.1f}x",
+         "<= 2x", web["load_ratio"] <= 2),
+        ("browser: frame while a puzzle plays, whole redraw (software WebGL)", f"{web['frame_ms']:.2f} ms",
+         f"{web['frame_floor_ms']:.2f} ms (a canvas-sized texture uploaded and drawn)",
+         f"{web['frame_ms'] / web['frame_floor_ms']:.1f}x", "-", None),
+    ]
 history = [time.strftime('%Y-%m-%d', time.gmtime()), f"{frame:.2f} ms", f"{idle_ratio:.2f}x", f"{save_ratio:.2f}x",
            f"{w['start_ratio']:.2f}x", f"{launch_ratio:.1f}x", f"{size / 1e6:.2f} MB"]
 lines = ["| figure | measured | floor | ratio | goal | result |", "|---|---|---|---|---|---|"]
-lines += [f"| {r[0]} | {r[1]} | {r[2]} | {r[3]} | {r[4]} | {'pass' if r[5] else 'MISS'} |" for r in rows]
+lines += [f"| {r[0]} | {r[1]} | {r[2]} | {r[3]} | {r[4]} | {'-' if r[5] is None else 'pass' if r[5] else 'MISS'} |"
+          for r in rows]
 cpu = "unknown cpu"
 try:
     for line in open("/proc/cpuinfo"):

@@ -71,9 +71,13 @@ cmake --build "$bld" --target quibbo
 # Made afresh each time, so no file of an older build stays beside the new ones.
 out="$root/build/web"
 rm -rf "$out"
-mkdir -p "$out/icons"
+mkdir -p "$out/icons" "$out/licenses"
 cp "$root/web/index.html" "$root/web/manifest.webmanifest" "$bld/quibbo.js" "$bld/quibbo.wasm" "$out/"
-cp "$root"/assets/icons/quibbo-{128,256,512}.png "$out/icons/"
+# The manifest's icons: the usual 192 (drawn by the icon's own tool) and 512.
+python3 "$root/tools/make_icon.py" --out "$out/icons" --sizes 192 >/dev/null
+cp "$root/assets/icons/quibbo-512.png" "$out/icons/"
+# The fonts' licences go with the page, beside it: the game never reads them.
+cp "$root"/assets/fonts/LICENSE-* "$out/licenses/"
 packager=/usr/share/emscripten/tools/file_packager.py
 # Pictures the code names itself (coins, keys, hint icons, ...) are needed at once;
 # the level pictures can follow. Of the icons only the one the game opens itself goes
@@ -82,8 +86,11 @@ ui_pictures=($(grep -rhoE '"Emojis/[0-9a-f_-]+\.webp"' "$root/src" | tr -d '"' |
 core=()
 for entry in "$root"/assets/*; do
   name="$(basename "$entry")"
-  [ "$name" = "Emojis" ] && continue
-  core+=("assets/$name@/assets/$name")
+  case "$name" in
+    Emojis) ;;
+    icons) core+=("assets/icons/quibbo-128.png@/assets/icons/quibbo-128.png") ;;
+    *) core+=("assets/$name@/assets/$name") ;;
+  esac
 done
 later=(--exclude '*.md')
 for p in "${ui_pictures[@]}"; do
@@ -92,7 +99,7 @@ for p in "${ui_pictures[@]}"; do
   later+=(--exclude "*/$(basename "$p")")
 done
 (cd "$root" && python3 "$packager" "$out/core.data" --preload "${core[@]}" \
-   --exclude '*NotoColorEmoji*' --exclude '*.md' --exclude '*/icons/quibbo-[1-9]*[0-9][0-9].png' \
+   --exclude '*NotoColorEmoji*' --exclude '*.md' --exclude '*/LICENSE-*' \
    --js-output="$out/core.js" --no-node >/dev/null)
 (cd "$root" && python3 "$packager" "$out/pictures.data" --preload "assets/Emojis@/assets/Emojis" \
    "${later[@]}" --js-output="$out/pictures.js" --no-node >/dev/null)

@@ -2,6 +2,15 @@
 # compiled with emscripten. Included by the top-level CMakeLists.txt when
 # configured with emcmake; scripts/web.sh drives it.
 
+# The browser build is made for size (scripts/web.sh configures MinSizeRel): -Oz, for
+# compiling and for linking (the link's level sets how hard binaryen shrinks the
+# program). Measured against -Os, -O2 and -O3 (docs/performance.md): the smallest
+# program, with frames as fast within the noise (the drawing is the browser's).
+set(QUIBBO_WEB_OPT "-Oz" CACHE STRING "optimisation level of the browser build")
+foreach(lang C CXX)
+  set(CMAKE_${lang}_FLAGS_MINSIZEREL "${QUIBBO_WEB_OPT} -DNDEBUG")
+endforeach()
+
 set(QUIBBO_WEB_SOURCES "" CACHE PATH "folder with the unpacked Debian source packages of the web dependencies")
 set(WEB_SRC ${QUIBBO_WEB_SOURCES})
 foreach(pair SDL2_SRC=libsdl2-2 SDL2_IMAGE_SRC=libsdl2-image-2 SDL2_TTF_SRC=libsdl2-ttf-2
@@ -44,6 +53,6 @@ target_link_options(quibbo_platform INTERFACE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sFORCE_FILESYSTEM=1 -lidbfs.js -sFETCH=1
   -sENVIRONMENT=web -sEXIT_RUNTIME=0
-  -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,addRunDependency,removeRunDependency,ccall,cwrap
-  -sEXPORTED_FUNCTIONS=_main,_quibbo_state,_quibbo_node_rect,_quibbo_nodes
+  -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,addRunDependency,removeRunDependency,ccall
+  -sEXPORTED_FUNCTIONS=_main,_quibbo_state,_quibbo_node_rect,_quibbo_nodes,_quibbo_full_frame
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/library_funcs.json)

@@ -76,4 +76,13 @@ EMSCRIPTEN_KEEPALIVE const char* quibbo_nodes() {
     g_reply = list.dump();
     return g_reply.c_str();
 }
+
+// One frame on demand, drawn whole: a step of a sixtieth of a second and the full scene
+// drawn to the canvas and shown (the performance figures time it while a puzzle plays).
+EMSCRIPTEN_KEEPALIVE void quibbo_full_frame() {
+    using namespace app;
+    if (!g_scene || !g_backend) return;
+    g_scene->Step(1.0f / 60);
+    g_backend->Draw(*g_scene, true);
+}
 }
