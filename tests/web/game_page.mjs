@@ -183,30 +183,34 @@ export async function storageIdle(page) {
   await page.waitForFunction(() => window.quibboStorageIdle && window.quibboStorageIdle(), { timeout: 10000 });
 }
 
-// CPU seconds so far of a browser's renderer and GPU processes (from /proc), the work a
-// tab costs the machine.
+// CPU seconds so far of a browser's renderer and GPU processes (every thread's run time
+// from /proc's schedstat, in nanoseconds), the work a tab costs the machine.
 export function tabCpuSeconds(browser) {
-  const root = browser.process().pid;
   const children = new Map();
   for (const name of readdirSync('/proc')) {
     if (!/^\d+$/.test(name)) continue;
     try {
       const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
-      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      const kids = children.get(Number(fields[1])) || [];
-      kids.push({ pid: Number(name), ticks: Number(fields[11]) + Number(fields[12]) });
-      children.set(Number(fields[1]), kids);
+      const parent = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+      children.set(parent, [...(children.get(parent) || []), Number(name)]);
     } catch { /* gone */ }
   }
-  let ticks = 0;
+  const runNs = (pid) => {
+    let ns = 0;
+    for (const task of readdirSync(`/proc/${pid}/task`)) {
+      try { ns += Number(readFileSync(`/proc/${pid}/task/${task}/schedstat`, 'utf8').split(' ')[0]); } catch { /* gone */ }
+    }
+    return ns;
+  };
+  let ns = 0;
   const walk = (pid) => {
     for (const kid of children.get(pid) || []) {
-      let cmd = '';
-      try { cmd = readFileSync(`/proc/${kid.pid}/cmdline`, 'utf8'); } catch { /* gone */ }
-      if (/--type=(renderer|gpu-process)/.test(cmd)) ticks += kid.ticks;
-      walk(kid.pid);
+      try {
+        if (/--type=(renderer|gpu-process)/.test(readFileSync(`/proc/${kid}/cmdline`, 'utf8'))) ns += runNs(kid);
+      } catch { /* gone */ }
+      walk(kid);
     }
   };
-  walk(root);
-  return ticks / 100;  // USER_HZ
+  walk(browser.process().pid);
+  return ns / 1e9;
 }

@@ -2,6 +2,7 @@
 #include <emscripten/eventloop.h>
 
 #include "engine/backend/sdl/sdl_backend.h"
+#include "engine/platform/application.h"
 
 namespace engine {
 
@@ -34,8 +35,11 @@ int WakeOnEvent(void* arg, SDL_Event* e) {
     return 0;
 }
 
-// One frame; then, when nothing moves, the time until the next one is due (0: the
-// browser calls the next frame at its display's pace).
+constexpr double kAtDisplayPace = -1;
+
+// One frame; then when the next is due: kAtDisplayPace (the game moves: the browser
+// calls it at its display's refresh), 0 (at once: the start-up goes on frame after
+// frame, as in the window), or the seconds nothing moves for.
 double Step(BrowserLoop& l) {
     double now = emscripten_get_now();
     double dt = (now - l.last) / 1000.0;
@@ -47,15 +51,17 @@ double Step(BrowserLoop& l) {
         SDL_DelEventWatch(WakeOnEvent, &l);
         emscripten_cancel_main_loop();
         l.done = true;
-        return 0;
+        return kAtDisplayPace;
     }
     double wait = l.backend->SecondsToNextFrame(l.pace, drew, l.paced, (emscripten_get_now() - now) / 1000.0);
+    if (wait <= 0 && Application::Starting() && !l.paced) return 0;
     // An event that came in during the frame is taken in the next one.
-    if (l.pace.moving || wait <= 0 || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return 0;
+    if (l.pace.moving || wait <= 0 || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return kAtDisplayPace;
     return wait;
 }
 
-// Sleeps `wait` seconds. A frame that comes due while asleep runs from the timer, not
+// Sleeps `wait` seconds (0: hands the page back to the browser for its events and
+// replies, then goes on). A frame that comes due while asleep runs from the timer, not
 // from the display's refresh (the page draws no frame of its own for it); only when it
 // finds the game moving does the display's pace come back.
 void Sleep(BrowserLoop& l, double wait) {
@@ -68,7 +74,7 @@ void Sleep(BrowserLoop& l, double wait) {
             sleeper.asleep = false;  // an event during the frame is seen after it
             double next = Step(sleeper);
             if (sleeper.done) return;
-            if (next > 0)
+            if (next >= 0)
                 Sleep(sleeper, next);
             else
                 emscripten_resume_main_loop();
@@ -90,7 +96,7 @@ void SdlBackend::RunInBrowser(Scene& scene, const std::function<bool()>& frame, 
     auto step = [](void* arg) {
         auto& l = *static_cast<BrowserLoop*>(arg);
         double wait = Step(l);
-        if (wait <= 0) return;
+        if (wait < 0 || l.done) return;
         emscripten_pause_main_loop();
         Sleep(l, wait);
     };
