@@ -25,7 +25,12 @@ function fileSize(file) {
     return -1;
   }
 }
-const modified = (file) => new Date(Math.floor(statSync(file).mtimeMs / 1000) * 1000);
+// A file's version as an ETag: its size and its time of change to the nanosecond (a
+// file replaced within the same second is another version).
+function etag(file) {
+  const st = statSync(file, { bigint: true });
+  return `"${st.size}-${st.mtimeNs}"`;
+}
 
 // The file under one of the roots (never outside them: no "..", no absolute paths).
 function find(path) {
@@ -64,11 +69,9 @@ const server = createServer((req, res) => {
     }
   }
   // Every use asks again (no-cache); an unchanged file is a 304 without its bytes.
-  const headers = {
-    'Cache-Control': 'no-cache', 'Last-Modified': modified(sent).toUTCString(), Vary: 'Accept-Encoding',
-  };
-  const since = Date.parse(req.headers['if-modified-since'] || '');
-  if (!Number.isNaN(since) && modified(sent).getTime() <= since) {
+  const tag = etag(sent);
+  const headers = { 'Cache-Control': 'no-cache', ETag: tag, Vary: 'Accept-Encoding' };
+  if (String(req.headers['if-none-match'] || '').split(',').map((t) => t.trim()).includes(tag)) {
     res.writeHead(304, headers).end();
     return;
   }
