@@ -587,6 +587,11 @@ TTF_Font* SdlCanvas::Font(FontStyle style, int pixelSize) {
         SDL_RWops* rw = SDL_RWFromConstMem(bytes->second->data(), static_cast<int>(bytes->second->size()));
         f = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
         if (!f) Log::Error("cannot open font " + file + ": " + TTF_GetError());
+#ifdef __EMSCRIPTEN__
+        // The page draws the outlines as they are: the fonts' hinting programs cost a
+        // third of its first frames and change nothing one sees at the canvas's sizes.
+        if (f) TTF_SetFontHinting(f, TTF_HINTING_NONE);
+#endif
     }
     _fonts[key] = {f, _fontClock};
     return f;
