@@ -16,6 +16,7 @@ struct BrowserLoop {
     SdlBackend::Pace pace;
     bool asleep = false;
     bool done = false;  // the game said stop
+    bool started = false;  // a start-up ran (and the page was told when it ended)
     long timer = 0;     // the timeout that ends the sleep
 };
 
@@ -52,6 +53,14 @@ double Step(BrowserLoop& l) {
         emscripten_cancel_main_loop();
         l.done = true;
         return kAtDisplayPace;
+    }
+    // The page hears once when the start-up is over: what it loads for later screens
+    // waits until the first one is shown.
+    if (Application::Starting()) {
+        l.started = true;
+    } else if (l.started) {
+        l.started = false;
+        EM_ASM(if (Module.quibboStarted) Module.quibboStarted(););
     }
     double wait = l.backend->SecondsToNextFrame(l.pace, drew, l.paced, (emscripten_get_now() - now) / 1000.0);
     if (wait <= 0 && Application::Starting() && !l.paced) return 0;
