@@ -5,11 +5,11 @@
 //
 // idle: CPU of the tab (its renderer and GPU processes) over 20 s on a still puzzle
 //   screen (the day's gift taken, so its coin does not bounce; the sound device closed
-//   after its silence), beside a second browser showing floor/idle.html (one WebGL
+//   after its silence), beside a second browser showing floor/idle.html (one
 //   canvas drawn once).
 // frame: a whole frame while a puzzle plays (a step and the full scene drawn and shown,
-//   waited for with a one-pixel read), beside floor/frame.html (a canvas-sized texture
-//   uploaded and drawn).
+//   waited for with a one-pixel read), beside floor/frame.html (a canvas-sized picture
+//   put on the canvas).
 // load: a returning player's navigation to the welcome screen with nothing cached (no
 //   HTTP cache, no service worker), beside floor/load.html (fetches and compiles the
 //   same files, draws one frame); and the bytes on the wire the welcome screen waits
@@ -84,12 +84,15 @@ try {
   for (let i = 0; i < 5; i++) {
     frames.push(await page.evaluate((n) => {
       const c = document.getElementById('canvas');
+      // The game draws into the canvas's 2D context (WebGL only when that failed).
       const gl = c.getContext('webgl2') || c.getContext('webgl');
+      const ctx = gl ? null : c.getContext('2d');
       const one = new Uint8Array(4);
       const t = performance.now();
       for (let k = 0; k < n; k++) {
         Module.ccall('quibbo_full_frame', null, [], []);
-        gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, one);
+        if (gl) gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, one);
+        else ctx.getImageData(0, 0, 1, 1);
       }
       return (performance.now() - t) / n;
     }, 60));

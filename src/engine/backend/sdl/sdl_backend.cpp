@@ -13,6 +13,9 @@
 
 #include "engine/audio/audio.h"
 #include "engine/backend/sdl/window_state.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/backend/sdl/page_frame.h"
+#endif
 #include "engine/io/atomic_file.h"
 #include "engine/net/http.h"
 #include "engine/platform/application.h"
@@ -69,6 +72,9 @@ SdlBackend::~SdlBackend() {
     _canvas.reset();
     if (_frame) SDL_DestroyTexture(_frame);
     if (_renderer) SDL_DestroyRenderer(_renderer);
+#ifdef __EMSCRIPTEN__
+    _page.reset();
+#endif
     if (_window) {
         System::UseDesktop(false);
         SDL_DestroyWindow(_window);
@@ -134,9 +140,18 @@ bool SdlBackend::Init(const BackendOptions& options, std::string* why) {
         return fail(std::string("cannot open the window: ") + SDL_GetError());
     }
 #ifdef __EMSCRIPTEN__
-    // The page's canvas through WebGL; the browser composites it anyway.
-    _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+    // The page's canvas as pixels, drawn in software as the window is: no WebGL context
+    // and shaders to start before the first frame, and a frame sends only what changed.
+    _page = std::make_unique<PageFrame>();
+    if (_page->Surface()) {
+        _page->Fit(_window);
+        _renderer = SDL_CreateSoftwareRenderer(_page->Surface());
+    }
+    _drawsIntoWindow = _renderer != nullptr;
+    if (!_drawsIntoWindow) {
+        _page.reset();
+        _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    }
 #else
     // The game draws in software into the window's own pixels, which stay between
     // frames: a frame that changed a button sends just that button to the screen, and
@@ -331,7 +346,32 @@ void SdlBackend::PressKey(const std::string& name) {
     if (key == SDLK_UNKNOWN || !WindowKey(key, mods, false)) Input::KeyDown(rest);
 }
 
+SDL_Surface* SdlBackend::WindowPixels() {
+#ifdef __EMSCRIPTEN__
+    if (_page) return _page->Surface();
+#endif
+    return SDL_GetWindowSurface(_window);  // made again after a resize
+}
+
+bool SdlBackend::ShowWindowPixels(const SDL_Rect& changed) {
+#ifdef __EMSCRIPTEN__
+    if (_page) {
+        _page->Show(changed);
+        return true;
+    }
+#endif
+    return SDL_UpdateWindowSurfaceRects(_window, &changed, 1) == 0;
+}
+
 void SdlBackend::UpdateOutputSize() {
+#ifdef __EMSCRIPTEN__
+    // The page's pixels follow the canvas (its size in device pixels); the renderer on
+    // them then draws over the whole of them again.
+    if (_page && _drawsIntoWindow && _page->Fit(_window)) {
+        SDL_RenderSetViewport(_renderer, nullptr);
+        _redrawAll = true;
+    }
+#endif
     int w = 0, h = 0;
     if (_renderer && SDL_GetRendererOutputSize(_renderer, &w, &h) == 0) {
         _canvas->SetOutputSize(w, h);
@@ -365,13 +405,13 @@ SDL_Texture* SdlBackend::FrameTexture(bool& fresh) {
 void SdlBackend::Draw(Scene& scene, bool full) {
     if (_canvas && _drawsIntoWindow) {
         _canvas->SetViewSize(scene.Root()->Size());
-        _canvas->SetTargetSurface(SDL_GetWindowSurface(_window));  // made again after a resize
+        _canvas->SetTargetSurface(WindowPixels());
         _canvas->BeginFrame(true);
         DrawScene(scene, *_canvas);
         if (_canvas->FinishFrame(_options.background, full || _redrawAll)) {
             SDL_RenderFlush(_renderer);
             const SDL_Rect& drawn = _canvas->LastDrawn();
-            if (SDL_UpdateWindowSurfaceRects(_window, &drawn, 1) != 0) SDL_RenderPresent(_renderer);
+            if (!ShowWindowPixels(drawn)) SDL_RenderPresent(_renderer);
             ++_drawn;
         }
         _redrawAll = false;
@@ -427,7 +467,7 @@ bool SdlBackend::SaveScreenshot(Scene& scene, const std::string& path) {
     if (_drawsIntoWindow) {
         // What the window shows: its own pixels, brought up to date first.
         Draw(scene);
-        picture = SDL_GetWindowSurface(_window);
+        picture = WindowPixels();
         if (!picture) {
             Log::Error("cannot read the window for screenshot " + path + ": " + SDL_GetError());
             return false;

@@ -122,6 +122,12 @@ private:
     std::unique_ptr<Offscreen> _offscreen;
     SDL_Texture* _frame = nullptr;  // a GPU renderer's kept frame
     bool _drawsIntoWindow = false;  // a software renderer on the window's pixels
+#ifdef __EMSCRIPTEN__
+    std::unique_ptr<class PageFrame> _page;  // the page canvas's pixels (page_frame.h)
+#endif
+    // The window's pixels the software renderer draws into, and showing a part of them.
+    SDL_Surface* WindowPixels();
+    bool ShowWindowPixels(const SDL_Rect& changed);
     int _frameW = 0, _frameH = 0;
     bool _redrawAll = false;  // the window showed garbage (exposed, resized)
     uint64_t _drawn = 0;
