@@ -148,10 +148,6 @@ bool SdlBackend::Init(const BackendOptions& options, std::string* why) {
         _renderer = SDL_CreateSoftwareRenderer(_page->Surface());
     }
     _drawsIntoWindow = _renderer != nullptr;
-    if (!_drawsIntoWindow) {
-        _page.reset();
-        _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    }
 #else
     // The game draws in software into the window's own pixels, which stay between
     // frames: a frame that changed a button sends just that button to the screen, and
