@@ -201,7 +201,7 @@ if web:
     idle = web["idle_pct"] / max(web["idle_floor_pct"], 0.05)  # below 0.05 % /proc's ticks say nothing
     rows += [
         ("browser: idle CPU of the tab (renderer + GPU), still puzzle screen", f"{web['idle_pct']:.2f} %",
-         f"{web['idle_floor_pct']:.2f} % (a page with one WebGL canvas drawn once)", f"{idle:.1f}x", "<= 2x",
+         f"{web['idle_floor_pct']:.2f} % (a page with one canvas drawn once)", f"{idle:.1f}x", "<= 2x",
          idle <= 2),
         ("browser: bytes on the wire before the welcome screen (Brotli)", f"{web['wire_bytes'] / 1e6:.2f} MB",
          f"{web['raw_bytes'] / 1e6:.2f} MB (the same files uncompressed); {web['wire_all_bytes'] / 1e6:.2f} MB with "
@@ -209,9 +209,9 @@ if web:
         ("browser: navigation -> welcome, returning player, nothing cached", f"{web['load_ms']:.0f} ms",
          f"{web['load_floor_ms']:.0f} ms (fetch + compile the same files, one frame)", f"{web['load_ratio']:.1f}x",
          "<= 2x", web["load_ratio"] <= 2),
-        ("browser: frame while a puzzle plays, whole redraw (software WebGL)", f"{web['frame_ms']:.2f} ms",
-         f"{web['frame_floor_ms']:.2f} ms (a canvas-sized texture uploaded and drawn)",
-         f"{web['frame_ms'] / web['frame_floor_ms']:.1f}x", "-", None),
+        ("browser: frame while a puzzle plays, whole redraw (software, 2D canvas)", f"{web['frame_ms']:.2f} ms",
+         f"{web['frame_floor_ms']:.2f} ms (a canvas-sized picture put on a 2D canvas)",
+         "-", "-", None),  # the browser takes a 2D frame almost for free: no ratio
     ]
 history = [time.strftime('%Y-%m-%d', time.gmtime()), f"{frame:.2f} ms", f"{idle_ratio:.2f}x", f"{save_ratio:.2f}x",
            f"{w['start_ratio']:.2f}x", f"{launch_ratio:.1f}x", f"{size / 1e6:.2f} MB"]
