@@ -32,6 +32,8 @@ bool PageFrame::Fit(SDL_Window* window) {
 void PageFrame::Show(const SDL_Rect& changed) {
     if (!_surface || changed.w <= 0 || changed.h <= 0) return;
     // An opaque 2D context: the surface's alpha never lets the page show through.
+    // JavaScript, not C++: kept out of the formatter's hands.
+    // clang-format off
     EM_ASM(
         {
             var canvas = Module.canvas;
@@ -41,6 +43,7 @@ void PageFrame::Show(const SDL_Rect& changed) {
             Module.quibboFrame.putImageData(image, 0, 0, $3, $4, $5, $6);
         },
         _surface->pixels, _surface->w, _surface->h, changed.x, changed.y, changed.w, changed.h);
+    // clang-format on
 }
 
 }  // namespace engine

@@ -15,9 +15,9 @@ struct BrowserLoop {
     double last;  // milliseconds
     SdlBackend::Pace pace;
     bool asleep = false;
-    bool done = false;  // the game said stop
+    bool done = false;     // the game said stop
     bool started = false;  // a start-up ran (and the page was told when it ended)
-    long timer = 0;     // the timeout that ends the sleep
+    long timer = 0;        // the timeout that ends the sleep
 };
 
 // Ends a sleep: the browser calls the next frame at its next display refresh.
