@@ -98,10 +98,13 @@ for p in "${ui_pictures[@]}"; do
   core+=("assets/$p@/assets/$p")
   later+=(--exclude "*/$(basename "$p")")
 done
-(cd "$root" && python3 "$packager" "$out/core.data" --preload "${core[@]}" \
+# The data files are named relative to the checkout: the packager writes the name into
+# the page's loader, which players download, and no path of the build machine belongs there.
+rel="${out#"$root"/}"
+(cd "$root" && python3 "$packager" "$rel/core.data" --preload "${core[@]}" \
    --exclude '*NotoColorEmoji*' --exclude '*.md' --exclude '*/LICENSE-*' \
    --js-output="$out/core.js" --no-node >/dev/null)
-(cd "$root" && python3 "$packager" "$out/pictures.data" --preload "assets/Emojis@/assets/Emojis" \
+(cd "$root" && python3 "$packager" "$rel/pictures.data" --preload "assets/Emojis@/assets/Emojis" \
    "${later[@]}" --js-output="$out/pictures.js" --no-node >/dev/null)
 
 # The service worker of this build: every file it keeps with its SHA-256, and the
