@@ -359,39 +359,41 @@ void SdlCanvas::Copy(const Texture& t, const SDL_Rect& src, const SDL_Rect& dst,
     }
 }
 
-bool SdlCanvas::BlendFillDirect(const SDL_Rect& rect, SDL_Color c) {
+template <typename Draw>
+bool SdlCanvas::DrawIntoTarget(Draw&& draw) {
     if (!CanRasterInto(_target)) return false;
-    SDL_Rect area{0, 0, _target->w, _target->h}, r;
-    if (_clip && !SDL_IntersectRect(&area, _clip, &area)) return true;
-    if (!SDL_IntersectRect(&rect, &area, &r)) return true;
-    SDL_RenderFlush(_renderer);  // what was asked before lands first
-    if (SDL_MUSTLOCK(_target) && SDL_LockSurface(_target) != 0) return false;
-    const bool withAlpha = _target->format->format == SDL_PIXELFORMAT_ARGB8888;
-    for (int y = 0; y < r.h; ++y)
-        BlendSpan(static_cast<Uint8*>(_target->pixels) + (r.y + y) * _target->pitch + r.x * 4, r.w * 4, c, withAlpha);
-    if (SDL_MUSTLOCK(_target)) SDL_UnlockSurface(_target);
-    return true;
-}
-
-bool SdlCanvas::TrianglesDirect(const Op& op, const Texture* t) {
-    if (!CanRasterInto(_target) || (t && !t->memory) || op.vertices.empty()) return false;
-    const SDL_Color c = op.vertices.front().color;
-    for (const SDL_Vertex& v : op.vertices)
-        if (std::memcmp(&v.color, &c, sizeof c) != 0) return false;
     SDL_Rect area{0, 0, _target->w, _target->h};
     if (_clip && !SDL_IntersectRect(&area, _clip, &area)) return true;
     SDL_RenderFlush(_renderer);  // what was asked before lands first
     if (SDL_MUSTLOCK(_target) && SDL_LockSurface(_target) != 0) return false;
-    const RasterTarget target{static_cast<Uint8*>(_target->pixels), _target->pitch,
-                              _target->format->format == SDL_PIXELFORMAT_ARGB8888, area};
-    std::optional<RasterSource> source;
-    if (t)
-        source =
-            RasterSource{static_cast<const Uint8*>(t->memory->pixels), t->memory->pitch, t->memory->w, t->memory->h};
-    RasterTriangles(target, source ? &*source : nullptr, op.vertices.data(), op.indices.data(),
-                    static_cast<int>(op.indices.size()), c);
+    draw(RasterTarget{static_cast<Uint8*>(_target->pixels), _target->pitch,
+                      _target->format->format == SDL_PIXELFORMAT_ARGB8888, area});
     if (SDL_MUSTLOCK(_target)) SDL_UnlockSurface(_target);
     return true;
+}
+
+bool SdlCanvas::BlendFillDirect(const SDL_Rect& rect, SDL_Color c) {
+    return DrawIntoTarget([&](const RasterTarget& target) {
+        SDL_Rect r;
+        if (!SDL_IntersectRect(&rect, &target.clip, &r)) return;
+        for (int y = 0; y < r.h; ++y)
+            BlendSpan(target.pixels + (r.y + y) * target.pitch + r.x * 4, r.w * 4, c, target.withAlpha);
+    });
+}
+
+bool SdlCanvas::TrianglesDirect(const Op& op, const Texture* t) {
+    if ((t && !t->memory) || op.vertices.empty()) return false;
+    const SDL_Color c = op.vertices.front().color;
+    for (const SDL_Vertex& v : op.vertices)
+        if (std::memcmp(&v.color, &c, sizeof c) != 0) return false;
+    return DrawIntoTarget([&](const RasterTarget& target) {
+        std::optional<RasterSource> source;
+        if (t)
+            source = RasterSource{static_cast<const Uint8*>(t->memory->pixels), t->memory->pitch, t->memory->w,
+                                  t->memory->h};
+        RasterTriangles(target, source ? &*source : nullptr, op.vertices.data(), op.indices.data(),
+                        static_cast<int>(op.indices.size()), c);
+    });
 }
 
 void SdlCanvas::Run(const Op& op) {

@@ -105,6 +105,10 @@ private:
     // A see-through fill straight into the target's pixels; false when it has none
     // (or a pixel layout other than 32-bit RGB), for SDL to do it.
     bool BlendFillDirect(const SDL_Rect& r, SDL_Color c);
+    // Runs draw on the target's pixels (clipped to the region drawn again) once what SDL
+    // was asked before has landed; false when the target takes no direct drawing.
+    template <typename Draw>
+    bool DrawIntoTarget(Draw&& draw);
     void Copy(const Texture& t, const SDL_Rect& src, const SDL_Rect& dst, Color c);
     void DrawRounded(const SDL_Rect& r, int radius, Color c);
     bool DrawVerticalGradient(const Vertex* v, int count, const int* indices, int indexCount);
