@@ -211,6 +211,67 @@ TEST_F(UiTest, WrapsAtSpacesAndAutoSizesDown) {
     EXPECT_FLOAT_EQ(t->Layout().fontSize, 8);  // never below the minimum
 }
 
+// Letters whose width is not proportional to the size (rounded to whole pixels and a
+// little wider at large sizes, as real fonts measure), so a guess from one size is off.
+struct UnevenMetrics : FontMetrics {
+    int lineHeights = 0;  // two a layout
+    Vector2 MeasureText(FontStyle, float size, const std::string& utf8) override {
+        return {std::round(static_cast<float>(utf8.size()) * (0.45f * size + size * size / 400.0f)), size};
+    }
+    float LineHeight(FontStyle, float size) override {
+        ++lineHeights;
+        return std::ceil(size * 1.25f);
+    }
+};
+
+TEST(AutoSizeTest, FindsTheSizeAStepByStepShrinkWouldWithFewerTries) {
+    struct Case {
+        std::string text;
+        float width, height, size, least;
+        bool wrap;
+    };
+    std::vector<Case> cases = {
+        {"quibbo", 300, 200, 160, 80, false},               // a title a little too wide
+        {"emoji word puzzles", 120, 40, 38, 19, false},     // far too wide: down to the least
+        {"WATCH AN AD FOR COINS", 260, 60, 36, 10, false},  //
+        {"aaaa bbbb cccc dddd", 90, 60, 30, 8, true},       // wrapped: the height decides
+        {"x", 5, 5, 37.5f, 18.75f, false},                  // steps of one end on the least
+        {"fits already", 1000, 200, 40, 20, false},
+    };
+    // And every box width in a range, one line and wrapped.
+    for (float w = 40; w <= 640; w += 9) {
+        cases.push_back({"WATCH AN AD FOR COINS", w, 80, 72, 12, false});
+        cases.push_back({"Tap the letters to spell the answer", w, 120, 44, 11.5f, true});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text + " in " + std::to_string(c.width));
+        TextLayoutOptions o;
+        o.fontSize = c.size, o.minFontSize = c.least, o.wrap = c.wrap, o.autoSize = true;
+        const Rect box{0, 0, c.width, c.height};
+        UnevenMetrics metrics;
+        TextLayout found = LayoutText(ParseRichText(c.text, false), metrics, box, o);
+        // The walk it replaces: one size down at a time until it fits or is the least.
+        UnevenMetrics walked;
+        TextLayoutOptions fixed = o;
+        fixed.autoSize = false;
+        float expected = c.size;
+        int walkTries = 0;
+        for (;; expected = std::max(c.least, expected - 1)) {
+            fixed.fontSize = expected;
+            TextLayout l = LayoutText(ParseRichText(c.text, false), walked, box, fixed);
+            ++walkTries;
+            if ((l.size.x <= c.width + 0.01f && l.size.y <= c.height + 0.01f) || expected <= c.least) break;
+        }
+        EXPECT_FLOAT_EQ(found.fontSize, expected);
+        // A long way down, far fewer sizes tried than the walk (a step or two down, the
+        // walk can be the cheaper by a few).
+        const int tries = metrics.lineHeights / 2;
+        if (walkTries > 12) {
+            EXPECT_LE(tries, walkTries / 2);
+        }
+    }
+}
+
 TEST_F(UiTest, TextTexturesAreReusedUntilTextSizeColourOrPixelScaleChange) {
     Node* n = Box(scene.Root(), "label", {0, 0}, {400, 100}, false);
     auto* t = n->AddComponent<Text>("Hello", 20);

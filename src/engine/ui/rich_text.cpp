@@ -211,13 +211,60 @@ TextLayout LayoutAt(std::vector<Piece> pieces, FontMetrics& m, Rect box, const T
 TextLayout LayoutText(const std::vector<RichSpan>& spans, FontMetrics& metrics, Rect box, const TextLayoutOptions& o) {
     auto pieces = SplitPieces(spans);
     float size = o.fontSize;
-    if (!o.autoSize) return LayoutAt(pieces, metrics, box, o, size);
-    for (;;) {
-        TextLayout l = LayoutAt(pieces, metrics, box, o, size);
-        bool fits = l.size.x <= box.width + 0.01f && l.size.y <= box.height + 0.01f;
-        if (fits || size <= o.minFontSize) return l;
-        size = std::max(o.minFontSize, size - 1);
+    TextLayout full = LayoutAt(pieces, metrics, box, o, size);
+    auto fits = [&box](const TextLayout& l) { return l.size.x <= box.width + 0.01f && l.size.y <= box.height + 0.01f; };
+    if (!o.autoSize || fits(full) || size <= o.minFontSize) return full;
+    // Too big: the largest of the sizes one whole step apart below it (down to the
+    // smallest allowed) that fits, as shrinking one step at a time would find. Each size
+    // tried costs a font opened and the text measured again, and labels shrink by dozens
+    // of steps on a narrow screen or in a long language, so the search starts where the
+    // full size's layout says (text grows with its size), widens from there until it
+    // has a size that fits and one that does not, and halves the gap between them.
+    const float least = o.minFontSize;
+    const int last = static_cast<int>(std::ceil(size - least));  // the step that reaches the least
+    auto sizeAt = [size, least](int step) { return std::max(least, size - static_cast<float>(step)); };
+    TextLayout best;
+    int bestStep = last + 1;
+    auto fitsAt = [&](int step) {
+        TextLayout l = LayoutAt(pieces, metrics, box, o, sizeAt(step));
+        if (!fits(l) && step < last) return false;  // the least is taken even when it does not fit
+        if (step < bestStep) best = std::move(l), bestStep = step;
+        return true;
+    };
+    // Wrapped, the lines grow longer and more of them at once: the height goes with the
+    // size squared.
+    const float tall = full.size.y > 0 ? box.height / full.size.y : 1.0f;
+    const float scale = std::min(full.size.x > 0 ? box.width / full.size.x : 1.0f, o.wrap ? std::sqrt(tall) : tall);
+    const int guess = std::clamp(static_cast<int>(std::ceil(size * (1 - std::max(0.0f, scale)))), 1, last);
+    int tooBig = 0, fitting = last;  // step 0 (the full size) is too big
+    if (fitsAt(guess)) {
+        fitting = guess;
+        for (int d = 1; fitting - d > 0; d *= 2) {
+            if (!fitsAt(fitting - d)) {
+                tooBig = fitting - d;
+                break;
+            }
+            fitting -= d;
+        }
+    } else {
+        tooBig = guess;
+        for (int d = 1; tooBig + d < last; d *= 2) {
+            if (fitsAt(tooBig + d)) {
+                fitting = tooBig + d;
+                break;
+            }
+            tooBig += d;
+        }
     }
+    while (fitting - tooBig > 1) {
+        const int mid = tooBig + (fitting - tooBig) / 2;
+        if (fitsAt(mid))
+            fitting = mid;
+        else
+            tooBig = mid;
+    }
+    if (bestStep != fitting) fitsAt(fitting);  // the least, never laid out on the way
+    return best;
 }
 
 }  // namespace engine
