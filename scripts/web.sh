@@ -79,16 +79,15 @@ cp "$root/assets/icons/quibbo-512.png" "$out/icons/"
 # The fonts' licences go with the page, beside it: the game never reads them.
 cp "$root"/assets/fonts/LICENSE-* "$out/licenses/"
 packager=/usr/share/emscripten/tools/file_packager.py
-# Pictures the code names itself (coins, keys, hint icons, ...) are needed at once;
-# the level pictures can follow. Of the icons only the one the game opens itself goes
-# in (the page's own are files beside it).
-ui_pictures=($(grep -rhoE '"Emojis/[0-9a-f_-]+\.webp"' "$root/src" | tr -d '"' | sort -u))
+# Pictures the code names itself (coins, keys, hint icons, ...) and the emoji of the
+# game's own texts are needed at once; the level pictures can follow. The icons stay
+# out: the page's own are files beside it.
+ui_pictures=($({ grep -rhoE '"Emojis/[0-9a-f_-]+\.webp"' "$root/src" | tr -d '"'; python3 "$root/tools/text_pictures.py"; } | sort -u))
 core=()
 for entry in "$root"/assets/*; do
   name="$(basename "$entry")"
   case "$name" in
-    Emojis) ;;
-    icons) core+=("assets/icons/quibbo-128.png@/assets/icons/quibbo-128.png") ;;
+    Emojis | icons) ;;
     *) core+=("assets/$name@/assets/$name") ;;
   esac
 done

@@ -75,6 +75,8 @@ export async function openTab(browser) {
   page.quibboErrors = [];
   page.on('pageerror', (e) => page.quibboErrors.push(e.message));
   page.on('console', (m) => {
+    // A picture the screen asks for and the page does not have shows as a hole.
+    if (m.text().includes('no picture for the emoji')) page.quibboErrors.push(m.text());
     pageLines.push(m.text());
     if (pageLines.length > 30) pageLines.shift();
   });
