@@ -258,7 +258,9 @@ int StartBackend(Session& session, std::ostream& err) {
     }
     bo.assetsDir = assets;
     bo.windowStateFile = DataPath("window.json");
-    bo.iconFile = AssetPath("icons/quibbo-128.png");
+#ifndef __EMSCRIPTEN__
+    bo.iconFile = AssetPath("icons/quibbo-128.png");  // a page's icons are the page's own
+#endif
     bo.pauseSoundUnfocused = Settings::Main().GetBool("pause_sound_unfocused", true);
     std::string why;
     if (!session.backend.Init(bo, &why)) {
@@ -365,9 +367,14 @@ int Run(const Options& options, const GameHooks& gameHooks, std::ostream& out, s
         out << "quibbo " << QUIBBO_VERSION << std::endl;
         return 0;
     }
-    // What the frames use lives in the session: in the browser they run on after this
-    // call has returned (the page calls each one), so it is never freed there.
-    auto session = std::make_unique<Session>(options, gameHooks);
+    // What the frames use lives in the session. In the browser they run on after this
+    // call has been left (the page calls each one; starting its loop leaves every frame
+    // up to main, running their destructors), so there the session is never freed.
+    auto owner = std::make_unique<Session>(options, gameHooks);
+    Session* session = owner.get();
+#ifdef __EMSCRIPTEN__
+    static_cast<void>(owner.release());
+#endif
     std::vector<ScriptCommand> script;
     if (int status = LoadScript(session->options, script, err)) return status;
     if (int status = OpenDataFolder(*session, err)) return status;

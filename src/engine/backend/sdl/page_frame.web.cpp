@@ -37,8 +37,10 @@ void PageFrame::Show(const SDL_Rect& changed) {
     EM_ASM(
         {
             var canvas = Module.canvas;
-            if (!Module.quibboFrame || Module.quibboFrame.canvas !== canvas)
+            if (!Module.quibboFrame || Module.quibboFrame.canvas !== canvas) {
                 Module.quibboFrame = canvas.getContext('2d', {alpha : false});
+                if (Module.quibboFirstFrame) Module.quibboFirstFrame();
+            }
             var image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, $0, $1 * $2 * 4), $1, $2);
             Module.quibboFrame.putImageData(image, 0, 0, $3, $4, $5, $6);
         },

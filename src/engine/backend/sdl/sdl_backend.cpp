@@ -570,7 +570,8 @@ bool SdlBackend::WindowFrame(Scene& scene, const std::function<bool()>& frame, d
     ++_stepped;
     if (!frame()) return false;
     drew = false;
-    if (Node::VisualsChanged() && !Hidden()) {
+    const bool quiet = Application::Starting() && SDL_GetTicks64() < _quietStartUntil;
+    if (Node::VisualsChanged() && !Hidden() && !quiet) {
         Node::VisualsChanged() = false;
         // Drawn only when a pixel changed: a tween moving something unseen lets the
         // loop slow down as a still screen does.

@@ -135,8 +135,9 @@ private:
     bool _quit = false;
     int _windowedW = 0, _windowedH = 0, _windowedX = 0, _windowedY = 0;
     bool _windowStateDirty = false;
-    uint64_t _windowMovedAt = 0;  // SDL ticks of the last move or resize
-    double _wakeAt = -1;          // performance-counter seconds of a promised frame
+    uint64_t _windowMovedAt = 0;    // SDL ticks of the last move or resize
+    double _wakeAt = -1;            // performance-counter seconds of a promised frame
+    uint64_t _quietStartUntil = 0;  // SDL ticks: a start-up before them draws nothing
     bool _sdlInited = false;
 };
 

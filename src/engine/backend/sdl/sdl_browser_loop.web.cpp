@@ -37,6 +37,7 @@ int WakeOnEvent(void* arg, SDL_Event* e) {
 }
 
 constexpr double kAtDisplayPace = -1;
+constexpr uint64_t kQuietStartMs = 300;
 
 // One frame; then when the next is due: kAtDisplayPace (the game moves: the browser
 // calls it at its display's refresh), 0 (at once: the start-up goes on frame after
@@ -95,12 +96,17 @@ void Sleep(BrowserLoop& l, double wait) {
 // A page never blocks: the browser calls one frame per display refresh while the game
 // moves. When nothing moves, the loop stops being called until an event wakes it or
 // the time the native window would have slept to has passed, so a still screen costs
-// the page (nearly) nothing. The scene and the backend live on in the caller's frame,
-// which starting the loop leaves without unwinding it.
+// the page (nearly) nothing. Starting the loop leaves the caller's frames up to main
+// and runs their destructors on the way: the scene, the backend and what the frames
+// use must live where nothing frees them.
 void SdlBackend::RunInBrowser(Scene& scene, const std::function<bool()>& frame, bool paced) {
     static BrowserLoop loop;
     loop.backend = this, loop.scene = &scene, loop.frame = frame, loop.paced = paced;
     loop.last = emscripten_get_now();
+    // A start-up that is over within a moment shows its first screen as the page's
+    // first frame: the loading screen would only flash (the page's own loading bar
+    // stays until then). One that takes longer shows the loading screen after it.
+    _quietStartUntil = SDL_GetTicks64() + kQuietStartMs;
     SDL_AddEventWatch(WakeOnEvent, &loop);
     auto step = [](void* arg) {
         auto& l = *static_cast<BrowserLoop*>(arg);
