@@ -272,6 +272,28 @@ TEST(AutoSizeTest, FindsTheSizeAStepByStepShrinkWouldWithFewerTries) {
     }
 }
 
+TEST_F(UiTest, WhatLiesWellOffTheScreenIsNotDrawnUntilItComesIntoView) {
+    // A screen waiting beside the visible one to slide in, as the puzzle screen does.
+    Node* aside = Box(scene.Root(), "aside", {800, 0}, {800, 1280}, false);
+    Box(aside, "picture", {-200, 0}, {100, 100})->GetComponent<Image>()->SetSprite("images/aside.png");
+    Box(aside, "label", {0, 200}, {400, 80}, false)->AddComponent<Text>("aside", 30);
+    // A badge hanging just over the screen's edge still draws (its shadow may show).
+    Box(scene.Root(), "badge", {440, 0}, {40, 40})->GetComponent<Image>()->SetSprite("images/edge.png");
+    auto drew = [this](const std::string& what) {
+        return std::any_of(canvas.draws.begin(), canvas.draws.end(),
+                           [&what](auto& d) { return d.texture && d.texture->what == what; });
+    };
+    DrawScene(scene, canvas);
+    EXPECT_TRUE(drew("images/edge.png"));
+    EXPECT_FALSE(drew("images/aside.png"));
+    EXPECT_TRUE(canvas.rendered.empty());  // its letters not even laid out
+
+    aside->SetAnchoredPosition({400, 0});  // halfway in
+    DrawScene(scene, canvas);
+    EXPECT_TRUE(drew("images/aside.png"));
+    EXPECT_EQ(canvas.rendered, std::vector<std::string>{"aside"});
+}
+
 TEST_F(UiTest, TextTexturesAreReusedUntilTextSizeColourOrPixelScaleChange) {
     Node* n = Box(scene.Root(), "label", {0, 0}, {400, 100}, false);
     auto* t = n->AddComponent<Text>("Hello", 20);
