@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include <vector>
+#include <memory>
 
 namespace engine {
 
@@ -27,7 +27,7 @@ public:
     void Show(const SDL_Rect& changed);
 
 private:
-    std::vector<Uint32> _pixels;
+    std::unique_ptr<Uint32[]> _pixels;
     SDL_Surface* _surface = nullptr;
 };
 

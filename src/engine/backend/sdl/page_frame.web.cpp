@@ -6,9 +6,9 @@
 
 namespace engine {
 
-PageFrame::PageFrame() : _pixels(1) {
+PageFrame::PageFrame() : _pixels(std::make_unique<Uint32[]>(1)) {
     // Bytes in memory red, green, blue, alpha: what the canvas's image data holds.
-    _surface = SDL_CreateRGBSurfaceWithFormatFrom(_pixels.data(), 1, 1, 32, 4, SDL_PIXELFORMAT_RGBA32);
+    _surface = SDL_CreateRGBSurfaceWithFormatFrom(_pixels.get(), 1, 1, 32, 4, SDL_PIXELFORMAT_RGBA32);
 }
 
 PageFrame::~PageFrame() { SDL_FreeSurface(_surface); }
@@ -20,8 +20,11 @@ bool PageFrame::Fit(SDL_Window* window) {
     if (!_surface || (_surface->w == w && _surface->h == h)) return false;
     // The surface keeps its identity (the renderer drawing into it holds it); only its
     // memory and size change, as SDL allows for a surface over the caller's pixels.
-    _pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0xff000000u);
-    _surface->pixels = _pixels.data();
+    // Filled in one pass: a vector's element by element fill took milliseconds here.
+    const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
+    _pixels.reset(new Uint32[count]);
+    std::fill_n(_pixels.get(), count, 0xff000000u);
+    _surface->pixels = _pixels.get();
     _surface->w = w;
     _surface->h = h;
     _surface->pitch = w * 4;
