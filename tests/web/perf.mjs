@@ -14,8 +14,8 @@
 //   HTTP cache, no service worker), beside floor/load.html (fetches and compiles the
 //   same files, draws one frame); and the bytes on the wire the welcome screen waits
 //   for (wire_bytes): all that came before it but what the page fetches in the
-//   background once the game runs (the level pictures, the manifest and its icon, the
-//   service worker), which wire_all_bytes counts too.
+//   background once the start-up is over (the level pictures, the manifest and its
+//   icon, the service worker), which wire_all_bytes counts too.
 import { statSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -116,6 +116,10 @@ try {
     }, { polling: 10, timeout: 60000 });
     loads.push(await shown.jsonValue());
     if (i === 0) {
+      // The background fetches start once the start-up is over: the level pictures are
+      // waited for, so they are counted in wire_all_bytes.
+      await page.waitForFunction(() => performance.getEntriesByType('resource').some((e) => /\/pictures\.data$/.test(e.name)),
+        { polling: 50, timeout: 60000 });
       let sum = 0, all = 0, raw = 0;
       for (const [url, n] of counter.bytes) {
         all += n;
