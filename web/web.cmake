@@ -58,4 +58,5 @@ target_link_options(quibbo_platform INTERFACE
   -sENVIRONMENT=web -sEXIT_RUNTIME=0
   -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,addRunDependency,removeRunDependency,ccall
   -sEXPORTED_FUNCTIONS=_main,_quibbo_state,_quibbo_node_rect,_quibbo_nodes,_quibbo_full_frame
-  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/library_funcs.json)
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/library_funcs.json
+  --js-library ${CMAKE_CURRENT_LIST_DIR}/pixel_ratio.js)

@@ -3,7 +3,8 @@
 // the coins, reload, and find the progress still there. Then as an installed app: the
 // page meets the browser's installability criteria (a valid manifest, a service worker
 // that controls it), and with the network cut (the browser offline and the server gone)
-// a reload starts, plays the next puzzle and keeps its progress. Every step waits for
+// a reload starts, plays the next puzzle and keeps its progress. On a phone's screen
+// (three device pixels a pixel) the canvas has two, and taps land. Every step waits for
 // the game's own state or nodes, never for a fixed time.
 //
 //   node play_test.mjs [BUILD_DIR] [SCREENSHOT_DIR]
@@ -72,6 +73,28 @@ try {
   check(manifest.name === 'quibbo' && manifest.display === 'standalone' && manifest.orientation === 'portrait',
     'manifest: ' + data);
 
+  // A phone at three device pixels to one: the canvas has two (a whole frame is drawn in
+  // software, and three would be more than twice the work), and taps still land.
+  const phoneBrowser = await launch();
+  try {
+    const phone = await openTab(phoneBrowser);
+    await phone.setViewport({ width: 390, height: 844, deviceScaleFactor: 3 });
+    await phone.goto(url);
+    await acceptConsent(phone);
+    await waitFor(phone, 'the welcome screen on a phone', (s) => s.screen === 'welcome');
+    const [pixels, css] = await phone.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return [[c.width, c.height], [c.clientWidth, c.clientHeight]];
+    });
+    check(pixels[0] === 2 * css[0] && pixels[1] === 2 * css[1],
+      `canvas of ${pixels.join('x')} pixels for ${css.join('x')} at three device pixels a pixel, expected two`);
+    await click(phone, 'WelcomeScene/PlayButton');
+    await waitFor(phone, 'the first puzzle on a phone', (s) => s.screen === 'puzzle' && s.puzzle);
+    check(phone.quibboErrors.length === 0, 'errors on the phone: ' + phone.quibboErrors.join('; '));
+  } finally {
+    await phoneBrowser.quibboClose();
+  }
+
   // Offline: no network and no server; the reload starts from the worker's cache.
   await page.setOfflineMode(true);
   server.kill();
@@ -93,7 +116,7 @@ try {
   check(again.gameIndex === 2, `position after an offline reload: ${again.gameIndex}, expected 2`);
   check(page.quibboErrors.length === 0, 'errors on the page: ' + page.quibboErrors.join('; '));
   figures = `first screen (terms) after ${toFirstScreen} ms, welcome after ${toWelcome} ms; coins ${coins0} -> ${next.coins}; ` +
-    `position kept across a reload; installable; offline: started, solved a puzzle (coins ${offline.coins}), kept it across a reload`;
+    `position kept across a reload; installable; a phone at 3x drew at 2x; offline: started, solved a puzzle (coins ${offline.coins}), kept it across a reload`;
 } finally {
   await browser.quibboClose();
   server.kill();
