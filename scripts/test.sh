@@ -62,7 +62,7 @@ fi
 
 if [ "${QUIBBO_WEB_TESTS:-0}" = 1 ]; then
   "$root/scripts/web.sh" --build-only
-  (cd "$root/tests/web" && npm ci --no-audit --no-fund --loglevel=error && node play_test.mjs)
+  (cd "$root/tests/web" && npm ci --no-audit --no-fund --loglevel=error && node play_test.mjs && node update_test.mjs)
 fi
 
 if [ "$cluster_tests" = 1 ]; then
