@@ -6,11 +6,7 @@
 
 namespace game {
 
-namespace {
-void SetShown(const engine::Component* part, bool shown) {
-    if (part) part->GetNode()->SetActive(shown);
-}
-}  // namespace
+using reward::SetShown;
 
 engine::Button* Chest::Button() const {
     return CloseImage ? CloseImage->GetNode()->GetComponent<engine::Button>() : nullptr;

@@ -3,15 +3,12 @@
 #include "engine/tween/tweens.h"
 #include "game/puzzle/game_scene.h"
 #include "game/rewards/daily_reward_dialog.h"
+#include "game/rewards/reward_screen.h"
 #include "game/state/native_data.h"
 
 namespace game {
 
-namespace {
-void SetShown(engine::Image* image, bool shown) {
-    if (image) image->GetNode()->SetActive(shown);
-}
-}  // namespace
+using reward::SetShown;
 
 bool FreeCoinPanel::IsShown() const { return BgImage && BgImage->GetNode()->ActiveInHierarchy(); }
 

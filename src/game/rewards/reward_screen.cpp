@@ -28,6 +28,14 @@ void FlyCoins(int count, engine::Vector2 from, std::function<void()> onEnd, bool
 
 std::string WinText(int coins) { return "+" + std::to_string(coins); }
 
+void SetShown(engine::Node* node, bool shown) {
+    if (node) node->SetActive(shown);
+}
+
+void SetShown(const engine::Component* part, bool shown) {
+    if (part) part->GetNode()->SetActive(shown);
+}
+
 engine::Vector2 WorldOf(const engine::Node* node) { return node ? node->WorldPosition() : engine::Vector2{0, 0}; }
 
 const RemoteData& Remote() {

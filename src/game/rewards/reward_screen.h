@@ -23,6 +23,9 @@ void CoverTopBar(bool cover);
 void FlyCoins(int count, engine::Vector2 from, std::function<void()> onEnd, bool letTouchesThrough = false);
 // How a win reads on the reward screens: "+15".
 std::string WinText(int coins);
+// Shows or hides a part of a reward screen; nothing for a part its layout lacks.
+void SetShown(engine::Node* node, bool shown);
+void SetShown(const engine::Component* part, bool shown);
 // The world position of a node, the screen's centre for none.
 engine::Vector2 WorldOf(const engine::Node* node);
 // The remote record, or its defaults before one is read.

@@ -16,16 +16,14 @@
 
 namespace game {
 
+using reward::SetShown;
+
 namespace {
 
 constexpr float kFirstStep = 0.05f;
 constexpr float kRoundGrowth = 0.025f;
 constexpr float kSweepGrowth = 0.035f;
 constexpr int kRounds = 4;
-
-void SetShown(engine::Node* node, bool shown) {
-    if (node) node->SetActive(shown);
-}
 
 engine::TweenPtr FadeSelection(GiftPanel* gift, float alpha, float seconds) {
     return engine::Tweens::To([gift] { return gift->SelectionAlpha(); },

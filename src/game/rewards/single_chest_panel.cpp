@@ -6,11 +6,7 @@
 
 namespace game {
 
-namespace {
-void SetShown(engine::Node* node, bool shown) {
-    if (node) node->SetActive(shown);
-}
-}  // namespace
+using reward::SetShown;
 
 void SingleChestPanel::OnEnable() {
     _video.Listen([this] { OnVideoSuccess(); });
