@@ -67,7 +67,7 @@ cmake --build "$bld" --target quibbo
 
 # The page: our own index.html, its manifest and icons, the game, and the assets in two
 # packages: what the welcome screen needs, then the level pictures, fetched once the
-# game runs. The colour-emoji font stays out: the game draws its pictures from files.
+# start-up is over. The colour-emoji font stays out: the game draws its pictures from files.
 # Made afresh each time, so no file of an older build stays beside the new ones.
 out="$root/build/web"
 rm -rf "$out"

@@ -5,7 +5,7 @@
 # The browser build is made for size (scripts/web.sh configures MinSizeRel): -Oz, for
 # compiling and for linking (the link's level sets how hard binaryen shrinks the
 # program). Measured against -Os, -O2 and -O3 (docs/performance.md): the smallest
-# program, with frames as fast within the noise (the drawing is the browser's).
+# program, frames as fast within the noise, and -O2 starts no faster.
 set(QUIBBO_WEB_OPT "-Oz" CACHE STRING "optimisation level of the browser build")
 foreach(lang C CXX)
   set(CMAKE_${lang}_FLAGS_MINSIZEREL "${QUIBBO_WEB_OPT} -DNDEBUG")
